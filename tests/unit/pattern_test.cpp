@@ -1,0 +1,192 @@
+#include "pattern.h"
+#include "recordingcanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Op = RecordingCanvas::Op;
+using Call = RecordingCanvas::Call;
+
+constexpr TAlphaColor kBlue = 0xFF0000FF;
+constexpr TAlphaColor kRed = 0xFFFF0000;
+constexpr TAlphaColor kWhite = 0xFFFFFFFF;
+
+PatternSettings startSettings()
+{
+    return {.color1 = kBlue,
+            .color2 = kRed,
+            .color3 = kWhite,
+            .figure1 = 0,
+            .figure2 = 0,
+            .intervalMin = 6,
+            .intervalMax = 46,
+            .intervalValue = 26,
+            .ratio = 0,
+            .rwidth = 0.5f,
+            .balance = 0,
+            .width = 640,
+            .height = 600,
+            .dx2 = 100,
+            .dy2 = 0,
+            .rt2 = 0};
+}
+
+std::vector<Call> drawsIn(const std::vector<Call>& draws, TAlphaColor color)
+{
+    std::vector<Call> out;
+    std::copy_if(draws.begin(), draws.end(), std::back_inserter(out),
+                 [color](const Call& c) { return c.color == color; });
+    return out;
+}
+
+float radius(const Call& ring) { return (ring.rect.Right - ring.rect.Left) / 2; }
+
+TEST(ComposePattern, StartSettingsDrawSeventyRingsInTurn)
+{
+    RecordingCanvas canvas;
+    composePattern(canvas, startSettings());
+
+    const auto& calls = canvas.calls();
+    ASSERT_GE(calls.size(), 2U);
+    EXPECT_EQ(calls[0].op, Op::SetStrokeDash);
+    EXPECT_EQ(calls[1].op, Op::Clear);
+    EXPECT_EQ(calls[1].color, kWhite);
+
+    const auto draws = canvas.draws();
+    ASSERT_EQ(draws.size(), 70U);
+    for (std::size_t n = 0; n < draws.size(); ++n) {
+        const Call& c = draws[n];
+        SCOPED_TRACE(n);
+        EXPECT_EQ(c.op, Op::DrawEllipse);
+        EXPECT_EQ(c.thickness, 13.0f);
+        // Blue then red in every step, from radius 884 down to 0.
+        EXPECT_EQ(c.color, n % 2 == 0 ? kBlue : kRed);
+        EXPECT_EQ(radius(c), 884.0f - 26.0f * static_cast<float>(n / 2));
+        const float centreX = (c.rect.Left + c.rect.Right) / 2;
+        EXPECT_EQ(centreX, n % 2 == 0 ? 320.0f : 420.0f);
+        EXPECT_EQ((c.rect.Top + c.rect.Bottom) / 2, 300.0f);
+    }
+}
+
+TEST(ComposePattern, WorkedExampleTwoMixesRingsAndTurnedLines)
+{
+    PatternSettings s = startSettings();
+    s.intervalValue = 30;
+    s.ratio = 0.2f;
+    s.rwidth = 0.3f;
+    s.balance = 3;
+    s.figure1 = 1;
+    s.dx2 = 100;
+    s.dy2 = 50;
+    s.rt2 = 0.5f;
+    RecordingCanvas canvas;
+    composePattern(canvas, s);
+
+    const auto draws = canvas.draws();
+    const auto rings = drawsIn(draws, kBlue);
+    const auto lines = drawsIn(draws, kRed);
+    ASSERT_EQ(rings.size(), 41U);
+    ASSERT_EQ(lines.size(), 75U);
+    EXPECT_EQ(radius(rings.front()), 880.0f);
+    EXPECT_EQ(rings.front().thickness, 6.6000004f);
+    EXPECT_EQ(lines.front().thickness, 7.0737052f);
+    for (const Call& line : lines)
+        EXPECT_EQ(line.op, Op::DrawLine);
+
+    // Step 0: ring index 3 (radius 66), then the first family's line 0.
+    const Call& ring = rings[37];
+    EXPECT_EQ(ring.rect.Left, 254.0f);
+    EXPECT_EQ(ring.rect.Top, 234.0f);
+    EXPECT_EQ(ring.rect.Right, 386.0f);
+    EXPECT_EQ(ring.rect.Bottom, 366.0f);
+    const Call& line = lines[37];
+    EXPECT_NEAR(line.p1.X, 585.146f, 1e-3);
+    EXPECT_NEAR(line.p1.Y, 23.237f, 1e-3);
+    EXPECT_NEAR(line.p2.X, 182.428f, 1e-3);
+    EXPECT_NEAR(line.p2.Y, 760.406f, 1e-3);
+    // Line 0 comes right after ring 3 in the drawing order.
+    const auto at = std::find_if(draws.begin(), draws.end(), [&](const Call& c) {
+        return c.op == Op::DrawEllipse && c.rect.Left == 254.0f;
+    });
+    ASSERT_NE(at + 1, draws.end());
+    EXPECT_EQ((at + 1)->p1.X, line.p1.X);
+}
+
+TEST(ComposePattern, AnyFigureKindButOneDrawsRings)
+{
+    for (int kind : {-1, 0, 2, 1000}) {
+        PatternSettings s = startSettings();
+        s.figure1 = kind;
+        s.figure2 = kind;
+        RecordingCanvas canvas;
+        composePattern(canvas, s);
+        for (const Call& c : canvas.draws())
+            EXPECT_EQ(c.op, Op::DrawEllipse) << kind;
+    }
+}
+
+TEST(ComposePattern, OnlyTheLargerHalfSizeSetsTheReach)
+{
+    // Both areas give count 18 at spacing 26. Shifted by -10, the second
+    // family's largest ring handed over has index -10 + 2 x 18 = 26, well
+    // inside the reach of either width.
+    for (auto [w, h] : {std::pair{640.0f, 600.0f}, std::pair{600.0f, 640.0f}}) {
+        PatternSettings s = startSettings();
+        s.width = w;
+        s.height = h;
+        s.balance = -10;
+        RecordingCanvas canvas;
+        composePattern(canvas, s);
+        const auto blue = drawsIn(canvas.draws(), kBlue);
+        ASSERT_FALSE(blue.empty());
+        EXPECT_EQ(radius(blue.front()), 26.0f * 26.0f) << w << "x" << h;
+    }
+}
+
+TEST(ComposePattern, RatioScalesTheFirstFamilysSpacingAndThickness)
+{
+    struct Case {
+        float ratio;
+        float spacing2;
+    };
+    for (const Case c : {Case{0, 26}, Case{1, 36.769554f}, Case{-1, 18.384777f}}) {
+        PatternSettings s = startSettings();
+        s.ratio = c.ratio;
+        RecordingCanvas canvas;
+        composePattern(canvas, s);
+        const auto red = drawsIn(canvas.draws(), kRed);
+        ASSERT_GE(red.size(), 2U);
+        // The smallest two rings: radius 0 and one spacing (read back from
+        // the rectangle, so only to a few ulps of its corners).
+        EXPECT_NEAR(radius(red[red.size() - 2]), c.spacing2, 1e-4) << c.ratio;
+        EXPECT_FLOAT_EQ(red.back().thickness, c.spacing2 / 2) << c.ratio;
+        EXPECT_EQ(drawsIn(canvas.draws(), kBlue).back().thickness, 13.0f);
+        if (c.ratio == -1) { // the members handed over end at 36 spacings
+            EXPECT_NEAR(radius(red.front()), 661.85f, 1e-2);
+        }
+    }
+}
+
+TEST(ComposePattern, CrossingPositionShiftsTheSecondFamilysIndices)
+{
+    struct Case {
+        float balance;
+        float largestRing;
+    };
+    for (const Case c : {Case{-13, 598}, Case{0, 884}, Case{13, 884}}) {
+        PatternSettings s = startSettings();
+        s.balance = c.balance;
+        RecordingCanvas canvas;
+        composePattern(canvas, s);
+        const auto blue = drawsIn(canvas.draws(), kBlue);
+        ASSERT_FALSE(blue.empty());
+        EXPECT_EQ(radius(blue.front()), c.largestRing) << c.balance;
+        EXPECT_EQ(radius(blue.back()), 0.0f);
+    }
+}
+
+} // namespace
