@@ -1,0 +1,240 @@
+#include "trackbar.h"
+
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Geometry in logical pixels. The outermost pixel ring is kept free for the
+// focus frame, so the thumb never covers it.
+constexpr qreal kFrame = 1;
+constexpr qreal kThumbWidth = 10;
+constexpr qreal kGrooveHeight = 4;
+constexpr qreal kCornerRadius = 2;
+
+} // namespace
+
+TrackBar::TrackBar(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+float TrackBar::Min() const
+{
+    return m_min;
+}
+
+float TrackBar::Max() const
+{
+    return m_max;
+}
+
+float TrackBar::Value() const
+{
+    return m_value;
+}
+
+float TrackBar::Frequency() const
+{
+    return m_frequency;
+}
+
+void TrackBar::setMin(float min)
+{
+    if (min == m_min)
+        return;
+    m_min = min;
+    m_max = std::max(m_max, m_min);
+    rangeChanged();
+}
+
+void TrackBar::setMax(float max)
+{
+    if (max == m_max)
+        return;
+    m_max = max;
+    m_min = std::min(m_min, m_max);
+    rangeChanged();
+}
+
+void TrackBar::setValue(float value)
+{
+    storeValue(snappedAndClamped(value));
+}
+
+void TrackBar::setFrequency(float frequency)
+{
+    m_frequency = frequency;
+}
+
+QSize TrackBar::sizeHint() const
+{
+    return {131, 18};
+}
+
+QSize TrackBar::minimumSizeHint() const
+{
+    return {static_cast<int>(2 * kFrame + 2 * kThumbWidth), 15};
+}
+
+// The multiple is found and formed in extended precision, so the result is
+// rounded to float only once.
+float TrackBar::snappedAndClamped(long double value) const
+{
+    if (m_frequency != 0) {
+        const long double frequency = m_frequency;
+        value = std::nearbyint(value / frequency) * frequency;
+    }
+    return std::clamp(static_cast<float>(value), m_min, m_max);
+}
+
+void TrackBar::setValueByUser(long double value)
+{
+    const float previous = m_value;
+    storeValue(snappedAndClamped(value));
+    if (m_value != previous)
+        emit changed();
+}
+
+// A value outside the new range moves to its nearer end, unsnapped and
+// without a signal; the thumb's place on the track changes either way.
+void TrackBar::rangeChanged()
+{
+    storeValue(std::clamp(m_value, m_min, m_max));
+    update();
+}
+
+void TrackBar::storeValue(float value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    update();
+}
+
+// The thumb's centre runs from trackLeft() (at Min) over trackSpan() pixels
+// (to Max), so the whole thumb stays inside the frame.
+qreal TrackBar::trackLeft() const
+{
+    return kFrame + kThumbWidth / 2;
+}
+
+qreal TrackBar::trackSpan() const
+{
+    return std::max<qreal>(0, width() - 2 * trackLeft());
+}
+
+qreal TrackBar::thumbCentre() const
+{
+    if (m_max == m_min)
+        return trackLeft();
+    const long double fraction = (static_cast<long double>(m_value) - m_min) / (static_cast<long double>(m_max) - m_min);
+    return trackLeft() + static_cast<qreal>(fraction * trackSpan());
+}
+
+QRectF TrackBar::thumbRect() const
+{
+    return {thumbCentre() - kThumbWidth / 2, kFrame, kThumbWidth, height() - 2 * kFrame};
+}
+
+long double TrackBar::valueAt(qreal x) const
+{
+    if (trackSpan() == 0)
+        return m_min;
+    const long double fraction = static_cast<long double>(x - trackLeft()) / trackSpan();
+    return m_min + fraction * (static_cast<long double>(m_max) - m_min);
+}
+
+void TrackBar::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    const QColor outline = colours.color(QPalette::Window).darker(140);
+    const QColor highlight = colours.color(QPalette::Highlight);
+
+    // No background: whatever the parent draws beneath shows around the groove.
+    const QRectF groove(kFrame + 0.5, (height() - kGrooveHeight) / 2, width() - 2 * kFrame - 1, kGrooveHeight);
+    painter.setPen(outline);
+    painter.setBrush(colours.color(QPalette::Window).darker(110));
+    painter.drawRoundedRect(groove, kCornerRadius, kCornerRadius);
+
+    const QRectF thumb = thumbRect().adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient shade(thumb.topLeft(), thumb.bottomLeft());
+    shade.setColorAt(0, colours.color(QPalette::Button).lighter(108));
+    shade.setColorAt(1, colours.color(QPalette::Button).darker(106));
+    painter.setPen(hasFocus() ? highlight : outline);
+    painter.setBrush(shade);
+    painter.drawRoundedRect(thumb, kCornerRadius, kCornerRadius);
+
+    if (hasFocus()) {
+        painter.setPen(highlight);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+    }
+}
+
+// A press on the thumb grabs it where it was hit; a press elsewhere on the
+// track first moves the thumb's centre under the pointer. Either way the
+// drag goes on until the button is released.
+void TrackBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const qreal x = event->position().x();
+    m_dragging = true;
+    if (thumbRect().contains(event->position())) {
+        m_grabOffset = x - thumbCentre();
+    } else {
+        m_grabOffset = 0;
+        setValueByUser(valueAt(x));
+    }
+}
+
+void TrackBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    setValueByUser(valueAt(event->position().x() - m_grabOffset));
+}
+
+void TrackBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragging = false;
+}
+
+void TrackBar::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        setValueByUser(static_cast<long double>(m_value) - m_frequency);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        setValueByUser(static_cast<long double>(m_value) + m_frequency);
+        break;
+    case Qt::Key_Home:
+        setValueByUser(m_min);
+        break;
+    case Qt::Key_End:
+        setValueByUser(m_max);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+// A horizontal slider over float values. Unlike QSlider it is not integer
+// valued: every new value is snapped to the nearest multiple of Frequency
+// counted from 0 (ties to the even multiple; a Frequency of 0 snaps nothing)
+// and then clamped to [Min, Max]. The keys follow the form's convention:
+// Left and Up step one Frequency down, Right and Down one up, Home and End go
+// to the ends.
+class TrackBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TrackBar(QWidget* parent = nullptr);
+
+    float Min() const;
+    float Max() const;
+    float Value() const;
+    float Frequency() const;
+
+    // The setters never emit changed(). A Min above Value or a Max below it
+    // moves Value to that end; Min and Max never cross each other (the one
+    // being set pushes the other along). Setting Min or Max to what it is
+    // does nothing. A new Frequency applies to later values only.
+    void setMin(float min);
+    void setMax(float max);
+    void setValue(float value);
+    void setFrequency(float frequency);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // The user changed the stored Value: by dragging the thumb (while it
+    // moves), pressing on the track or a key. Not emitted when the action
+    // leaves Value as it was.
+    void changed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    float snappedAndClamped(long double value) const;
+    void setValueByUser(long double value);
+    void rangeChanged();
+    void storeValue(float value);
+
+    qreal trackLeft() const;
+    qreal trackSpan() const;
+    qreal thumbCentre() const;
+    QRectF thumbRect() const;
+    long double valueAt(qreal x) const;
+
+    float m_min = 0;
+    float m_max = 10;
+    float m_value = 0;
+    float m_frequency = 1;
+
+    bool m_dragging = false;
+    qreal m_grabOffset = 0; // pointer x minus thumb centre at the press
+};
