@@ -1,12 +1,15 @@
 #include "colorbutton.h"
+#include "colorpanel.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <set>
@@ -135,6 +138,125 @@ TEST(ColorButton, FaceShowsColourAlphaPressAndFocus)
     button.setFocus();
     ASSERT_TRUE(button.hasFocus());
     EXPECT_NE(button.grab().toImage(), released);
+}
+
+// ---- ColorPanel ----
+
+class ColorPanelTest : public testing::Test {
+protected:
+    ColorPanelTest()
+    {
+        panel.resize(110, 112);
+        panel.show();
+    }
+
+    void clickAt(QPoint pos)
+    {
+        // QTest reads QPoint(0, 0) as "the widget's centre": keep clear of it.
+        ASSERT_FALSE(pos.isNull());
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, pos);
+    }
+
+    ColorPanel panel;
+    QSignalSpy changes{&panel, &ColorPanel::changed};
+};
+
+bool channelsNear(QRgb actual, QRgb expected, int tolerance)
+{
+    return std::abs(qRed(actual) - qRed(expected)) <= tolerance &&
+           std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+           std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+TEST_F(ColorPanelTest, ColourSetByCodeReadsBackExactlyAndSilently)
+{
+    // 0xFFFEFEFF comes back from HSL as white: it shows a trip through HSL.
+    const TAlphaColor colours[] = {0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF, 0x00000000,
+                                   0x80123456, 0xFF7F7F80, 0x01FEDCBA, 0xFFFEFEFF};
+    for (TAlphaColor c : colours) {
+        panel.setColor(c);
+        EXPECT_EQ(panel.Color(), c);
+    }
+    // Also after the user has changed it once.
+    clickAt(panel.fieldRect().center());
+    ASSERT_EQ(changes.count(), 1);
+    panel.setColor(0x80123456);
+    EXPECT_EQ(panel.Color(), 0x80123456U);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(ColorPanelTest, PressPicksFromFieldAndHueBar)
+{
+    struct Case {
+        const char* name;
+        std::function<QPoint(const ColorPanel&)> where;
+        QRgb expected;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"field top left: white", [](const ColorPanel& p) { return p.fieldRect().topLeft() + QPoint(1, 1); },
+         0xFFFFFF, 6},
+        {"field top right: white", [](const ColorPanel& p) { return p.fieldRect().topRight() + QPoint(0, 1); },
+         0xFFFFFF, 6},
+        {"field bottom left: black", [](const ColorPanel& p) { return p.fieldRect().bottomLeft() + QPoint(1, 0); },
+         0x000000, 6},
+        {"field bottom right: black", [](const ColorPanel& p) { return p.fieldRect().bottomRight(); },
+         0x000000, 6},
+        {"field left middle: grey",
+         [](const ColorPanel& p) { return QPoint(p.fieldRect().left() + 1, p.fieldRect().center().y()); },
+         0x808080, 6},
+        {"field right middle: the hue in full",
+         [](const ColorPanel& p) { return QPoint(p.fieldRect().right(), p.fieldRect().center().y()); },
+         0x0000FF, 6},
+        {"hue bar top: red at the loaded saturation and luminance",
+         [](const ColorPanel& p) { return QPoint(p.hueBarRect().center().x(), p.hueBarRect().top()); },
+         0xFF0000, 0},
+        {"hue bar middle: cyan", [](const ColorPanel& p) { return p.hueBarRect().center(); }, 0x00FFFF, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.setColor(0x800000FF);
+        changes.clear();
+
+        clickAt(c.where(panel));
+
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_TRUE(channelsNear(panel.Color(), c.expected, c.tolerance))
+            << std::hex << panel.Color();
+        EXPECT_EQ(qAlpha(panel.Color()), 0x80) << "the opacity stays";
+    }
+}
+
+TEST_F(ColorPanelTest, GreyKeepsTheHue)
+{
+    panel.setColor(0xFF0000FF);
+    panel.setColor(0xFF808080);
+    clickAt({panel.fieldRect().right(), panel.fieldRect().center().y()});
+    EXPECT_TRUE(channelsNear(panel.Color(), 0x0000FF, 6)) << std::hex << panel.Color();
+}
+
+TEST_F(ColorPanelTest, DragOnOpacityBarLowersAlphaAtEveryStep)
+{
+    panel.setColor(0xFF00FF00);
+    const QRect bar = panel.opacityBarRect();
+    const int y = bar.center().y();
+
+    // Pressing where the opacity already is changes nothing.
+    QTest::mousePress(&panel, Qt::LeftButton, {}, {bar.right(), y});
+    EXPECT_EQ(changes.count(), 0);
+
+    int lastAlpha = 0xFF;
+    for (int step = 1; step <= 3; ++step) {
+        QTest::mouseMove(&panel, {bar.right() - 20 * step, y});
+        EXPECT_EQ(changes.count(), step);
+        const TAlphaColor c = panel.Color();
+        EXPECT_LT(qAlpha(c), lastAlpha);
+        EXPECT_EQ(c & 0xFFFFFF, 0x00FF00U) << "the loaded hue, saturation and luminance stay";
+        lastAlpha = qAlpha(c);
+    }
+    QTest::mouseRelease(&panel, Qt::LeftButton, {}, {bar.right() - 60, y});
+    QTest::mouseMove(&panel, {bar.left() + 1, y});
+    EXPECT_EQ(changes.count(), 3) << "no change after the release";
 }
 
 } // namespace
