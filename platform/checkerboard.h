@@ -1,0 +1,8 @@
+#pragma once
+
+class QPainter;
+class QRect;
+
+// Paints a light and dark grey checkerboard into `rect`, so that a colour
+// painted over it shows how transparent it is.
+void paintCheckerboard(QPainter& painter, const QRect& rect);

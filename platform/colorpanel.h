@@ -1,0 +1,60 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QWidget>
+
+// Edits a colour by hue, saturation, luminance and opacity (each 0 to 1):
+// a saturation (left to right) by luminance (bottom to top) field at the
+// current hue, a hue bar to its right (red at the top, round the circle to
+// red at the bottom) and an opacity bar along the bottom (transparent at the
+// left). Pressing or dragging with the left button in any of them emits
+// changed() at every step that changes the colour; setColor() moves them
+// and emits nothing.
+class ColorPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ColorPanel(QWidget* parent = nullptr);
+
+    // The colour last set by code until the user changes something, so that
+    // loading a colour and reading it back never alters it; after a change,
+    // the colour built from hue, saturation, luminance and opacity.
+    TAlphaColor Color() const { return color_; }
+    void setColor(TAlphaColor color);
+
+    // Where the three parts lie for the panel's current size.
+    QRect fieldRect() const;
+    QRect hueBarRect() const;
+    QRect opacityBarRect() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void changed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Part { None, Field, HueBar, OpacityBar };
+
+    Part partAt(QPoint pos) const;
+    // Takes the value under `pos` for the part being dragged; `pos` may lie
+    // outside it, the value is then clamped to the part's edge.
+    void pickAt(QPointF pos);
+
+    void paintField(QPainter& painter) const;
+    void paintHueBar(QPainter& painter) const;
+    void paintOpacityBar(QPainter& painter) const;
+
+    float hue_ = 0;
+    float saturation_ = 0;
+    float luminance_ = 1;
+    float opacity_ = 1;
+    TAlphaColor color_ = 0xFFFFFFFF;
+    Part dragged_ = Part::None;
+};
