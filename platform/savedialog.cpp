@@ -27,9 +27,11 @@ bool SaveDialog::Execute(QWidget* parent)
     // Qt's own dialog looks and behaves the same on every desktop.
     dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
     dialog.setSizeGripEnabled(true);
+    // The type first: choosing a type rewrites the extension of a name
+    // already in the box, and the name is to come back exactly.
+    dialog.selectNameFilter(filters().value(filterIndex_ - 1));
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
-    dialog.selectNameFilter(filters().value(filterIndex_ - 1));
 
     if (runner_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
