@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QFileDialog;
+class QWidget;
+
+// The program's save-file dialog: the five image types, "png" appended to a
+// name typed without an extension, no question before replacing a file.
+// It remembers the last confirmed path and type for as long as it lives and
+// proposes them the next time; a cancel changes neither.
+class SaveDialog {
+public:
+    // Shows the configured dialog and returns its QDialog::DialogCode; the
+    // default one runs it modally. Tests replace it to answer without a window.
+    using Runner = std::function<int(QFileDialog&)>;
+
+    SaveDialog();
+
+    // True when the user confirmed a file name.
+    bool Execute(QWidget* parent);
+    // The last confirmed full path; empty until the first confirmation.
+    QString FileName() const;
+    // The last selected type, 1-based in the order PNG, BMP, GIF, JPG, TIF.
+    int FilterIndex() const;
+
+    void setRunner(Runner runner);
+
+private:
+    QString fileName_;
+    int filterIndex_ = 1;
+    Runner runner_;
+};
