@@ -1,0 +1,39 @@
+// The three colour buttons share one colour panel: a pressed button has
+// the panel open on its colour, and the user's changes go straight into it.
+#include "ondulafrom.h"
+
+#include "colorbutton.h"
+#include "colorpanel.h"
+#include "paintbox.h"
+
+void TOndulaFrom::ColorButton1Click(QObject* Sender)
+{
+    if (auto* button = qobject_cast<ColorButton*>(Sender))
+        cbutton = button;
+    if (!cbutton)
+        return;
+    // The click has already toggled the button.
+    ColorPanel1->setColor(cbutton->Color());
+    if (cbutton->IsPressed()) {
+        for (ColorButton* other : {ColorButton1, ColorButton2, ColorButton3})
+            other->setIsPressed(false);
+        cbutton->setIsPressed(true);
+        setColorPanelVisible(true);
+    } else {
+        setColorPanelVisible(false);
+    }
+}
+
+void TOndulaFrom::ColorPanel1Change(QObject* /*Sender*/)
+{
+    if (cbutton)
+        cbutton->setColor(ColorPanel1->Color());
+    pb1->update();
+}
+
+void TOndulaFrom::Button1Click(QObject* /*Sender*/)
+{
+    setColorPanelVisible(false);
+    if (cbutton)
+        cbutton->setIsPressed(false);
+}

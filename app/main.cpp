@@ -1,0 +1,15 @@
+#include "application.h"
+#include "ondulafrom.h"
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    Application::setApplicationName(QStringLiteral("Ondula01"));
+    Application::setApplicationVersion(QStringLiteral(ONDULA_VERSION));
+    Application::setStyle(QStringLiteral("Fusion"));
+
+    TOndulaFrom form;
+    OndulaFrom = &form;
+    form.show();
+    return Application::exec();
+}

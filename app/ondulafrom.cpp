@@ -1,0 +1,157 @@
+#include "ondulafrom.h"
+
+#include "colorbutton.h"
+#include "colorpanel.h"
+#include "paintbox.h"
+#include "panel.h"
+#include "pattern.h"
+#include "savedialog.h"
+#include "trackbar.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+TOndulaFrom* OndulaFrom = nullptr;
+
+namespace {
+
+constexpr QSize kDesignedClientSize{800, 683};
+constexpr int kColumnWidth = 160;
+constexpr int kParameterBlockHeight = 349;
+// The colour panel's outer spacing in the column.
+constexpr int kColorPanelLeft = 20;
+constexpr int kColorPanelTop = 16;
+constexpr int kColorPanelBottom = 4;
+constexpr QSize kColorPanelSize{110, 112};
+
+} // namespace
+
+TOndulaFrom::TOndulaFrom()
+{
+    resize(kDesignedClientSize);
+    buildControls();
+    alignControls();
+    bindHandlers();
+    FormCreate(this);
+}
+
+TOndulaFrom::~TOndulaFrom() = default;
+
+void TOndulaFrom::bindHandlers()
+{
+    connect(pb1, &PaintBox::paint, this, [this](Canvas& canvas) { pb1Paint(pb1, canvas); });
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Change(ListBox1); });
+    connect(ListBox2, &QListWidget::itemSelectionChanged, this, [this] { ListBox2Change(ListBox2); });
+    connect(tbBalance, &TrackBar::changed, this, [this] { tbBalanceChange(tbBalance); });
+    connect(tbRatio, &TrackBar::changed, this, [this] { tbRatioChange(tbRatio); });
+    connect(sbrinterval, &TrackBar::changed, this, [this] { sbRintervalChange(sbrinterval); });
+    connect(sbrwidth, &TrackBar::changed, this, [this] { sbRwidthChange(sbrwidth); });
+    connect(Panel2, &Panel::resized, this, [this] { Panel2Resize(Panel2); });
+    connect(Panel2, &Panel::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos) {
+                Panel2MouseDown(Panel2, button, modifiers, static_cast<float>(pos.x()),
+                                static_cast<float>(pos.y()));
+            });
+    connect(Panel2, &Panel::mouseMoved, this, [this](Qt::KeyboardModifiers modifiers, QPointF pos) {
+        Panel2MouseMove(Panel2, modifiers, static_cast<float>(pos.x()), static_cast<float>(pos.y()));
+    });
+    connect(Panel2, &Panel::mouseReleased, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF pos) {
+                Panel2MouseUp(Panel2, button, modifiers, static_cast<float>(pos.x()),
+                              static_cast<float>(pos.y()));
+            });
+    connect(Panel2, &Panel::mouseLeft, this, [this] { Panel2MouseLeave(Panel2); });
+    for (ColorButton* button : {ColorButton1, ColorButton2, ColorButton3})
+        connect(button, &ColorButton::clicked, this, [this, button] { ColorButton1Click(button); });
+    connect(ColorPanel1, &ColorPanel::changed, this, [this] { ColorPanel1Change(ColorPanel1); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    connect(CornerButton1, &QPushButton::clicked, this, [this] { CornerButton1Click(CornerButton1); });
+}
+
+void TOndulaFrom::FormCreate(QObject* /*Sender*/)
+{
+    setOuterWidth(800);
+    setOuterHeight(600);
+    dx2 = 100.0f;
+    dy2 = 0.0f;
+    rt2 = 0.0f;
+    ColorButton1->setColor(0xFF0000FF);
+    ColorButton2->setColor(0xFFFF0000);
+    ColorButton3->setColor(0xFFFFFFFF);
+    setColorPanelVisible(false);
+    figure1 = 0;
+    figure2 = 0;
+    Mx = 0.0f;
+    My = 0.0f;
+    rtb = 0.0f;
+}
+
+// Before the window is shown no frame is known; without a window manager
+// there is none, and the client area is the outer size.
+void TOndulaFrom::setOuterWidth(int width)
+{
+    resize(width - (frameGeometry().width() - geometry().width()), height());
+    alignControls();
+}
+
+void TOndulaFrom::setOuterHeight(int height)
+{
+    resize(this->width(), height - (frameGeometry().height() - geometry().height()));
+    alignControls();
+}
+
+void TOndulaFrom::resizeEvent(QResizeEvent* /*event*/) { alignControls(); }
+
+void TOndulaFrom::alignControls()
+{
+    const int clientWidth = width();
+    const int clientHeight = height();
+    const int drawingWidth = std::max(0, clientWidth - kColumnWidth);
+    Panel1->setBounds({drawingWidth, 0, kColumnWidth, clientHeight});
+    Panel2->setBounds({0, 0, drawingWidth, clientHeight});
+    pb1->setGeometry(Panel2->rect());
+
+    int y = 0;
+    Panel3->setGeometry(0, y, kColumnWidth, kParameterBlockHeight);
+    y += kParameterBlockHeight;
+    if (!ColorPanel1->isHidden()) {
+        ColorPanel1->setGeometry({QPoint(kColorPanelLeft, y + kColorPanelTop), kColorPanelSize});
+        y += kColorPanelTop + kColorPanelSize.height() + kColorPanelBottom;
+    }
+    Panel4->setGeometry(0, y, kColumnWidth, std::max(0, clientHeight - y));
+}
+
+void TOndulaFrom::setColorPanelVisible(bool visible)
+{
+    ColorPanel1->setVisible(visible);
+    Button1->setVisible(visible);
+    alignControls();
+}
+
+void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
+
+void TOndulaFrom::Drawall(Canvas& Mcanvas)
+{
+    const PatternSettings settings{
+        .color1 = ColorButton1->Color(),
+        .color2 = ColorButton2->Color(),
+        .color3 = ColorButton3->Color(),
+        .figure1 = figure1,
+        .figure2 = figure2,
+        .intervalMin = sbrinterval->Min(),
+        .intervalMax = sbrinterval->Max(),
+        .intervalValue = sbrinterval->Value(),
+        .ratio = tbRatio->Value(),
+        .rwidth = sbrwidth->Value(),
+        .balance = tbBalance->Value(),
+        .width = static_cast<float>(Panel2->width()),
+        .height = static_cast<float>(Panel2->height()),
+        .dx2 = dx2,
+        .dy2 = dy2,
+        .rt2 = rt2,
+    };
+    composePattern(Mcanvas, settings);
+}
+

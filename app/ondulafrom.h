@@ -1,0 +1,128 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class ColorButton;
+class ColorPanel;
+class DiagonalLine;
+class GroupBox;
+class PaintBox;
+class Panel;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class SaveDialog;
+class TrackBar;
+
+// The main window: the drawing area on the left, the control column on the
+// right. The form owns every control; the pattern's state is the private
+// fields below plus the values held by the controls themselves.
+class TOndulaFrom : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and its controls with their designed settings (no
+    // handler runs meanwhile), binds the handlers, then runs FormCreate.
+    TOndulaFrom();
+    ~TOndulaFrom() override;
+
+    // Containers and the drawing area.
+    Panel* Panel1; // control column
+    Panel* Panel3; // parameter block
+    Panel* Panel4; // about block
+    Panel* Panel2; // drawing area
+    PaintBox* pb1;
+    ColorPanel* ColorPanel1;
+    QPushButton* Button1; // closes the colour panel
+    // Parameter block.
+    DiagonalLine* Line1;
+    TrackBar* tbRatio;
+    QLabel* Label3;
+    TrackBar* sbrinterval;
+    QLabel* Label1;
+    TrackBar* sbrwidth;
+    QLabel* Label2;
+    ColorButton* ColorButton3; // background
+    QLabel* Label5;
+    TrackBar* tbBalance;
+    QLabel* Label4;
+    GroupBox* GroupBox1; // first family
+    ColorButton* ColorButton2;
+    QListWidget* ListBox1;
+    QListWidgetItem* ListBoxItem1;
+    QListWidgetItem* ListBoxItem2;
+    GroupBox* GroupBox2; // second family
+    ColorButton* ColorButton1;
+    QListWidget* ListBox2;
+    QListWidgetItem* ListBoxItem3;
+    QListWidgetItem* ListBoxItem4;
+    // About block.
+    QPushButton* CornerButton1; // save image
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Image1;
+    QLabel* Label6;
+    QLabel* Label7;
+    std::unique_ptr<SaveDialog> SaveDialog1;
+
+    // Handlers, bound to the controls' events.
+    void FormCreate(QObject* Sender);
+    void pb1Paint(QObject* Sender, Canvas& canvas);
+    void ListBox1Change(QObject* Sender);
+    void ListBox2Change(QObject* Sender);
+    void tbBalanceChange(QObject* Sender);
+    void tbRatioChange(QObject* Sender);
+    void sbRintervalChange(QObject* Sender);
+    void sbRwidthChange(QObject* Sender);
+    void Panel2Resize(QObject* Sender);
+    void Panel2MouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                         float X, float Y);
+    void Panel2MouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, float X, float Y);
+    void Panel2MouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                       float X, float Y);
+    void Panel2MouseLeave(QObject* Sender);
+    void ColorButton1Click(QObject* Sender);
+    void ColorPanel1Change(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void CornerButton1Click(QObject* Sender);
+
+    // Composes the whole picture on `Mcanvas`, laid out by the drawing
+    // area's size, from the controls and fields as they are now.
+    void Drawall(Canvas& Mcanvas);
+    float gettheta(float x, float y);
+    void setBalanceMinMax();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend struct FormProbe; // tests read the private state
+
+    void buildControls();
+    void bindHandlers();
+    // Lays the aligned controls out from the client size, at once.
+    void alignControls();
+    void setColorPanelVisible(bool visible);
+    void setOuterWidth(int width);
+    void setOuterHeight(int height);
+
+    float dx2 = 0;
+    float dy2 = 0;
+    float rt2 = 0;
+    bool NowmouseDown = false;
+    bool Lon = false;
+    bool Ron = false;
+    float Mx = 0;
+    float My = 0;
+    float rtb = 0;
+    ColorButton* cbutton = nullptr;
+    int figure1 = 0;
+    int figure2 = 0;
+};
+
+// The single main window, set when the application creates it.
+extern TOndulaFrom* OndulaFrom;

@@ -1,0 +1,64 @@
+// The figure-kind lists, the sliders and the drawing area's resize: they
+// keep the figure kinds and the crossing-position range up to date and
+// leave the drawing to the next paint.
+#include "ondulafrom.h"
+
+#include "paintbox.h"
+#include "panel.h"
+#include "trackbar.h"
+
+#include <QListWidget>
+
+#include <cmath>
+
+namespace {
+
+// The selected row, or -1 with none selected.
+int itemIndex(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+} // namespace
+
+void TOndulaFrom::ListBox1Change(QObject* /*Sender*/)
+{
+    figure1 = itemIndex(ListBox1);
+    pb1->update();
+}
+
+void TOndulaFrom::ListBox2Change(QObject* /*Sender*/)
+{
+    figure2 = itemIndex(ListBox2);
+    pb1->update();
+}
+
+void TOndulaFrom::sbRintervalChange(QObject* /*Sender*/)
+{
+    pb1->update();
+    setBalanceMinMax();
+}
+
+void TOndulaFrom::sbRwidthChange(QObject* /*Sender*/) { pb1->update(); }
+
+void TOndulaFrom::tbBalanceChange(QObject* /*Sender*/) { pb1->update(); }
+
+void TOndulaFrom::tbRatioChange(QObject* /*Sender*/) { pb1->update(); }
+
+// Qt repaints a resized widget itself.
+void TOndulaFrom::Panel2Resize(QObject* /*Sender*/) { setBalanceMinMax(); }
+
+// The crossing position can reach as many members as fit across the
+// drawing area's width: 16 for 800 wide at spacing 26. Shrinking the range
+// pulls the position in silently.
+void TOndulaFrom::setBalanceMinMax()
+{
+    const long double W = Panel2->width();
+    const long double S =
+        static_cast<long double>(sbrinterval->Max()) + sbrinterval->Min() - sbrinterval->Value();
+    const long double q = W / 800 * 16 * 26 / S;
+    const auto M = static_cast<float>(std::nearbyint(q));
+    tbBalance->setMax(M);
+    tbBalance->setMin(-tbBalance->Max());
+}

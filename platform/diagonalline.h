@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A mark: one stroke from the box's top-left to its bottom-right corner.
+class DiagonalLine : public QWidget {
+    Q_OBJECT
+public:
+    DiagonalLine(QColor color, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor color_;
+};

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Dragging with the mouse moves and turns the first family exactly: the
+# drawing area on screen equals the picture rendered off screen with the
+# resulting placement.
+ONDULA=$1
+REFERENCE=$2
+source "$(dirname "$0")/lib.sh"
+
+# same_as_reference WHAT key=value...: the screen's drawing area equals the
+# reference picture (allowing for anti-aliasing noise).
+same_as_reference() {
+  local what=$1; shift
+  "$REFERENCE" "$work/ref.png" "$@"
+  convert "$work/shot.png" -crop 640x600+0+0 +repage "$work/area.png"
+  local differ
+  differ=$(compare -metric AE -fuzz 3% "$work/area.png" "$work/ref.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] || fail "$what: $differ pixels differ from the reference"
+}
+
+start_x
+start_app
+
+xdotool mousemove 300 300 mousedown 1 mousemove 305 300 mousemove 310 300 mouseup 1
+settle
+shot
+same_as_reference "left drag by 10" dx2=110
+
+xdotool mousemove 420 300 mousedown 3 mousemove 400 350 mousemove 320 400 mouseup 3
+settle
+shot
+# Turned a quarter: the offset turns too; rt2 is pi/2 up to the float steps.
+same_as_reference "right drag, quarter turn" dx2=110 rt2=1.5707964
+echo "drag: ok"

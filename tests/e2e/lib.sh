@@ -1,0 +1,49 @@
+# Shared by the end-to-end scripts: a private X server without a window
+# manager, the real program in it, and pixel reads off screenshots.
+# The caller sets ONDULA (the binary) and sources this file.
+set -euo pipefail
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  x_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+# Starts the program and waits until its window is mapped and painted.
+start_app() {
+  QT_QPA_PLATFORM=xcb "$ONDULA" 2>"$work/app.log" &
+  app_pid=$!
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name '^Ondula01$' 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "${win:-}" ] || fail "no window appeared"
+  settle
+}
+
+settle() { sleep 0.5; }
+
+shot() { import -window root "$work/shot.png"; }
+
+# pixel X Y: the colour at (X, Y) of the last screenshot, as "r,g,b".
+pixel() {
+  convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+expect_pixel() { # X Y r,g,b what
+  local got
+  got=$(pixel "$1" "$2")
+  [ "$got" = "$3" ] || fail "$4: pixel ($1, $2) is $got, expected $3"
+}
