@@ -109,8 +109,11 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
             const float d2 = big * big + small * small;
             const float d = std::sqrt(d2);
             const float inv = 1.0f / d;
-            const EdgeFilter f{(big + small) * 0.5f * inv, (big - small) * 0.5f * inv, d / big,
-                               0.5f * d2 / std::max(big * small, 1e-6f * d2)};
+            // hi = big / d, lo = small / d; both reciprocals from one division.
+            const float lo = std::max(small, 1e-6f * big);
+            const float w = 1.0f / (big * lo);
+            const EdgeFilter f{(big + small) * 0.5f * inv, (big - small) * 0.5f * inv,
+                               d * lo * w, 0.5f * d2 * w};
             cov[i] = covered(ring.outer - d, f) - covered(ring.inner - d, f);
         }
     };
@@ -142,35 +145,70 @@ Interval slab(double coef, double offset, double lo, double hi)
     return {std::min(a, b), std::max(a, b)};
 }
 
-void drawRow(const LineShape& line, const RasterPaint& paint, std::uint32_t* row, int width, int y)
-{
-    const double qy = y + 0.5 - line.originY;
-    const Interval along = slab(line.ux, qy * line.uy, line.along0 - kPixelReach,
-                                line.along1 + kPixelReach);
-    const Interval across = slab(-line.uy, qy * line.ux, line.across0 - kPixelReach,
-                                 line.across1 + kPixelReach);
-    const double lo = std::max(along.lo, across.lo);
-    const double hi = std::min(along.hi, across.hi);
-    if (!(lo <= hi))
-        return;
+// Pixel centres x + 0.5 at which the slab holds, as pixel indices.
+struct Pixels {
+    int first;
+    int last;
+};
 
+Pixels pixelsWithin(double originX, Interval q, int width)
+{
+    if (!(q.lo <= q.hi))
+        return {0, -1};
+    return {firstPixelFrom(originX + q.lo, width), lastPixelTo(originX + q.hi, width)};
+}
+
+Interval intersection(Interval a, Interval b)
+{
+    return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarget& target,
+              int top, int bottom)
+{
     const float absX = std::fabs(line.ux);
     const float absY = std::fabs(line.uy);
     const EdgeFilter f = edgeFilter(std::max(absX, absY), std::min(absX, absY));
-    const auto fy = static_cast<float>(qy);
-    const float alongY = fy * line.uy;
-    const float acrossY = fy * line.ux;
-    const auto coverage = [&](int x, float* cov) {
-        for (int i = 0; i < kLanes; ++i) {
-            const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
-            const float a = qx * line.ux + alongY;
-            const float c = acrossY - qx * line.uy;
-            cov[i] = (covered(c - line.across0, f) - covered(c - line.across1, f)) *
-                     (covered(a - line.along0, f) - covered(a - line.along1, f));
-        }
-    };
-    fillSpan(row, width, firstPixelFrom(line.originX + lo, width),
-             lastPixelTo(line.originX + hi, width), paint, coverage);
+    for (int y = top; y < bottom; ++y) {
+        const double qy = y + 0.5 - line.originY;
+        const Interval across = slab(-line.uy, qy * line.ux, line.across0 - kPixelReach,
+                                     line.across1 + kPixelReach);
+        const Interval along = slab(line.ux, qy * line.uy, line.along0 - kPixelReach,
+                                    line.along1 + kPixelReach);
+        const Pixels span = pixelsWithin(line.originX, intersection(across, along), target.width);
+        if (span.first > span.last)
+            continue;
+        // Most rows lie well between the ends, where only the sides matter.
+        const Pixels between = pixelsWithin(
+            line.originX,
+            slab(line.ux, qy * line.uy, line.along0 + kPixelReach, line.along1 - kPixelReach),
+            target.width);
+        const bool sidesOnly = between.first <= span.first && span.last <= between.last;
+
+        const auto fy = static_cast<float>(qy);
+        const float alongY = fy * line.uy;
+        const float acrossY = fy * line.ux;
+        std::uint32_t* row = target.pixels + y * target.stride;
+        const auto sides = [&](int x, float* cov) {
+            for (int i = 0; i < kLanes; ++i) {
+                const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
+                const float c = acrossY - qx * line.uy;
+                cov[i] = covered(c - line.across0, f) - covered(c - line.across1, f);
+            }
+        };
+        const auto whole = [&](int x, float* cov) {
+            sides(x, cov);
+            for (int i = 0; i < kLanes; ++i) {
+                const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
+                const float a = qx * line.ux + alongY;
+                cov[i] *= covered(a - line.along0, f) - covered(a - line.along1, f);
+            }
+        };
+        if (sidesOnly)
+            fillSpan(row, target.width, span.first, span.last, paint, sides);
+        else
+            fillSpan(row, target.width, span.first, span.last, paint, whole);
+    }
 }
 
 // Distance from (px, py), px, py >= 0, to the ellipse x^2/a^2 + y^2/b^2 = 1,
@@ -217,6 +255,14 @@ void drawRow(const EllipseShape& oval, const RasterPaint& paint, std::uint32_t* 
              lastPixelTo(oval.cx + reachX, width), paint, coverage);
 }
 
+template <class Shape>
+void drawRows(const Shape& shape, const RasterPaint& paint, const RasterTarget& target, int top,
+              int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        drawRow(shape, paint, target.pixels + y * target.stride, target.width, y);
+}
+
 } // namespace
 
 __attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void
@@ -232,10 +278,7 @@ rasteriseRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
         const int from = std::max(top, stroke.top);
         const int to = std::min(bottom, stroke.bottom);
         std::visit(
-            [&](const auto& shape) {
-                for (int y = from; y < to; ++y)
-                    drawRow(shape, stroke.paint, rowAt(y), target.width, y);
-            },
+            [&](const auto& shape) { drawRows(shape, stroke.paint, target, from, to); },
             stroke.shape);
     }
 }
