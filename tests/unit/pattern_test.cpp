@@ -1,4 +1,5 @@
 #include "pattern.h"
+#include "patternexamples.h"
 #include "recordingcanvas.h"
 
 #include <gtest/gtest.h>
@@ -10,30 +11,6 @@ namespace {
 
 using Op = RecordingCanvas::Op;
 using Call = RecordingCanvas::Call;
-
-constexpr TAlphaColor kBlue = 0xFF0000FF;
-constexpr TAlphaColor kRed = 0xFFFF0000;
-constexpr TAlphaColor kWhite = 0xFFFFFFFF;
-
-PatternSettings startSettings()
-{
-    return {.color1 = kBlue,
-            .color2 = kRed,
-            .color3 = kWhite,
-            .figure1 = 0,
-            .figure2 = 0,
-            .intervalMin = 6,
-            .intervalMax = 46,
-            .intervalValue = 26,
-            .ratio = 0,
-            .rwidth = 0.5f,
-            .balance = 0,
-            .width = 640,
-            .height = 600,
-            .dx2 = 100,
-            .dy2 = 0,
-            .rt2 = 0};
-}
 
 std::vector<Call> drawsIn(const std::vector<Call>& draws, TAlphaColor color)
 {
@@ -74,17 +51,8 @@ TEST(ComposePattern, StartSettingsDrawSeventyRingsInTurn)
 
 TEST(ComposePattern, WorkedExampleTwoMixesRingsAndTurnedLines)
 {
-    PatternSettings s = startSettings();
-    s.intervalValue = 30;
-    s.ratio = 0.2f;
-    s.rwidth = 0.3f;
-    s.balance = 3;
-    s.figure1 = 1;
-    s.dx2 = 100;
-    s.dy2 = 50;
-    s.rt2 = 0.5f;
     RecordingCanvas canvas;
-    composePattern(canvas, s);
+    composePattern(canvas, workedExampleTwo());
 
     const auto draws = canvas.draws();
     const auto rings = drawsIn(draws, kBlue);

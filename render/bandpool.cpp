@@ -1,0 +1,88 @@
+#include "bandpool.h"
+
+#include <algorithm>
+
+BandPool& BandPool::shared()
+{
+    static BandPool pool;
+    return pool;
+}
+
+BandPool::~BandPool()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_)
+        t.join();
+}
+
+void BandPool::grow(int workers)
+{
+    while (static_cast<int>(workers_.size()) < workers)
+        workers_.emplace_back([this] { work(); });
+}
+
+void BandPool::run(int jobs, int threads, const std::function<void(int)>& job)
+{
+    if (jobs <= 0)
+        return;
+    if (threads <= 0)
+        threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const int helpers = std::min(threads, jobs) - 1;
+
+    const std::lock_guard runLock(runMutex_);
+    {
+        const std::lock_guard lock(mutex_);
+        grow(helpers);
+        job_ = &job;
+        jobs_ = jobs;
+        nextJob_ = 0;
+        helpersWanted_ = helpers;
+        ++generation_;
+    }
+    if (helpers > 0)
+        wake_.notify_all();
+    takeJobs(job);
+
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return helpersWanted_ == 0 && busy_ == 0; });
+    job_ = nullptr;
+}
+
+void BandPool::takeJobs(const std::function<void(int)>& job)
+{
+    for (;;) {
+        int n = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            if (nextJob_ >= jobs_)
+                return;
+            n = nextJob_++;
+        }
+        job(n);
+    }
+}
+
+void BandPool::work()
+{
+    unsigned seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && helpersWanted_ > 0); });
+        if (stopping_)
+            return;
+        seen = generation_;
+        --helpersWanted_;
+        ++busy_;
+        const std::function<void(int)>& job = *job_;
+        lock.unlock();
+        takeJobs(job);
+        lock.lock();
+        --busy_;
+        if (busy_ == 0 && helpersWanted_ == 0)
+            done_.notify_all();
+    }
+}

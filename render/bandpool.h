@@ -1,0 +1,43 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A few worker threads kept for the life of the program, so that splitting
+// one frame's rows over the cores costs no thread start-up per frame. Jobs
+// are numbered; which thread takes which number is left to chance, so a job
+// must depend on its number only.
+class BandPool {
+public:
+    // The pool shared by every raster canvas.
+    static BandPool& shared();
+
+    ~BandPool();
+
+    // Calls job(0) .. job(jobs - 1), spread over `threads` threads (the
+    // calling one included; 0 means one per core), and returns when all are
+    // done. Calls from several threads take turns.
+    void run(int jobs, int threads, const std::function<void(int)>& job);
+
+private:
+    BandPool() = default;
+    void grow(int workers);
+    void work();
+    void takeJobs(const std::function<void(int)>& job);
+
+    std::mutex runMutex_; // one run at a time
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<std::thread> workers_;
+    const std::function<void(int)>* job_ = nullptr;
+    int jobs_ = 0;
+    int nextJob_ = 0;
+    int helpersWanted_ = 0; // workers still to join the current run
+    int busy_ = 0;          // workers inside the current run
+    unsigned generation_ = 0;
+    bool stopping_ = false;
+};

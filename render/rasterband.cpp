@@ -1,0 +1,284 @@
+#include "rasterband.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Coverage and blending work on a fixed number of neighbouring pixels at a
+// time in plain loops that the compiler turns into vector code; the entry
+// point is compiled once per instruction set and picked at run time.
+namespace {
+
+constexpr int kLanes = 8;
+
+// Area of a pixel on the inner side of a straight edge whose normal has
+// absolute components hi >= lo, the pixel's centre lying `s` inside it: the
+// exact box-filtered coverage of a half-plane.
+struct EdgeFilter {
+    float h;       // half the pixel's extent along the normal
+    float k;       // where the coverage stops growing linearly
+    float invHi;   // 1 / hi
+    float inv2HiLo; // 1 / (2 hi lo), bounded for edges along an axis
+};
+
+inline EdgeFilter edgeFilter(float hi, float lo)
+{
+    return {(hi + lo) * 0.5f, (hi - lo) * 0.5f, 1.0f / hi, 0.5f / std::max(hi * lo, 1e-6f)};
+}
+
+inline float covered(float s, const EdgeFilter& f)
+{
+    const float m = std::fabs(s);
+    const float gap = f.h - std::min(m, f.h);
+    const float linear = m * f.invHi;
+    const float corner = 0.5f - gap * gap * f.inv2HiLo;
+    return 0.5f + std::copysign(m <= f.k ? linear : corner, s);
+}
+
+// Premultiplied source-over of the paint at the given coverages.
+inline void blend(std::uint32_t* px, const float* cov, const RasterPaint& p)
+{
+    for (int i = 0; i < kLanes; ++i) {
+        const float c = cov[i];
+        const float keep = 1.0f - p.alpha * c;
+        const std::uint32_t v = px[i];
+        auto mix = [&](int shift, float source) {
+            const auto old = static_cast<float>(static_cast<int>((v >> shift) & 0xFF));
+            return static_cast<std::uint32_t>(static_cast<int>(old * keep + source * c + 0.5f))
+                   << shift;
+        };
+        px[i] = mix(0, p.blue) | mix(8, p.green) | mix(16, p.red) | mix(24, p.alpha255);
+    }
+}
+
+// Pixels whose centres lie at or right of x, or at or left of x, as an
+// index clipped to -1 .. width.
+int firstPixelFrom(double x, int width)
+{
+    return static_cast<int>(std::clamp(std::ceil(x - 0.5), -1.0, double(width)));
+}
+int lastPixelTo(double x, int width)
+{
+    return static_cast<int>(std::clamp(std::floor(x - 0.5), -1.0, double(width)));
+}
+
+// Blends pixels [x0, x1] of a row, inclusive, kLanes at a time; `coverage`
+// fills the coverages of the kLanes pixels from a given x. Lanes outside the
+// span get no coverage and leave their pixels as they were.
+template <class Coverage>
+inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const RasterPaint& paint,
+                     const Coverage& coverage)
+{
+    x0 = std::max(x0, 0);
+    const int end = std::min(x1 + 1, width);
+    for (int start = x0; start < end; start += kLanes) {
+        const int at = std::max(0, std::min(start, width - kLanes));
+        float cov[kLanes];
+        coverage(at, cov);
+        for (int i = 0; i < kLanes; ++i) {
+            const int x = at + i;
+            cov[i] = x >= start && x < end ? cov[i] : 0.0f;
+        }
+        if (width >= kLanes) {
+            blend(row + at, cov, paint);
+        } else {
+            std::uint32_t px[kLanes] = {};
+            std::copy_n(row, width, px);
+            blend(px, cov, paint);
+            std::copy_n(px, width, row);
+        }
+    }
+}
+
+void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row, int width, int y)
+{
+    const double dy = y + 0.5 - ring.cy;
+    const double outer = ring.outer + kPixelReach;
+    if (std::abs(dy) >= outer)
+        return;
+    const double half = std::sqrt(outer * outer - dy * dy);
+    const double inner = ring.inner - kPixelReach;
+    const double hole = inner > std::abs(dy) ? std::sqrt(inner * inner - dy * dy) : 0.0;
+
+    const auto py = static_cast<float>(dy);
+    const float ay = std::fabs(py);
+    const auto coverage = [&](int x, float* cov) {
+        for (int i = 0; i < kLanes; ++i) {
+            const float ax = std::fabs(static_cast<float>(x + i) + 0.5f - ring.cx);
+            const float big = std::max(std::max(ax, ay), 1e-6f);
+            const float small = std::min(ax, ay);
+            const float d2 = big * big + small * small;
+            const float d = std::sqrt(d2);
+            const float inv = 1.0f / d;
+            // hi = big / d, lo = small / d; both reciprocals from one division.
+            const float lo = std::max(small, 1e-6f * big);
+            const float w = 1.0f / (big * lo);
+            const EdgeFilter f{(big + small) * 0.5f * inv, (big - small) * 0.5f * inv,
+                               d * lo * w, 0.5f * d2 * w};
+            cov[i] = covered(ring.outer - d, f) - covered(ring.inner - d, f);
+        }
+    };
+    // Left and right arcs of the row, or one span where the hole is narrow.
+    const int leftEnd = lastPixelTo(ring.cx - hole, width);
+    const int rightStart = firstPixelFrom(ring.cx + hole, width);
+    const int x0 = firstPixelFrom(ring.cx - half, width);
+    const int x1 = lastPixelTo(ring.cx + half, width);
+    if (leftEnd + 1 >= rightStart) {
+        fillSpan(row, width, x0, x1, paint, coverage);
+    } else {
+        fillSpan(row, width, x0, leftEnd, paint, coverage);
+        fillSpan(row, width, rightStart, x1, paint, coverage);
+    }
+}
+
+struct Interval {
+    double lo;
+    double hi;
+};
+
+// The q with lo <= q * coef + offset <= hi.
+Interval slab(double coef, double offset, double lo, double hi)
+{
+    if (std::abs(coef) < 1e-9)
+        return offset >= lo && offset <= hi ? Interval{-INFINITY, INFINITY} : Interval{1, 0};
+    const double a = (lo - offset) / coef;
+    const double b = (hi - offset) / coef;
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// Pixel centres x + 0.5 at which the slab holds, as pixel indices.
+struct Pixels {
+    int first;
+    int last;
+};
+
+Pixels pixelsWithin(double originX, Interval q, int width)
+{
+    if (!(q.lo <= q.hi))
+        return {0, -1};
+    return {firstPixelFrom(originX + q.lo, width), lastPixelTo(originX + q.hi, width)};
+}
+
+Interval intersection(Interval a, Interval b)
+{
+    return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarget& target,
+              int top, int bottom)
+{
+    const float absX = std::fabs(line.ux);
+    const float absY = std::fabs(line.uy);
+    const EdgeFilter f = edgeFilter(std::max(absX, absY), std::min(absX, absY));
+    for (int y = top; y < bottom; ++y) {
+        const double qy = y + 0.5 - line.originY;
+        const Interval across = slab(-line.uy, qy * line.ux, line.across0 - kPixelReach,
+                                     line.across1 + kPixelReach);
+        const Interval along = slab(line.ux, qy * line.uy, line.along0 - kPixelReach,
+                                    line.along1 + kPixelReach);
+        const Pixels span = pixelsWithin(line.originX, intersection(across, along), target.width);
+        if (span.first > span.last)
+            continue;
+        // Most rows lie well between the ends, where only the sides matter.
+        const Pixels between = pixelsWithin(
+            line.originX,
+            slab(line.ux, qy * line.uy, line.along0 + kPixelReach, line.along1 - kPixelReach),
+            target.width);
+        const bool sidesOnly = between.first <= span.first && span.last <= between.last;
+
+        const auto fy = static_cast<float>(qy);
+        const float alongY = fy * line.uy;
+        const float acrossY = fy * line.ux;
+        std::uint32_t* row = target.pixels + y * target.stride;
+        const auto sides = [&](int x, float* cov) {
+            for (int i = 0; i < kLanes; ++i) {
+                const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
+                const float c = acrossY - qx * line.uy;
+                cov[i] = covered(c - line.across0, f) - covered(c - line.across1, f);
+            }
+        };
+        const auto whole = [&](int x, float* cov) {
+            sides(x, cov);
+            for (int i = 0; i < kLanes; ++i) {
+                const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
+                const float a = qx * line.ux + alongY;
+                cov[i] *= covered(a - line.along0, f) - covered(a - line.along1, f);
+            }
+        };
+        if (sidesOnly)
+            fillSpan(row, target.width, span.first, span.last, paint, sides);
+        else
+            fillSpan(row, target.width, span.first, span.last, paint, whole);
+    }
+}
+
+// Distance from (px, py), px, py >= 0, to the ellipse x^2/a^2 + y^2/b^2 = 1,
+// by a few steps of iteration on the nearest point's direction.
+double ellipseDistance(double px, double py, double a, double b)
+{
+    if (a < 1e-9) // the ellipse has become the segment x = 0, |y| <= b
+        return std::hypot(px, std::max(py - b, 0.0));
+    if (b < 1e-9)
+        return std::hypot(std::max(px - a, 0.0), py);
+    double tx = 0.70710678118654752;
+    double ty = tx;
+    for (int step = 0; step < 4; ++step) {
+        const double ex = (a * a - b * b) * tx * tx * tx / a;
+        const double ey = (b * b - a * a) * ty * ty * ty / b;
+        const double r = std::hypot(a * tx - ex, b * ty - ey);
+        const double q = std::max(std::hypot(px - ex, py - ey), 1e-12);
+        tx = std::clamp(((px - ex) * r / q + ex) / a, 0.0, 1.0);
+        ty = std::clamp(((py - ey) * r / q + ey) / b, 0.0, 1.0);
+        const double t = std::hypot(tx, ty);
+        tx /= t;
+        ty /= t;
+    }
+    return std::hypot(px - a * tx, py - b * ty);
+}
+
+void drawRow(const EllipseShape& oval, const RasterPaint& paint, std::uint32_t* row, int width,
+             int y)
+{
+    const double dy = y + 0.5 - oval.cy;
+    const double reachX = double{oval.rx} + oval.halfWidth + 1;
+    if (std::abs(dy) > double{oval.ry} + oval.halfWidth + 1)
+        return;
+    const auto coverage = [&](int x, float* cov) {
+        for (int i = 0; i < kLanes; ++i) {
+            const double d = ellipseDistance(std::abs(x + i + 0.5 - oval.cx), std::abs(dy),
+                                             oval.rx, oval.ry);
+            const double inside = std::clamp(oval.halfWidth - d + 0.5, 0.0, 1.0);
+            const double beyond = std::clamp(-oval.halfWidth - d + 0.5, 0.0, 1.0);
+            cov[i] = static_cast<float>(inside - beyond);
+        }
+    };
+    fillSpan(row, width, firstPixelFrom(oval.cx - reachX, width),
+             lastPixelTo(oval.cx + reachX, width), paint, coverage);
+}
+
+template <class Shape>
+void drawRows(const Shape& shape, const RasterPaint& paint, const RasterTarget& target, int top,
+              int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        drawRow(shape, paint, target.pixels + y * target.stride, target.width, y);
+}
+
+} // namespace
+
+__attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void
+rasteriseRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
+              const std::vector<RasterStroke>& strokes, int top, int bottom)
+{
+    auto rowAt = [&](int y) { return target.pixels + y * target.stride; };
+    if (clear) {
+        for (int y = top; y < bottom; ++y)
+            std::fill_n(rowAt(y), target.width, *clear);
+    }
+    for (const RasterStroke& stroke : strokes) {
+        const int from = std::max(top, stroke.top);
+        const int to = std::min(bottom, stroke.bottom);
+        std::visit(
+            [&](const auto& shape) { drawRows(shape, stroke.paint, target, from, to); },
+            stroke.shape);
+    }
+}

@@ -1,0 +1,72 @@
+#include "rastercanvas.h"
+
+#include "bandpool.h"
+#include "rasterband.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+namespace {
+
+// Rows drawn together by one thread: about 64 KiB of pixels, so that a
+// band stays in the cache while every stroke passes over it.
+int bandRows(int width) { return std::clamp(16384 / std::max(width, 1), 1, 64); }
+
+} // namespace
+
+RasterCanvas::RasterCanvas(QImage& target, int threads) : target_(target), threads_(threads)
+{
+    if (target_.format() != QImage::Format_ARGB32_Premultiplied)
+        target_.convertTo(QImage::Format_ARGB32_Premultiplied);
+}
+
+RasterCanvas::~RasterCanvas() { finish(); }
+
+void RasterCanvas::Clear(TAlphaColor color)
+{
+    // Everything recorded so far would be painted over.
+    strokes_.clear();
+    clear_ = qPremultiply(color);
+}
+
+void RasterCanvas::SetStrokeDash(TStrokeDash /*dash*/) {}
+
+void RasterCanvas::SetStrokeThickness(float thickness) { thickness_ = thickness; }
+
+void RasterCanvas::SetStrokeColor(TAlphaColor color) { color_ = color; }
+
+void RasterCanvas::DrawEllipse(const TRectF& rect, float opacity)
+{
+    record(makeEllipseStroke(rect, thickness_, color_, opacity, target_.width(), target_.height()));
+}
+
+void RasterCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
+{
+    record(makeLineStroke(p1, p2, thickness_, color_, opacity, target_.width(), target_.height()));
+}
+
+void RasterCanvas::record(std::optional<RasterStroke> stroke)
+{
+    if (stroke)
+        strokes_.push_back(*stroke);
+}
+
+void RasterCanvas::finish()
+{
+    if ((strokes_.empty() && !clear_) || target_.isNull()) {
+        strokes_.clear();
+        clear_.reset();
+        return;
+    }
+    const RasterTarget target{reinterpret_cast<std::uint32_t*>(target_.bits()),
+                              target_.bytesPerLine() / 4, target_.width(), target_.height()};
+    const int rows = bandRows(target.width);
+    const int bands = (target.height + rows - 1) / rows;
+    BandPool::shared().run(bands, threads_, [&](int band) {
+        const int top = band * rows;
+        rasteriseRows(target, clear_, strokes_, top, std::min(top + rows, target.height));
+    });
+    strokes_.clear();
+    clear_.reset();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <optional>
+#include <variant>
+
+// One stroke made ready for rasterising into a buffer of a given size: its
+// geometry already cut down to what can reach the buffer, in float pixel
+// coordinates (x right, y down, pixel (x, y) covering [x, x + 1) x [y, y + 1)).
+
+// Colour premultiplied by the effective alpha, channels in 0..255, and that
+// alpha in 0..1.
+struct RasterPaint {
+    float blue;
+    float green;
+    float red;
+    float alpha255; // the alpha channel's value, 0..255
+    float alpha;    // the same as a fraction
+};
+
+// The annulus inner <= distance from (cx, cy) <= outer; inner < 0 means no hole.
+struct RingShape {
+    float cx;
+    float cy;
+    float inner;
+    float outer;
+};
+
+// The rectangle of points q with along0 <= (q - origin) . u <= along1 and
+// across0 <= (q - origin) . n <= across1, where n = (-uy, ux).
+struct LineShape {
+    float originX;
+    float originY;
+    float ux;
+    float uy;
+    float along0;
+    float along1;
+    float across0;
+    float across1;
+};
+
+// The points within halfWidth of the outline of the axis-aligned ellipse with
+// centre (cx, cy) and semi-axes rx, ry.
+struct EllipseShape {
+    float cx;
+    float cy;
+    float rx;
+    float ry;
+    float halfWidth;
+};
+
+struct RasterStroke {
+    std::variant<RingShape, LineShape, EllipseShape> shape;
+    RasterPaint paint;
+    int top;    // first row it can touch
+    int bottom; // one past the last
+};
+
+// How far outside a stroke's exact outline a pixel centre can be and still
+// have some of its pixel covered: half the pixel's diagonal, rounded up.
+inline constexpr double kPixelReach = 0.7072;
+
+// Each returns nothing for a stroke that cannot change a pixel of a
+// width x height buffer: invisible, degenerate, or made of values that are
+// not numbers or too large to place within a pixel.
+std::optional<RasterStroke> makeEllipseStroke(const TRectF& rect, float thickness,
+                                              TAlphaColor color, float opacity, int width,
+                                              int height);
+std::optional<RasterStroke> makeLineStroke(const TPointF& p1, const TPointF& p2, float thickness,
+                                           TAlphaColor color, float opacity, int width,
+                                           int height);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QImage>
+
+#include <array>
+#include <vector>
+
+// The picture as it should be: every stroke's exact shape sampled at 16 x 16
+// points per pixel, composited in call order at double precision, rounded
+// once at the end. Circles only: a rectangle is taken as the square of its
+// mean side.
+class ReferenceCanvas final : public Canvas {
+public:
+    ReferenceCanvas(int width, int height);
+
+    void Clear(TAlphaColor color) override;
+    void SetStrokeDash(TStrokeDash dash) override;
+    void SetStrokeThickness(float thickness) override;
+    void SetStrokeColor(TAlphaColor color) override;
+    void DrawEllipse(const TRectF& rect, float opacity) override;
+    void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
+
+    // Format_ARGB32_Premultiplied.
+    QImage image() const;
+
+    struct Span {
+        double x0;
+        double x1;
+    };
+    // The part of one horizontal line y inside a stroke: at most two spans.
+    struct Cut {
+        int count = 0;
+        std::array<Span, 2> spans{};
+    };
+
+private:
+    // Composites one stroke reaching rows [yLo, yHi] whose cut by the line
+    // at height y is `cut(y)`.
+    template <class CutAt>
+    void stroke(double yLo, double yHi, float opacity, const CutAt& cut);
+
+    int width_;
+    int height_;
+    float thickness_ = 1;
+    TAlphaColor color_ = 0xFF000000;
+    std::vector<std::array<double, 4>> pixels_; // premultiplied b, g, r, a in 0..1
+    std::vector<int> samples_;                  // one row's sample counts
+};
