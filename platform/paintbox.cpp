@@ -1,6 +1,6 @@
 #include "paintbox.h"
 
-#include "qpaintercanvas.h"
+#include "rastercanvas.h"
 
 #include <QPainter>
 
@@ -12,8 +12,13 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent)
 
 void PaintBox::paintEvent(QPaintEvent* /*event*/)
 {
+    if (frame_.size() != size())
+        frame_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        RasterCanvas canvas(frame_);
+        emit paint(canvas);
+    }
     QPainter painter(this);
-    painter.setClipRect(rect());
-    QPainterCanvas canvas(painter);
-    emit paint(canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, frame_);
 }

@@ -49,13 +49,13 @@ expect_pixel() { # X Y r,g,b what
 }
 
 # same_as_reference WHAT key=value...: the screen's drawing area equals the
-# reference picture (allowing for anti-aliasing noise).
+# reference picture, pixel for pixel.
 same_as_reference() {
   local what=$1; shift
   "$REFERENCE" "$work/ref.png" "$@"
   convert "$work/shot.png" -crop 640x600+0+0 +repage "$work/area.png"
   local differ
-  differ=$(compare -metric AE -fuzz 3% "$work/area.png" "$work/ref.png" null: 2>&1 || true)
+  differ=$(compare -metric AE "$work/area.png" "$work/ref.png" null: 2>&1 || true)
   [ "$differ" = 0 ] || fail "$what: $differ pixels differ from the reference"
 }
 

@@ -4,11 +4,10 @@
 // (width, height, dx2, dy2, rt2, figure1, figure2, value, ratio, rwidth,
 // balance, color1, color2, color3); unnamed settings keep their start values.
 #include "pattern.h"
-#include "qpaintercanvas.h"
+#include "rastercanvas.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QString>
 
 #include <cstdio>
@@ -49,8 +48,7 @@ int main(int argc, char** argv)
     QImage image(static_cast<int>(s.width), static_cast<int>(s.height),
                  QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter painter(&image);
-        QPainterCanvas canvas(painter);
+        RasterCanvas canvas(image);
         composePattern(canvas, s);
     }
     return image.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
