@@ -89,20 +89,33 @@ void TOndulaFrom::FormCreate(QObject* /*Sender*/)
 }
 
 // Before the window is shown no frame is known; without a window manager
-// there is none, and the client area is the outer size.
+// there is none, and the client area is the outer size. A window manager
+// reports its frame only once the window is shown: the client area is then
+// shrunk once so that the frame fits in the outer size asked for.
 void TOndulaFrom::setOuterWidth(int width)
 {
     resize(width - (frameGeometry().width() - geometry().width()), height());
     alignControls();
+    pendingOuterSize_ = QSize(width, pendingOuterSize_.value_or(size()).height());
 }
 
 void TOndulaFrom::setOuterHeight(int height)
 {
     resize(this->width(), height - (frameGeometry().height() - geometry().height()));
     alignControls();
+    pendingOuterSize_ = QSize(pendingOuterSize_.value_or(size()).width(), height);
 }
 
 void TOndulaFrom::resizeEvent(QResizeEvent* /*event*/) { alignControls(); }
+
+void TOndulaFrom::moveEvent(QMoveEvent* /*event*/)
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!pendingOuterSize_ || frame == QSize(0, 0))
+        return;
+    resize(*pendingOuterSize_ - frame);
+    pendingOuterSize_.reset();
+}
 
 void TOndulaFrom::alignControls()
 {

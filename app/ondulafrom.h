@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ColorButton;
 class ColorPanel;
@@ -98,6 +99,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     friend struct FormProbe; // tests read the private state
@@ -109,6 +111,10 @@ private:
     void setColorPanelVisible(bool visible);
     void setOuterWidth(int width);
     void setOuterHeight(int height);
+
+    // The outer size FormCreate asked for, until the window manager's frame
+    // is known and the client area has been fitted inside it.
+    std::optional<QSize> pendingOuterSize_;
 
     float dx2 = 0;
     float dy2 = 0;
