@@ -4,29 +4,22 @@
 
 #include "imagewriter.h"
 #include "paintbox.h"
-#include "qpaintercanvas.h"
+#include "rastercanvas.h"
 #include "savedialog.h"
 
 #include <QMessageBox>
-#include <QPainter>
-
-#include <cmath>
 
 void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
 {
-    const auto width = static_cast<int>(std::nearbyint(static_cast<double>(pb1->width())));
-    const auto height = static_cast<int>(std::nearbyint(static_cast<double>(pb1->height())));
-    QImage wbm(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (wbm.isNull()) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("The picture of %1 × %2 pixels could not be made.")
-                                 .arg(width)
-                                 .arg(height));
-        return;
-    }
-    {
-        QPainter painter(&wbm);
-        QPainterCanvas canvas(painter);
+    // Widget sizes are whole pixels, so the drawing area's size needs no
+    // rounding. A drawing area with no width or height, or one too large to
+    // allocate, gives a null picture: the user still picks a name and the
+    // writer then says why nothing could be saved there.
+    QImage wbm(pb1->size(), QImage::Format_ARGB32_Premultiplied);
+    if (!wbm.isNull()) {
+        // Drawn with the screen's canvas, and finished before the dialog
+        // opens: what is saved is the pattern as it stood at the click.
+        RasterCanvas canvas(wbm);
         Drawall(canvas);
     }
     if (!SaveDialog1->Execute(this))

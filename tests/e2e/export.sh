@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The save button, answered through the real file dialog with a typed path,
+# writes the drawing area as it is on screen, in the format of the extension.
+ONDULA=$(realpath "$1")
+source "$(dirname "$0")/lib.sh"
+
+# The dialog opens on the current folder and keeps its history in the
+# user's settings: both stay inside the scratch folder.
+cd "$work"
+export XDG_CONFIG_HOME="$work/config"
+
+# wait_for WHAT COMMAND...: retries COMMAND for up to ten seconds.
+wait_for() {
+  local what=$1; shift
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  fail "$what"
+}
+dialog_open() { xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1; }
+dialog_closed() { ! dialog_open; }
+
+# save FILE: clicks "画像の保存", types FILE over what the dialog proposes,
+# confirms with Enter and waits for the file.
+save() {
+  xdotool mousemove 696 368 click 1
+  wait_for "no save dialog appeared" dialog_open
+  settle
+  xdotool key ctrl+a type "$1"
+  xdotool key Return
+  wait_for "$1 was not written" test -s "$1"
+  wait_for "the save dialog did not close" dialog_closed
+}
+
+# mean_difference A B: the mean difference of a channel, 0 to 1.
+mean_difference() {
+  { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\))/\1/p'
+}
+
+magic() { od -An -tx1 -N"$2" "$1" | tr -d ' \n'; }
+
+start_x
+start_app
+shot
+convert "$work/shot.png" -crop 640x600+0+0 +repage "$work/area.png"
+
+save "$work/picture.png"
+[ "$(identify -format '%m %wx%h' "$work/picture.png")" = "PNG 640x600" ] ||
+  fail "picture.png is $(identify -format '%m %wx%h' "$work/picture.png")"
+differ=$(compare -metric AE "$work/area.png" "$work/picture.png" null: 2>&1 || true)
+[ "$differ" = 0 ] || fail "picture.png: $differ pixels differ from the screen"
+
+# save_close FILE BOUND: FILE is saved at the drawing area's size, its mean
+# difference from the screen below BOUND.
+save_close() {
+  save "$work/$1"
+  local size diff
+  size=$(identify -format '%wx%h' "$work/$1")
+  [ "$size" = 640x600 ] || fail "$1 is $size"
+  diff=$(mean_difference "$work/area.png" "$work/$1")
+  awk -v d="$diff" -v b="$2" 'BEGIN { exit !(d != "" && d < b) }' ||
+    fail "$1: mean difference $diff from the screen, more than $2"
+}
+# GIF keeps at most 256 colours and JPEG smears the colour edges: both are
+# close to the screen, not equal. With the second family 2 pixels off, the
+# difference is about 0.05 as PNG and 0.08 as JPEG.
+save_close picture.gif 0.02
+save_close picture.JPG 0.05
+[ "$(magic "$work/picture.gif" 3)" = 474946 ] || fail "picture.gif is not GIF"
+[ "$(magic "$work/picture.JPG" 3)" = ffd8ff ] || fail "picture.JPG is not JPEG"
+echo "export: ok"
