@@ -1,7 +1,7 @@
 #include "colorbutton.h"
 #include "ondulafrom.h"
 #include "paintbox.h"
-#include "qpaintercanvas.h"
+#include "rastercanvas.h"
 #include "savedialog.h"
 #include "shownmessages.h"
 
@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,9 +83,10 @@ protected:
     QImage screenPicture()
     {
         QImage image(f.pb1->size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        QPainterCanvas canvas(painter);
-        f.Drawall(canvas);
+        {
+            RasterCanvas canvas(image); // the canvas the paint box draws with
+            f.Drawall(canvas);
+        }
         return image;
     }
 
