@@ -6,17 +6,6 @@ ONDULA=$1
 REFERENCE=$2
 source "$(dirname "$0")/lib.sh"
 
-# same_as_reference WHAT key=value...: the screen's drawing area equals the
-# reference picture (allowing for anti-aliasing noise).
-same_as_reference() {
-  local what=$1; shift
-  "$REFERENCE" "$work/ref.png" "$@"
-  convert "$work/shot.png" -crop 640x600+0+0 +repage "$work/area.png"
-  local differ
-  differ=$(compare -metric AE -fuzz 3% "$work/area.png" "$work/ref.png" null: 2>&1 || true)
-  [ "$differ" = 0 ] || fail "$what: $differ pixels differ from the reference"
-}
-
 start_x
 start_app
 

@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a private X server without a window
 # manager, the real program in it, and pixel reads off screenshots.
-# The caller sets ONDULA (the binary) and sources this file.
+# The caller sets ONDULA (the binary) and REFERENCE (ondula_reference) and
+# sources this file.
 set -euo pipefail
 
 work=$(mktemp -d)
@@ -46,4 +47,16 @@ expect_pixel() { # X Y r,g,b what
   local got
   got=$(pixel "$1" "$2")
   [ "$got" = "$3" ] || fail "$4: pixel ($1, $2) is $got, expected $3"
+}
+
+# same_as_reference WHAT key=value...: the screen's drawing area equals the
+# reference picture rendered with those settings (allowing for anti-aliasing
+# noise).
+same_as_reference() {
+  local what=$1; shift
+  "$REFERENCE" "$work/ref.png" "$@"
+  convert "$work/shot.png" -crop 640x600+0+0 +repage "$work/area.png"
+  local differ
+  differ=$(compare -metric AE -fuzz 3% "$work/area.png" "$work/ref.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] || fail "$what: $differ pixels differ from the reference"
 }
