@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a private X server without a window
 # manager, the real program in it, and pixel reads off screenshots.
-# The caller sets ONDULA (the binary) and sources this file.
+# The caller sets ONDULA (the binary) and REFERENCE (ondula_reference) and
+# sources this file.
 set -euo pipefail
 
 work=$(mktemp -d)
