@@ -7,7 +7,6 @@
 
 #include <gif_lib.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -110,7 +109,7 @@ bool indexPicture(const QImage& argb, IndexedPicture& picture)
         picture.palette.push_back(GifColorType{});
     }
     // GIF palettes hold a power of two entries, two at the least.
-    const int entries = std::max(2, 1 << GifBitSize(static_cast<int>(picture.palette.size())));
+    const int entries = 1 << GifBitSize(static_cast<int>(picture.palette.size()));
     picture.palette.resize(static_cast<std::size_t>(entries), GifColorType{});
 
     picture.indices.reserve(static_cast<std::size_t>(argb.width()) * static_cast<std::size_t>(argb.height()));

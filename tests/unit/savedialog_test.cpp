@@ -55,49 +55,47 @@ TEST(SaveDialog, OpensAsSaveDialogForTheFiveTypes)
     EXPECT_TRUE(ran);
 }
 
-TEST(SaveDialog, ProposesNothingUntilConfirmedAndCancelChangesNothing)
-{
-    QTemporaryDir dir;
-    SaveDialog saveDialog;
-    Proposal seen;
-
-    saveDialog.setRunner(answer(dir.filePath("typed.gif"), kTypes[2], false, seen));
-    EXPECT_FALSE(saveDialog.Execute(nullptr));
-    EXPECT_TRUE(QFileInfo(seen.file).isDir()) << seen.file.toStdString();
-    EXPECT_EQ(seen.type, kTypes[0]);
-    EXPECT_EQ(saveDialog.FileName(), "");
-    EXPECT_EQ(saveDialog.FilterIndex(), 1);
-
-    EXPECT_FALSE(saveDialog.Execute(nullptr));
-    EXPECT_TRUE(QFileInfo(seen.file).isDir()) << seen.file.toStdString();
-    EXPECT_EQ(seen.type, kTypes[0]);
-}
+// One opening of the dialog: what the user does in it, what it must have
+// proposed, and what it remembers afterwards. Names are inside a test folder;
+// an empty name is no name at all.
+struct Step {
+    const char* typed;
+    int type; // 1-based, as FilterIndex counts
+    bool confirm;
+    const char* proposedName;
+    int proposedType;
+    const char* rememberedName;
+    int rememberedType;
+};
 
 TEST(SaveDialog, ProposesTheLastConfirmedPathAndType)
 {
     QTemporaryDir dir;
+    const auto inDir = [&](const char* name) { return *name ? dir.filePath(name) : QString(); };
     SaveDialog saveDialog;
     Proposal seen;
+    const Step steps[] = {
+        {"typed.gif", 3, false, "", 1, "", 1},
+        // A name typed without an extension gets "png", whatever the type.
+        {"picture", 4, true, "", 1, "picture.png", 4},
+        {"other.bmp", 2, false, "picture.png", 4, "picture.png", 4},
+        {"third.TIF", 5, true, "picture.png", 4, "third.TIF", 5},
+        {"", 1, false, "third.TIF", 5, "third.TIF", 5},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        saveDialog.setRunner(answer(inDir(step.typed), kTypes[step.type - 1], step.confirm, seen));
 
-    // A name typed without an extension gets "png", whatever the type.
-    saveDialog.setRunner(answer(dir.filePath("picture"), kTypes[3], true, seen));
-    ASSERT_TRUE(saveDialog.Execute(nullptr));
-    EXPECT_EQ(saveDialog.FileName(), dir.filePath("picture.png"));
-    EXPECT_EQ(saveDialog.FilterIndex(), 4);
+        EXPECT_EQ(saveDialog.Execute(nullptr), step.confirm);
 
-    saveDialog.setRunner(answer(dir.filePath("other.bmp"), kTypes[1], false, seen));
-    EXPECT_FALSE(saveDialog.Execute(nullptr));
-    EXPECT_EQ(seen.file, dir.filePath("picture.png"));
-    EXPECT_EQ(seen.type, kTypes[3]);
-    EXPECT_EQ(saveDialog.FileName(), dir.filePath("picture.png"));
-    EXPECT_EQ(saveDialog.FilterIndex(), 4);
-
-    saveDialog.setRunner(answer(dir.filePath("third.TIF"), kTypes[4], true, seen));
-    ASSERT_TRUE(saveDialog.Execute(nullptr));
-    EXPECT_EQ(seen.file, dir.filePath("picture.png"));
-    EXPECT_EQ(seen.type, kTypes[3]);
-    EXPECT_EQ(saveDialog.FileName(), dir.filePath("third.TIF"));
-    EXPECT_EQ(saveDialog.FilterIndex(), 5);
+        if (*step.proposedName)
+            EXPECT_EQ(seen.file, inDir(step.proposedName));
+        else
+            EXPECT_TRUE(QFileInfo(seen.file).isDir()) << seen.file.toStdString();
+        EXPECT_EQ(seen.type, kTypes[step.proposedType - 1]);
+        EXPECT_EQ(saveDialog.FileName(), inDir(step.rememberedName));
+        EXPECT_EQ(saveDialog.FilterIndex(), step.rememberedType);
+    }
 }
 
 } // namespace
