@@ -34,11 +34,18 @@ inline float covered(float s, const EdgeFilter& f)
     return 0.5f + std::copysign(m <= f.k ? linear : corner, s);
 }
 
-// Premultiplied source-over of the paint at the given coverages.
-inline void blend(std::uint32_t* px, const float* cov, const RasterPaint& p)
+// The lanes first <= i < end of a block.
+struct Lanes {
+    int first;
+    int end;
+};
+
+// Premultiplied source-over of the paint at the given coverages, in the
+// given lanes; the others keep their pixels.
+inline void blend(std::uint32_t* px, const float* cov, Lanes lanes, const RasterPaint& p)
 {
     for (int i = 0; i < kLanes; ++i) {
-        const float c = cov[i];
+        const float c = i >= lanes.first && i < lanes.end ? cov[i] : 0.0f;
         const float keep = 1.0f - p.alpha * c;
         const std::uint32_t v = px[i];
         auto mix = [&](int shift, float source) {
@@ -74,19 +81,71 @@ inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const Raster
         const int at = std::max(0, std::min(start, width - kLanes));
         float cov[kLanes];
         coverage(at, cov);
-        for (int i = 0; i < kLanes; ++i) {
-            const int x = at + i;
-            cov[i] = x >= start && x < end ? cov[i] : 0.0f;
-        }
+        const Lanes lanes{start - at, end - at};
         if (width >= kLanes) {
-            blend(row + at, cov, paint);
+            blend(row + at, cov, lanes, paint);
         } else {
             std::uint32_t px[kLanes] = {};
             std::copy_n(row, width, px);
-            blend(px, cov, paint);
+            blend(px, cov, lanes, paint);
             std::copy_n(px, width, row);
         }
     }
+}
+
+// Pixels [x0, x1] of a row wholly covered: an opaque paint is stored as it
+// is, any other blended at full coverage.
+inline void fillCovered(std::uint32_t* row, int width, int x0, int x1, const RasterPaint& paint)
+{
+    if (paint.alpha >= 1.0f) {
+        const auto channel = [](float v, int shift) {
+            return static_cast<std::uint32_t>(static_cast<int>(v + 0.5f)) << shift;
+        };
+        const std::uint32_t solid = channel(paint.blue, 0) | channel(paint.green, 8) |
+                                    channel(paint.red, 16) | channel(paint.alpha255, 24);
+        x0 = std::max(x0, 0);
+        std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, width)), solid);
+        return;
+    }
+    fillSpan(row, width, x0, x1, paint, [](int, float* cov) { std::fill_n(cov, kLanes, 1.0f); });
+}
+
+// Pixels whose centres lie within [lo, hi], as indices clipped to -1 .. width.
+struct Pixels {
+    int first;
+    int last;
+};
+
+Pixels pixelsBetween(double lo, double hi, int width)
+{
+    return {firstPixelFrom(lo, width), lastPixelTo(hi, width)};
+}
+
+// Pixels [x0, x1] of a row of which `inside()` are wholly covered: those
+// are filled without coverage when they are enough to save blocks.
+template <class Inside, class Coverage>
+inline void fillSpanAround(std::uint32_t* row, int width, int x0, int x1, const Inside& inside,
+                           const RasterPaint& paint, const Coverage& coverage)
+{
+    if (x1 - x0 >= 3 * kLanes) {
+        Pixels solid = inside();
+        solid.first = std::max(solid.first, x0);
+        solid.last = std::min(solid.last, x1);
+        if (solid.last - solid.first >= 2 * kLanes) {
+            fillSpan(row, width, x0, solid.first - 1, paint, coverage);
+            fillCovered(row, width, solid.first, solid.last, paint);
+            fillSpan(row, width, solid.last + 1, x1, paint, coverage);
+            return;
+        }
+    }
+    fillSpan(row, width, x0, x1, paint, coverage);
+}
+
+// Half the width of the row through a disc of radius r at height dy from its
+// centre, 0 where the row misses it.
+double halfChord(double r, double dy)
+{
+    return r > std::abs(dy) ? std::sqrt(r * r - dy * dy) : 0.0;
 }
 
 void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row, int width, int y)
@@ -95,9 +154,8 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
     const double outer = ring.outer + kPixelReach;
     if (std::abs(dy) >= outer)
         return;
-    const double half = std::sqrt(outer * outer - dy * dy);
-    const double inner = ring.inner - kPixelReach;
-    const double hole = inner > std::abs(dy) ? std::sqrt(inner * inner - dy * dy) : 0.0;
+    const double half = halfChord(outer, dy);
+    const double hole = halfChord(ring.inner - kPixelReach, dy);
 
     const auto py = static_cast<float>(dy);
     const float ay = std::fabs(py);
@@ -118,15 +176,30 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
         }
     };
     // Left and right arcs of the row, or one span where the hole is narrow.
+    // Pixels within reach of neither edge are wholly covered.
     const int leftEnd = lastPixelTo(ring.cx - hole, width);
     const int rightStart = firstPixelFrom(ring.cx + hole, width);
     const int x0 = firstPixelFrom(ring.cx - half, width);
     const int x1 = lastPixelTo(ring.cx + half, width);
+    const auto solidOuter = [&] { return halfChord(ring.outer - kPixelReach, dy); };
+    const auto solidInner = [&] { return halfChord(ring.inner + kPixelReach, dy); };
     if (leftEnd + 1 >= rightStart) {
-        fillSpan(row, width, x0, x1, paint, coverage);
+        const auto inside = [&] {
+            const double chord = solidOuter();
+            return solidInner() > 0 || chord <= 0
+                       ? Pixels{0, -1}
+                       : pixelsBetween(ring.cx - chord, ring.cx + chord, width);
+        };
+        fillSpanAround(row, width, x0, x1, inside, paint, coverage);
     } else {
-        fillSpan(row, width, x0, leftEnd, paint, coverage);
-        fillSpan(row, width, rightStart, x1, paint, coverage);
+        const auto leftInside = [&] {
+            return pixelsBetween(ring.cx - solidOuter(), ring.cx - solidInner(), width);
+        };
+        const auto rightInside = [&] {
+            return pixelsBetween(ring.cx + solidInner(), ring.cx + solidOuter(), width);
+        };
+        fillSpanAround(row, width, x0, leftEnd, leftInside, paint, coverage);
+        fillSpanAround(row, width, rightStart, x1, rightInside, paint, coverage);
     }
 }
 
@@ -146,11 +219,6 @@ Interval slab(double coef, double offset, double lo, double hi)
 }
 
 // Pixel centres x + 0.5 at which the slab holds, as pixel indices.
-struct Pixels {
-    int first;
-    int last;
-};
-
 Pixels pixelsWithin(double originX, Interval q, int width)
 {
     if (!(q.lo <= q.hi))
