@@ -208,15 +208,40 @@ struct Interval {
     double hi;
 };
 
-// The q with lo <= q * coef + offset <= hi.
-Interval slab(double coef, double offset, double lo, double hi)
-{
-    if (std::abs(coef) < 1e-9)
-        return offset >= lo && offset <= hi ? Interval{-INFINITY, INFINITY} : Interval{1, 0};
-    const double a = (lo - offset) / coef;
-    const double b = (hi - offset) / coef;
-    return {std::min(a, b), std::max(a, b)};
-}
+// The q with lo <= q * coef + qy * rise <= hi, for the qy of any row: an
+// interval that moves along the row by a fixed amount per unit of qy, or,
+// where coef vanishes, everything or nothing. Empty when lo > hi.
+class Slab {
+public:
+    Slab(double coef, double rise, double lo, double hi)
+        : flat_(std::abs(coef) < 1e-9), rise_(rise), lo_(lo), hi_(hi)
+    {
+        if (flat_)
+            return;
+        // Dividing by a negative coef swaps the bounds.
+        from_ = (coef > 0 ? lo : hi) / coef;
+        to_ = (coef > 0 ? hi : lo) / coef;
+        shift_ = -rise / coef;
+    }
+
+    Interval at(double qy) const
+    {
+        if (flat_) {
+            const double offset = qy * rise_;
+            return offset >= lo_ && offset <= hi_ ? Interval{-INFINITY, INFINITY} : Interval{1, 0};
+        }
+        return {from_ + qy * shift_, to_ + qy * shift_};
+    }
+
+private:
+    bool flat_;
+    double rise_;
+    double lo_;
+    double hi_;
+    double from_ = 0; // the interval at qy = 0
+    double to_ = 0;
+    double shift_ = 0; // its move per unit of qy
+};
 
 // Pixel centres x + 0.5 at which the slab holds, as pixel indices.
 Pixels pixelsWithin(double originX, Interval q, int width)
@@ -237,21 +262,25 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
     const float absX = std::fabs(line.ux);
     const float absY = std::fabs(line.uy);
     const EdgeFilter f = edgeFilter(std::max(absX, absY), std::min(absX, absY));
+    // Where pixels are within reach of the rectangle, and where of its ends
+    // or of either side.
+    const Slab across(-line.uy, line.ux, line.across0 - kPixelReach, line.across1 + kPixelReach);
+    const Slab along(line.ux, line.uy, line.along0 - kPixelReach, line.along1 + kPixelReach);
+    const Slab between(line.ux, line.uy, line.along0 + kPixelReach, line.along1 - kPixelReach);
+    const Slab within(-line.uy, line.ux, line.across0 + kPixelReach, line.across1 - kPixelReach);
     for (int y = top; y < bottom; ++y) {
         const double qy = y + 0.5 - line.originY;
-        const Interval across = slab(-line.uy, qy * line.ux, line.across0 - kPixelReach,
-                                     line.across1 + kPixelReach);
-        const Interval along = slab(line.ux, qy * line.uy, line.along0 - kPixelReach,
-                                    line.along1 + kPixelReach);
-        const Pixels span = pixelsWithin(line.originX, intersection(across, along), target.width);
+        const Pixels span =
+            pixelsWithin(line.originX, intersection(across.at(qy), along.at(qy)), target.width);
         if (span.first > span.last)
             continue;
         // Most rows lie well between the ends, where only the sides matter.
-        const Pixels between = pixelsWithin(
-            line.originX,
-            slab(line.ux, qy * line.uy, line.along0 + kPixelReach, line.along1 - kPixelReach),
-            target.width);
-        const bool sidesOnly = between.first <= span.first && span.last <= between.last;
+        const Interval middle = between.at(qy);
+        const Pixels sideReach = pixelsWithin(line.originX, middle, target.width);
+        const bool sidesOnly = sideReach.first <= span.first && span.last <= sideReach.last;
+        const auto inside = [&] {
+            return pixelsWithin(line.originX, intersection(middle, within.at(qy)), target.width);
+        };
 
         const auto fy = static_cast<float>(qy);
         const float alongY = fy * line.uy;
@@ -273,9 +302,9 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
             }
         };
         if (sidesOnly)
-            fillSpan(row, target.width, span.first, span.last, paint, sides);
+            fillSpanAround(row, target.width, span.first, span.last, inside, paint, sides);
         else
-            fillSpan(row, target.width, span.first, span.last, paint, whole);
+            fillSpanAround(row, target.width, span.first, span.last, inside, paint, whole);
     }
 }
 
