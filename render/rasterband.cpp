@@ -164,15 +164,14 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
             const float ax = std::fabs(static_cast<float>(x + i) + 0.5f - ring.cx);
             const float big = std::max(std::max(ax, ay), 1e-6f);
             const float small = std::min(ax, ay);
-            const float d2 = big * big + small * small;
-            const float d = std::sqrt(d2);
-            const float inv = 1.0f / d;
-            // hi = big / d, lo = small / d; both reciprocals from one division.
+            const float d = std::sqrt(big * big + small * small);
+            // The filter of the normal (big, small) / d, with the normal and
+            // the distances inside both scaled by d: the same coverage, and
+            // both reciprocals from one division.
             const float lo = std::max(small, 1e-6f * big);
             const float w = 1.0f / (big * lo);
-            const EdgeFilter f{(big + small) * 0.5f * inv, (big - small) * 0.5f * inv,
-                               d * lo * w, 0.5f * d2 * w};
-            cov[i] = covered(ring.outer - d, f) - covered(ring.inner - d, f);
+            const EdgeFilter f{(big + small) * 0.5f, (big - small) * 0.5f, lo * w, 0.5f * w};
+            cov[i] = covered((ring.outer - d) * d, f) - covered((ring.inner - d) * d, f);
         }
     };
     // Left and right arcs of the row, or one span where the hole is narrow.
