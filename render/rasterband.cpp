@@ -275,8 +275,8 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
             continue;
         // Most rows lie well between the ends, where only the sides matter.
         const Interval middle = between.at(qy);
-        const Pixels sideReach = pixelsWithin(line.originX, middle, target.width);
-        const bool sidesOnly = sideReach.first <= span.first && span.last <= sideReach.last;
+        const bool sidesOnly = middle.lo <= span.first + 0.5 - line.originX &&
+                               span.last + 0.5 - line.originX <= middle.hi;
         const auto inside = [&] {
             return pixelsWithin(line.originX, intersection(middle, within.at(qy)), target.width);
         };
