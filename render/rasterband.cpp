@@ -110,12 +110,13 @@ inline void fillCovered(std::uint32_t* row, int width, int x0, int x1, const Ras
     fillSpan(row, width, x0, x1, paint, [](int, float* cov) { std::fill_n(cov, kLanes, 1.0f); });
 }
 
-// Pixels whose centres lie within [lo, hi], as indices clipped to -1 .. width.
+// Pixels [first, last] of a row, none when first > last.
 struct Pixels {
     int first;
     int last;
 };
 
+// Pixels whose centres lie within [lo, hi], as indices clipped to -1 .. width.
 Pixels pixelsBetween(double lo, double hi, int width)
 {
     return {firstPixelFrom(lo, width), lastPixelTo(hi, width)};
@@ -261,8 +262,8 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
     const float absX = std::fabs(line.ux);
     const float absY = std::fabs(line.uy);
     const EdgeFilter f = edgeFilter(std::max(absX, absY), std::min(absX, absY));
-    // Where pixels are within reach of the rectangle, and where of its ends
-    // or of either side.
+    // Pixel centres within reach of the rectangle across and along it, and
+    // those out of reach of its ends (`between`) and of its sides (`within`).
     const Slab across(-line.uy, line.ux, line.across0 - kPixelReach, line.across1 + kPixelReach);
     const Slab along(line.ux, line.uy, line.along0 - kPixelReach, line.along1 + kPixelReach);
     const Slab between(line.ux, line.uy, line.along0 + kPixelReach, line.along1 - kPixelReach);
