@@ -34,11 +34,18 @@ inline float covered(float s, const EdgeFilter& f)
     return 0.5f + std::copysign(m <= f.k ? linear : corner, s);
 }
 
-// Premultiplied source-over of the paint at the given coverages.
-inline void blend(std::uint32_t* px, const float* cov, const RasterPaint& p)
+// The lanes first <= i < end of a block.
+struct Lanes {
+    int first;
+    int end;
+};
+
+// Premultiplied source-over of the paint at the given coverages, in the
+// given lanes; the others keep their pixels.
+inline void blend(std::uint32_t* px, const float* cov, Lanes lanes, const RasterPaint& p)
 {
     for (int i = 0; i < kLanes; ++i) {
-        const float c = cov[i];
+        const float c = i >= lanes.first && i < lanes.end ? cov[i] : 0.0f;
         const float keep = 1.0f - p.alpha * c;
         const std::uint32_t v = px[i];
         auto mix = [&](int shift, float source) {
@@ -74,19 +81,72 @@ inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const Raster
         const int at = std::max(0, std::min(start, width - kLanes));
         float cov[kLanes];
         coverage(at, cov);
-        for (int i = 0; i < kLanes; ++i) {
-            const int x = at + i;
-            cov[i] = x >= start && x < end ? cov[i] : 0.0f;
-        }
+        const Lanes lanes{start - at, end - at};
         if (width >= kLanes) {
-            blend(row + at, cov, paint);
+            blend(row + at, cov, lanes, paint);
         } else {
             std::uint32_t px[kLanes] = {};
             std::copy_n(row, width, px);
-            blend(px, cov, paint);
+            blend(px, cov, lanes, paint);
             std::copy_n(px, width, row);
         }
     }
+}
+
+// Pixels [x0, x1] of a row wholly covered: an opaque paint is stored as it
+// is, any other blended at full coverage.
+inline void fillCovered(std::uint32_t* row, int width, int x0, int x1, const RasterPaint& paint)
+{
+    if (paint.alpha >= 1.0f) {
+        const auto channel = [](float v, int shift) {
+            return static_cast<std::uint32_t>(static_cast<int>(v + 0.5f)) << shift;
+        };
+        const std::uint32_t solid = channel(paint.blue, 0) | channel(paint.green, 8) |
+                                    channel(paint.red, 16) | channel(paint.alpha255, 24);
+        x0 = std::max(x0, 0);
+        std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, width)), solid);
+        return;
+    }
+    fillSpan(row, width, x0, x1, paint, [](int, float* cov) { std::fill_n(cov, kLanes, 1.0f); });
+}
+
+// Pixels [first, last] of a row, none when first > last.
+struct Pixels {
+    int first;
+    int last;
+};
+
+// Pixels whose centres lie within [lo, hi], as indices clipped to -1 .. width.
+Pixels pixelsBetween(double lo, double hi, int width)
+{
+    return {firstPixelFrom(lo, width), lastPixelTo(hi, width)};
+}
+
+// Pixels [x0, x1] of a row of which `inside()` are wholly covered: those
+// are filled without coverage when they are enough to save blocks.
+template <class Inside, class Coverage>
+inline void fillSpanAround(std::uint32_t* row, int width, int x0, int x1, const Inside& inside,
+                           const RasterPaint& paint, const Coverage& coverage)
+{
+    if (x1 - x0 >= 3 * kLanes) {
+        Pixels solid = inside();
+        solid.first = std::max(solid.first, x0);
+        solid.last = std::min(solid.last, x1);
+        if (solid.last - solid.first >= 2 * kLanes) {
+            fillSpan(row, width, x0, solid.first - 1, paint, coverage);
+            fillCovered(row, width, solid.first, solid.last, paint);
+            fillSpan(row, width, solid.last + 1, x1, paint, coverage);
+            return;
+        }
+    }
+    fillSpan(row, width, x0, x1, paint, coverage);
+}
+
+// Half the width of the row through a disc of radius r at height dy from its
+// centre, 0 where the row misses it.
+double halfChord(double r, double dy)
+{
+    return r > std::abs(dy) ? std::sqrt(r * r - dy * dy) : 0.0;
 }
 
 void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row, int width, int y)
@@ -95,9 +155,8 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
     const double outer = ring.outer + kPixelReach;
     if (std::abs(dy) >= outer)
         return;
-    const double half = std::sqrt(outer * outer - dy * dy);
-    const double inner = ring.inner - kPixelReach;
-    const double hole = inner > std::abs(dy) ? std::sqrt(inner * inner - dy * dy) : 0.0;
+    const double half = halfChord(outer, dy);
+    const double hole = halfChord(ring.inner - kPixelReach, dy);
 
     const auto py = static_cast<float>(dy);
     const float ay = std::fabs(py);
@@ -106,27 +165,41 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
             const float ax = std::fabs(static_cast<float>(x + i) + 0.5f - ring.cx);
             const float big = std::max(std::max(ax, ay), 1e-6f);
             const float small = std::min(ax, ay);
-            const float d2 = big * big + small * small;
-            const float d = std::sqrt(d2);
-            const float inv = 1.0f / d;
-            // hi = big / d, lo = small / d; both reciprocals from one division.
+            const float d = std::sqrt(big * big + small * small);
+            // The filter of the normal (big, small) / d, with the normal and
+            // the distances inside both scaled by d: the same coverage, and
+            // both reciprocals from one division.
             const float lo = std::max(small, 1e-6f * big);
             const float w = 1.0f / (big * lo);
-            const EdgeFilter f{(big + small) * 0.5f * inv, (big - small) * 0.5f * inv,
-                               d * lo * w, 0.5f * d2 * w};
-            cov[i] = covered(ring.outer - d, f) - covered(ring.inner - d, f);
+            const EdgeFilter f{(big + small) * 0.5f, (big - small) * 0.5f, lo * w, 0.5f * w};
+            cov[i] = covered((ring.outer - d) * d, f) - covered((ring.inner - d) * d, f);
         }
     };
     // Left and right arcs of the row, or one span where the hole is narrow.
+    // Pixels within reach of neither edge are wholly covered.
     const int leftEnd = lastPixelTo(ring.cx - hole, width);
     const int rightStart = firstPixelFrom(ring.cx + hole, width);
     const int x0 = firstPixelFrom(ring.cx - half, width);
     const int x1 = lastPixelTo(ring.cx + half, width);
+    const auto solidOuter = [&] { return halfChord(ring.outer - kPixelReach, dy); };
+    const auto solidInner = [&] { return halfChord(ring.inner + kPixelReach, dy); };
     if (leftEnd + 1 >= rightStart) {
-        fillSpan(row, width, x0, x1, paint, coverage);
+        const auto inside = [&] {
+            const double chord = solidOuter();
+            return solidInner() > 0 || chord <= 0
+                       ? Pixels{0, -1}
+                       : pixelsBetween(ring.cx - chord, ring.cx + chord, width);
+        };
+        fillSpanAround(row, width, x0, x1, inside, paint, coverage);
     } else {
-        fillSpan(row, width, x0, leftEnd, paint, coverage);
-        fillSpan(row, width, rightStart, x1, paint, coverage);
+        const auto leftInside = [&] {
+            return pixelsBetween(ring.cx - solidOuter(), ring.cx - solidInner(), width);
+        };
+        const auto rightInside = [&] {
+            return pixelsBetween(ring.cx + solidInner(), ring.cx + solidOuter(), width);
+        };
+        fillSpanAround(row, width, x0, leftEnd, leftInside, paint, coverage);
+        fillSpanAround(row, width, rightStart, x1, rightInside, paint, coverage);
     }
 }
 
@@ -135,22 +208,42 @@ struct Interval {
     double hi;
 };
 
-// The q with lo <= q * coef + offset <= hi.
-Interval slab(double coef, double offset, double lo, double hi)
-{
-    if (std::abs(coef) < 1e-9)
-        return offset >= lo && offset <= hi ? Interval{-INFINITY, INFINITY} : Interval{1, 0};
-    const double a = (lo - offset) / coef;
-    const double b = (hi - offset) / coef;
-    return {std::min(a, b), std::max(a, b)};
-}
+// The q with lo <= q * coef + qy * rise <= hi, for the qy of any row: an
+// interval that moves along the row by a fixed amount per unit of qy, or,
+// where coef vanishes, everything or nothing. Empty when lo > hi.
+class Slab {
+public:
+    Slab(double coef, double rise, double lo, double hi)
+        : flat_(std::abs(coef) < 1e-9), rise_(rise), lo_(lo), hi_(hi)
+    {
+        if (flat_)
+            return;
+        // Dividing by a negative coef swaps the bounds.
+        from_ = (coef > 0 ? lo : hi) / coef;
+        to_ = (coef > 0 ? hi : lo) / coef;
+        shift_ = -rise / coef;
+    }
 
-// Pixel centres x + 0.5 at which the slab holds, as pixel indices.
-struct Pixels {
-    int first;
-    int last;
+    Interval at(double qy) const
+    {
+        if (flat_) {
+            const double offset = qy * rise_;
+            return offset >= lo_ && offset <= hi_ ? Interval{-INFINITY, INFINITY} : Interval{1, 0};
+        }
+        return {from_ + qy * shift_, to_ + qy * shift_};
+    }
+
+private:
+    bool flat_;
+    double rise_;
+    double lo_;
+    double hi_;
+    double from_ = 0; // the interval at qy = 0
+    double to_ = 0;
+    double shift_ = 0; // its move per unit of qy
 };
 
+// Pixel centres x + 0.5 at which the slab holds, as pixel indices.
 Pixels pixelsWithin(double originX, Interval q, int width)
 {
     if (!(q.lo <= q.hi))
@@ -169,21 +262,25 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
     const float absX = std::fabs(line.ux);
     const float absY = std::fabs(line.uy);
     const EdgeFilter f = edgeFilter(std::max(absX, absY), std::min(absX, absY));
+    // Pixel centres within reach of the rectangle across and along it, and
+    // those out of reach of its ends (`between`) and of its sides (`within`).
+    const Slab across(-line.uy, line.ux, line.across0 - kPixelReach, line.across1 + kPixelReach);
+    const Slab along(line.ux, line.uy, line.along0 - kPixelReach, line.along1 + kPixelReach);
+    const Slab between(line.ux, line.uy, line.along0 + kPixelReach, line.along1 - kPixelReach);
+    const Slab within(-line.uy, line.ux, line.across0 + kPixelReach, line.across1 - kPixelReach);
     for (int y = top; y < bottom; ++y) {
         const double qy = y + 0.5 - line.originY;
-        const Interval across = slab(-line.uy, qy * line.ux, line.across0 - kPixelReach,
-                                     line.across1 + kPixelReach);
-        const Interval along = slab(line.ux, qy * line.uy, line.along0 - kPixelReach,
-                                    line.along1 + kPixelReach);
-        const Pixels span = pixelsWithin(line.originX, intersection(across, along), target.width);
+        const Pixels span =
+            pixelsWithin(line.originX, intersection(across.at(qy), along.at(qy)), target.width);
         if (span.first > span.last)
             continue;
         // Most rows lie well between the ends, where only the sides matter.
-        const Pixels between = pixelsWithin(
-            line.originX,
-            slab(line.ux, qy * line.uy, line.along0 + kPixelReach, line.along1 - kPixelReach),
-            target.width);
-        const bool sidesOnly = between.first <= span.first && span.last <= between.last;
+        const Interval middle = between.at(qy);
+        const bool sidesOnly = middle.lo <= span.first + 0.5 - line.originX &&
+                               span.last + 0.5 - line.originX <= middle.hi;
+        const auto inside = [&] {
+            return pixelsWithin(line.originX, intersection(middle, within.at(qy)), target.width);
+        };
 
         const auto fy = static_cast<float>(qy);
         const float alongY = fy * line.uy;
@@ -205,9 +302,9 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
             }
         };
         if (sidesOnly)
-            fillSpan(row, target.width, span.first, span.last, paint, sides);
+            fillSpanAround(row, target.width, span.first, span.last, inside, paint, sides);
         else
-            fillSpan(row, target.width, span.first, span.last, paint, whole);
+            fillSpanAround(row, target.width, span.first, span.last, inside, paint, whole);
     }
 }
 

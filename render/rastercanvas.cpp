@@ -9,9 +9,10 @@
 
 namespace {
 
-// Rows drawn together by one thread: about 64 KiB of pixels, so that a
-// band stays in the cache while every stroke passes over it.
-int bandRows(int width) { return std::clamp(16384 / std::max(width, 1), 1, 64); }
+// Rows drawn together by one thread: about 256 KiB of pixels, so that a
+// band stays in the second-level cache while every stroke passes over it,
+// and each stroke's set-up per band is shared by enough rows.
+int bandRows(int width) { return std::clamp(65536 / std::max(width, 1), 1, 64); }
 
 } // namespace
 

@@ -267,4 +267,58 @@ TEST(RasterCanvas, StrokesEllipsesThatAreNotCircles)
     }
 }
 
+// Wide strokes have runs filled without coverage between their edges: every
+// pixel well inside must be blended exactly once, where the runs meet too.
+TEST(RasterCanvas, FillsTheInsideOfWideStrokesOnce)
+{
+    struct Case {
+        TAlphaColor color;
+        Drawing draw;
+        std::function<bool(double x, double y)> wellInside; // pixel centre 1 px inside
+    };
+    const auto ringDepth = [](double x, double y) {
+        const double d = std::hypot(x - 100, y - 80);
+        return std::min(d - 40, 70 - d);
+    };
+    const Case cases[] = {
+        {0x80FF0000, [](Canvas& c) { c.DrawEllipse({45, 25, 155, 135}, 1); },
+         [&](double x, double y) { return ringDepth(x, y) >= 1; }},
+        {kRed, [](Canvas& c) { c.DrawEllipse({45, 25, 155, 135}, 1); },
+         [&](double x, double y) { return ringDepth(x, y) >= 1; }},
+        {0x80FF0000, [](Canvas& c) { c.DrawLine({20, 80.3f}, {180, 80.3f}, 1); },
+         [](double x, double y) { return x >= 21 && x <= 179 && std::abs(y - 80.3) <= 14; }},
+        {0x80FF0000, [](Canvas& c) { c.DrawLine({100.6f, 10}, {100.6f, 150}, 1); },
+         [](double x, double y) { return y >= 11 && y <= 149 && std::abs(x - 100.6) <= 14; }},
+        {0x80FF0000, [](Canvas& c) { c.DrawLine({30, 20}, {170, 140}, 1); },
+         [](double x, double y) {
+             const double len = std::hypot(140.0, 120.0);
+             const double along = ((x - 30) * 140 + (y - 20) * 120) / len;
+             const double across = (-(x - 30) * 120 + (y - 20) * 140) / len;
+             return along >= 1 && along <= len - 1 && std::abs(across) <= 14;
+         }},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        const QImage image = drawn(200, 160, [&](Canvas& canvas) {
+            canvas.Clear(kWhite);
+            stroke(canvas, 30, c.color);
+            c.draw(canvas);
+        });
+        const QRgb over = qPremultiply(c.color);
+        const int keep = 255 - qAlpha(over);
+        int checked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!c.wellInside(x + 0.5, y + 0.5))
+                    continue;
+                ++checked;
+                const QRgb got = image.pixel(x, y);
+                ASSERT_NEAR(qRed(got), qRed(over) + keep, 1) << n << " at " << x << "," << y;
+                ASSERT_NEAR(qGreen(got), qGreen(over) + keep, 1) << n << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(checked, 2000) << n;
+    }
+}
+
 } // namespace
