@@ -1,5 +1,6 @@
 #include "pattern.h"
 #include "recordingcanvas.h"
+#include "startsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +15,6 @@ using Call = RecordingCanvas::Call;
 constexpr TAlphaColor kBlue = 0xFF0000FF;
 constexpr TAlphaColor kRed = 0xFFFF0000;
 constexpr TAlphaColor kWhite = 0xFFFFFFFF;
-
-PatternSettings startSettings()
-{
-    return {.color1 = kBlue,
-            .color2 = kRed,
-            .color3 = kWhite,
-            .figure1 = 0,
-            .figure2 = 0,
-            .intervalMin = 6,
-            .intervalMax = 46,
-            .intervalValue = 26,
-            .ratio = 0,
-            .rwidth = 0.5f,
-            .balance = 0,
-            .width = 640,
-            .height = 600,
-            .dx2 = 100,
-            .dy2 = 0,
-            .rt2 = 0};
-}
 
 std::vector<Call> drawsIn(const std::vector<Call>& draws, TAlphaColor color)
 {
