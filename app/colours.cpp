@@ -14,14 +14,12 @@ void TOndulaFrom::ColorButton1Click(QObject* Sender)
         return;
     // The click has already toggled the button.
     ColorPanel1->setColor(cbutton->Color());
-    if (cbutton->IsPressed()) {
-        for (ColorButton* other : {ColorButton1, ColorButton2, ColorButton3})
+    for (ColorButton* other : {ColorButton1, ColorButton2, ColorButton3})
+        if (other != cbutton)
             other->setIsPressed(false);
-        cbutton->setIsPressed(true);
-        setColorPanelVisible(true);
-    } else {
-        setColorPanelVisible(false);
-    }
+    // A closed panel leaves no button pressed: a keyboard click on a
+    // released button closes the panel that another one held open.
+    setColorPanelVisible(cbutton->IsPressed());
 }
 
 void TOndulaFrom::ColorPanel1Change(QObject* /*Sender*/)

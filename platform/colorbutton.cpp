@@ -88,6 +88,8 @@ void ColorButton::mouseReleaseEvent(QMouseEvent* event)
     update();
     if (rect().contains(event->position().toPoint()))
         emit clicked();
+    else if (staysPressed_)
+        isPressed_ = !isPressed_; // moving away before the release cancels the press
 }
 
 void ColorButton::keyPressEvent(QKeyEvent* event)

@@ -7,7 +7,8 @@
 // A push button whose face is a swatch of its colour, drawn over a
 // checkerboard so that transparency shows. With StaysPressed on, the left
 // button going down toggles IsPressed and releasing it over the button then
-// clicks, so the new state is already in place when clicked() arrives.
+// clicks, so the new state is already in place when clicked() arrives;
+// releasing it elsewhere undoes the toggle and does not click.
 // Enter, Return and Space click without toggling. Writes from code emit
 // nothing.
 class ColorButton final : public QWidget {

@@ -7,7 +7,8 @@
 class QPainter;
 
 // Draws through a QPainter that the caller has opened (on a widget or a
-// QImage) and clipped to the drawing area.
+// QImage) and clipped to the drawing area. A figure with a NaN or infinite
+// coordinate is not drawn.
 class QPainterCanvas final : public Canvas {
 public:
     explicit QPainterCanvas(QPainter& painter);

@@ -12,10 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
 namespace {
+
+void pressAndLeaveBeforeRelease(ColorButton* b)
+{
+    QTest::mousePress(b, Qt::LeftButton);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(-20, b->height() / 2));
+}
+
 
 class Colours : public testing::Test {
 protected:
@@ -72,10 +80,11 @@ TEST_F(Colours, ButtonsAndCloseMoveThePanelBetweenClosedAndOpenOnOneButton)
         {"x released it: one click reopens", curve2, byMouse, true, curve2, curve2},
         {"Space on the pressed button keeps the panel", curve2, Qt::Key_Space, true, curve2,
          curve2},
-        // Keys never toggle: the released button hides the panel and the
-        // pressed one stays pressed.
-        {"Return on a released button hides it", back, Qt::Key_Return, false, curve2, back},
-        {"a click releases the pressed one", curve2, byMouse, false, nullptr, curve2},
+        // Keys never toggle: the released button hides the panel, and no
+        // button is left pressed with the panel closed.
+        {"Return on a released button hides it", back, Qt::Key_Return, false, nullptr, back},
+        {"then one click opens on any button", curve2, byMouse, true, curve2, curve2},
+        {"and a second one closes", curve2, byMouse, false, nullptr, curve2},
         {"Enter on a released button with the panel closed", curve1, Qt::Key_Enter, false,
          nullptr, curve1},
     };
@@ -194,6 +203,45 @@ TEST_F(Colours, ColumnMakesRoomForThePanelWhileItIsShown)
             EXPECT_EQ(f.ColorPanel1->parentWidget(), f.Panel1);
             EXPECT_EQ(f.ColorPanel1->geometry(), QRect(20, 365, 110, 112));
             EXPECT_EQ(f.Button1->geometry(), QRect(139, 349, 21, 17));
+        }
+    }
+}
+
+// A press let go off the button is no click: it must not leave a button
+// pressed without the panel, or the panel open on a released button.
+TEST(ColourButtons, PanelOpenExactlyWhileOneButtonIsPressed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TOndulaFrom&)> act;
+        ColorButton* TOndulaFrom::*pressed; // nullptr: closed
+    };
+    const Case cases[] = {
+        {"a press let go outside leaves it closed",
+         [](TOndulaFrom& f) { pressAndLeaveBeforeRelease(f.ColorButton2); }, nullptr},
+        {"a press let go outside leaves it open",
+         [](TOndulaFrom& f) {
+             QTest::mouseClick(f.ColorButton2, Qt::LeftButton);
+             pressAndLeaveBeforeRelease(f.ColorButton2);
+         },
+         &TOndulaFrom::ColorButton2},
+        {"a press on another button let go outside leaves it open",
+         [](TOndulaFrom& f) {
+             QTest::mouseClick(f.ColorButton2, Qt::LeftButton);
+             pressAndLeaveBeforeRelease(f.ColorButton3);
+         },
+         &TOndulaFrom::ColorButton2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOndulaFrom f;
+        f.show();
+        c.act(f);
+        for (ColorButton* b : {f.ColorButton1, f.ColorButton2, f.ColorButton3})
+            EXPECT_EQ(b->IsPressed(), c.pressed && b == f.*c.pressed);
+        EXPECT_EQ(f.ColorPanel1->isHidden(), c.pressed == nullptr);
+        if (c.pressed) {
+            EXPECT_EQ(FormProbe{f}.cbutton(), f.*c.pressed);
         }
     }
 }

@@ -70,7 +70,8 @@ TEST(ColorButton, PressClickAndWriteRules)
     const ButtonCase cases[] = {
         {"left click presses", true, false, leftClick, 1, true, true, true},
         {"left click releases", true, true, leftClick, 1, false, false, false},
-        {"release outside keeps the toggle, no click", true, false, leftReleasedOutside, 0, false, true, true},
+        {"release outside undoes the toggle, no click", true, false, leftReleasedOutside, 0, false, false, true},
+        {"release outside leaves a pressed button pressed", true, true, leftReleasedOutside, 0, false, true, false},
         {"right button does nothing", true, false,
          [](ColorButton& b) { QTest::mouseClick(&b, Qt::RightButton); }, 0, false, false},
         {"Enter clicks a pressed button without toggling", true, true, key(Qt::Key_Enter), 1, true, true},
