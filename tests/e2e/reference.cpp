@@ -4,6 +4,7 @@
 // (width, height, dx2, dy2, rt2, figure1, figure2, value, ratio, rwidth,
 // balance, color1, color2, color3); unnamed settings keep their start values.
 #include "pattern.h"
+#include "patternexamples.h"
 #include "rastercanvas.h"
 
 #include <QGuiApplication>
@@ -20,8 +21,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT.png [key=value ...]\n", argv[0]);
         return 2;
     }
-    PatternSettings s{0xFF0000FF, 0xFFFF0000, 0xFFFFFFFF, 0, 0, 6, 46, 26, 0, 0.5f, 0,
-                      640,        600,        100,        0, 0};
+    PatternSettings s = startSettings();
     const std::map<QString, float*> floats{
         {"width", &s.width},   {"height", &s.height}, {"dx2", &s.dx2},
         {"dy2", &s.dy2},       {"rt2", &s.rt2},       {"value", &s.intervalValue},

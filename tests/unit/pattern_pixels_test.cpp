@@ -1,31 +1,23 @@
 #include "pattern.h"
-#include "qpaintercanvas.h"
+#include "patternexamples.h"
+#include "rastercanvas.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr TAlphaColor kBlue = 0xFF0000FF;
-constexpr TAlphaColor kRed = 0xFFFF0000;
-constexpr TAlphaColor kWhite = 0xFFFFFFFF;
-
+// Drawn with the canvas the drawing area and the export use.
 QImage render(const PatternSettings& settings, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setClipRect(QRect(QPoint(0, 0), size));
-    QPainterCanvas canvas(painter);
-    composePattern(canvas, settings);
+    {
+        RasterCanvas canvas(image);
+        composePattern(canvas, settings);
+    }
     return image;
-}
-
-PatternSettings startSettings()
-{
-    return {kBlue, kRed, kWhite, 0, 0, 6, 46, 26, 0, 0.5f, 0, 640, 600, 100, 0, 0};
 }
 
 TEST(PatternPixels, TheSmallerIndexLiesOnTopAtACrossing)
