@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // Coverage and blending work on a fixed number of neighbouring pixels at a
 // time in plain loops that the compiler turns into vector code; the entry
@@ -40,21 +41,34 @@ struct Lanes {
     int end;
 };
 
+// A block of lanes as one vector of the compiler's own, for the blend's
+// integer work that loops would not reliably turn into vector code.
+using Floats = float __attribute__((vector_size(4 * kLanes)));
+using Ints = std::int32_t __attribute__((vector_size(4 * kLanes)));
+using Words = std::uint32_t __attribute__((vector_size(4 * kLanes)));
+constexpr Ints kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+
 // Premultiplied source-over of the paint at the given coverages, in the
-// given lanes; the others keep their pixels.
+// given lanes; the others keep their pixels. Each word holds two channels
+// 16 bits apart: weighing values of at most 255 by a and 256 - a, plus a
+// half for rounding, keeps each half below 2^16, so neither spills.
 inline void blend(std::uint32_t* px, const float* cov, Lanes lanes, const RasterPaint& p)
 {
-    for (int i = 0; i < kLanes; ++i) {
-        const float c = i >= lanes.first && i < lanes.end ? cov[i] : 0.0f;
-        const float keep = 1.0f - p.alpha * c;
-        const std::uint32_t v = px[i];
-        auto mix = [&](int shift, float source) {
-            const auto old = static_cast<float>(static_cast<int>((v >> shift) & 0xFF));
-            return static_cast<std::uint32_t>(static_cast<int>(old * keep + source * c + 0.5f))
-                   << shift;
-        };
-        px[i] = mix(0, p.blue) | mix(8, p.green) | mix(16, p.red) | mix(24, p.alpha255);
-    }
+    constexpr std::uint32_t kLow = 0x00FF00FF;
+    constexpr std::uint32_t kHalves = 0x00800080;
+    Floats c;
+    std::memcpy(&c, cov, sizeof c);
+    Ints a = __builtin_convertvector(c * p.alpha256 + 0.5f, Ints);
+    a = a < 0 ? 0 : a > 256 ? 256 : a;
+    const Ints inLanes = (kLaneIndex >= lanes.first) & (kLaneIndex < lanes.end);
+    const auto weight = reinterpret_cast<Words>(a & inLanes);
+    const Words keep = 256 - weight;
+    Words v;
+    std::memcpy(&v, px, sizeof v);
+    const Words rb = ((v & kLow) * keep + p.redBlue * weight + kHalves) >> 8;
+    const Words ag = ((v >> 8) & kLow) * keep + p.alphaGreen * weight + kHalves;
+    const Words out = (rb & kLow) | (ag & ~kLow);
+    std::memcpy(px, &out, sizeof out);
 }
 
 // Pixels whose centres lie at or right of x, or at or left of x, as an
@@ -97,12 +111,8 @@ inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const Raster
 // is, any other blended at full coverage.
 inline void fillCovered(std::uint32_t* row, int width, int x0, int x1, const RasterPaint& paint)
 {
-    if (paint.alpha >= 1.0f) {
-        const auto channel = [](float v, int shift) {
-            return static_cast<std::uint32_t>(static_cast<int>(v + 0.5f)) << shift;
-        };
-        const std::uint32_t solid = channel(paint.blue, 0) | channel(paint.green, 8) |
-                                    channel(paint.red, 16) | channel(paint.alpha255, 24);
+    if (paint.alpha256 >= 256) {
+        const std::uint32_t solid = paint.redBlue | paint.alphaGreen << 8;
         x0 = std::max(x0, 0);
         std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, width)), solid);
         return;
