@@ -91,19 +91,21 @@ inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const Raster
 {
     x0 = std::max(x0, 0);
     const int end = std::min(x1 + 1, width);
+    if (x0 >= end)
+        return;
+    float cov[kLanes];
+    if (width < kLanes) { // a row narrower than a block is blended in a copy
+        std::uint32_t px[kLanes] = {};
+        std::copy_n(row, width, px);
+        coverage(0, cov);
+        blend(px, cov, {x0, end}, paint);
+        std::copy_n(px, width, row);
+        return;
+    }
     for (int start = x0; start < end; start += kLanes) {
-        const int at = std::max(0, std::min(start, width - kLanes));
-        float cov[kLanes];
+        const int at = std::min(start, width - kLanes);
         coverage(at, cov);
-        const Lanes lanes{start - at, end - at};
-        if (width >= kLanes) {
-            blend(row + at, cov, lanes, paint);
-        } else {
-            std::uint32_t px[kLanes] = {};
-            std::copy_n(row, width, px);
-            blend(px, cov, lanes, paint);
-            std::copy_n(px, width, row);
-        }
+        blend(row + at, cov, {start - at, end - at}, paint);
     }
 }
 
