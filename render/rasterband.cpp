@@ -26,13 +26,22 @@ inline EdgeFilter edgeFilter(float hi, float lo)
     return {(hi + lo) * 0.5f, (hi - lo) * 0.5f, 1.0f / hi, 0.5f / std::max(hi * lo, 1e-6f)};
 }
 
-inline float covered(float s, const EdgeFilter& f)
+// The coverage less one half, from -1/2 to 1/2: what a strip subtracts.
+inline float coveredPastHalf(float s, const EdgeFilter& f)
 {
     const float m = std::fabs(s);
     const float gap = f.h - std::min(m, f.h);
     const float linear = m * f.invHi;
     const float corner = 0.5f - gap * gap * f.inv2HiLo;
-    return 0.5f + std::copysign(m <= f.k ? linear : corner, s);
+    return std::copysign(m <= f.k ? linear : corner, s);
+}
+
+// Coverage by what lies inside the first of two edges facing the same way
+// and not inside the second, the pixel's centre lying `s0` and `s1` inside
+// them.
+inline float coveredBetween(float s0, float s1, const EdgeFilter& f)
+{
+    return coveredPastHalf(s0, f) - coveredPastHalf(s1, f);
 }
 
 // The lanes first <= i < end of a block.
@@ -177,14 +186,15 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
             const float ax = std::fabs(static_cast<float>(x + i) + 0.5f - ring.cx);
             const float big = std::max(std::max(ax, ay), 1e-6f);
             const float small = std::min(ax, ay);
-            const float d = std::sqrt(big * big + small * small);
+            const float d2 = big * big + small * small;
+            const float d = std::sqrt(d2);
             // The filter of the normal (big, small) / d, with the normal and
             // the distances inside both scaled by d: the same coverage, and
             // both reciprocals from one division.
             const float lo = std::max(small, 1e-6f * big);
             const float w = 1.0f / (big * lo);
             const EdgeFilter f{(big + small) * 0.5f, (big - small) * 0.5f, lo * w, 0.5f * w};
-            cov[i] = covered((ring.outer - d) * d, f) - covered((ring.inner - d) * d, f);
+            cov[i] = coveredBetween(ring.outer * d - d2, ring.inner * d - d2, f);
         }
     };
     // Left and right arcs of the row, or one span where the hole is narrow.
@@ -302,7 +312,7 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
             for (int i = 0; i < kLanes; ++i) {
                 const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
                 const float c = acrossY - qx * line.uy;
-                cov[i] = covered(c - line.across0, f) - covered(c - line.across1, f);
+                cov[i] = coveredBetween(c - line.across0, c - line.across1, f);
             }
         };
         const auto whole = [&](int x, float* cov) {
@@ -310,7 +320,7 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
             for (int i = 0; i < kLanes; ++i) {
                 const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
                 const float a = qx * line.ux + alongY;
-                cov[i] *= covered(a - line.along0, f) - covered(a - line.along1, f);
+                cov[i] *= coveredBetween(a - line.along0, a - line.along1, f);
             }
         };
         if (sidesOnly)
