@@ -91,9 +91,9 @@ int lastPixelTo(double x, int width)
     return static_cast<int>(std::clamp(std::floor(x - 0.5), -1.0, double(width)));
 }
 
-// Blends pixels [x0, x1] of a row, inclusive, kLanes at a time; `coverage`
-// fills the coverages of the kLanes pixels from a given x. Lanes outside the
-// span get no coverage and leave their pixels as they were.
+// Blends pixels [x0, x1] of a row at least kLanes wide, inclusive, kLanes at
+// a time; `coverage` fills the coverages of the kLanes pixels from a given x.
+// Lanes outside the span get no coverage and leave their pixels as they were.
 template <class Coverage>
 inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const RasterPaint& paint,
                      const Coverage& coverage)
@@ -102,17 +102,9 @@ inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const Raster
     const int end = std::min(x1 + 1, width);
     if (x0 >= end)
         return;
-    float cov[kLanes];
-    if (width < kLanes) { // a row narrower than a block is blended in a copy
-        std::uint32_t px[kLanes] = {};
-        std::copy_n(row, width, px);
-        coverage(0, cov);
-        blend(px, cov, {x0, end}, paint);
-        std::copy_n(px, width, row);
-        return;
-    }
     for (int start = x0; start < end; start += kLanes) {
         const int at = std::min(start, width - kLanes);
+        float cov[kLanes];
         coverage(at, cov);
         blend(row + at, cov, {start - at, end - at}, paint);
     }
@@ -382,10 +374,7 @@ void drawRows(const Shape& shape, const RasterPaint& paint, const RasterTarget& 
         drawRow(shape, paint, target.pixels + y * target.stride, target.width, y);
 }
 
-} // namespace
-
-__attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void
-rasteriseRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
+void drawBand(const RasterTarget& target, std::optional<std::uint32_t> clear,
               const std::vector<RasterStroke>& strokes, int top, int bottom)
 {
     auto rowAt = [&](int y) { return target.pixels + y * target.stride; };
@@ -400,4 +389,31 @@ rasteriseRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
             [&](const auto& shape) { drawRows(shape, stroke.paint, target, from, to); },
             stroke.shape);
     }
+}
+
+// A buffer narrower than a block is drawn in a copy one block wide, so that
+// every block lies within its row; a pixel's value depends on its position
+// only, so the columns kept are the same.
+void drawNarrowBand(const RasterTarget& target, std::optional<std::uint32_t> clear,
+                    const std::vector<RasterStroke>& strokes, int top, int bottom)
+{
+    std::vector<std::uint32_t> copy(std::size_t{kLanes} * static_cast<std::size_t>(bottom));
+    const RasterTarget wide{copy.data(), kLanes, kLanes, target.height};
+    for (int y = top; y < bottom; ++y)
+        std::copy_n(target.pixels + y * target.stride, target.width, wide.pixels + y * kLanes);
+    drawBand(wide, clear, strokes, top, bottom);
+    for (int y = top; y < bottom; ++y)
+        std::copy_n(wide.pixels + y * kLanes, target.width, target.pixels + y * target.stride);
+}
+
+} // namespace
+
+__attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void
+rasteriseRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
+              const std::vector<RasterStroke>& strokes, int top, int bottom)
+{
+    if (target.width < kLanes)
+        drawNarrowBand(target, clear, strokes, top, bottom);
+    else
+        drawBand(target, clear, strokes, top, bottom);
 }
