@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // Coverage and blending work on a fixed number of neighbouring pixels at a
 // time in plain loops that the compiler turns into vector code; the entry
@@ -25,13 +26,22 @@ inline EdgeFilter edgeFilter(float hi, float lo)
     return {(hi + lo) * 0.5f, (hi - lo) * 0.5f, 1.0f / hi, 0.5f / std::max(hi * lo, 1e-6f)};
 }
 
-inline float covered(float s, const EdgeFilter& f)
+// The coverage less one half, from -1/2 to 1/2: what a strip subtracts.
+inline float coveredPastHalf(float s, const EdgeFilter& f)
 {
     const float m = std::fabs(s);
     const float gap = f.h - std::min(m, f.h);
     const float linear = m * f.invHi;
     const float corner = 0.5f - gap * gap * f.inv2HiLo;
-    return 0.5f + std::copysign(m <= f.k ? linear : corner, s);
+    return std::copysign(m <= f.k ? linear : corner, s);
+}
+
+// Coverage by what lies inside the first of two edges facing the same way
+// and not inside the second, the pixel's centre lying `s0` and `s1` inside
+// them.
+inline float coveredBetween(float s0, float s1, const EdgeFilter& f)
+{
+    return coveredPastHalf(s0, f) - coveredPastHalf(s1, f);
 }
 
 // The lanes first <= i < end of a block.
@@ -40,21 +50,34 @@ struct Lanes {
     int end;
 };
 
+// A block of lanes as one vector of the compiler's own, for the blend's
+// integer work that loops would not reliably turn into vector code.
+using Floats = float __attribute__((vector_size(4 * kLanes)));
+using Ints = std::int32_t __attribute__((vector_size(4 * kLanes)));
+using Words = std::uint32_t __attribute__((vector_size(4 * kLanes)));
+constexpr Ints kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+
 // Premultiplied source-over of the paint at the given coverages, in the
-// given lanes; the others keep their pixels.
+// given lanes; the others keep their pixels. Each word holds two channels
+// 16 bits apart: weighing values of at most 255 by a and 256 - a, plus a
+// half for rounding, keeps each half below 2^16, so neither spills.
 inline void blend(std::uint32_t* px, const float* cov, Lanes lanes, const RasterPaint& p)
 {
-    for (int i = 0; i < kLanes; ++i) {
-        const float c = i >= lanes.first && i < lanes.end ? cov[i] : 0.0f;
-        const float keep = 1.0f - p.alpha * c;
-        const std::uint32_t v = px[i];
-        auto mix = [&](int shift, float source) {
-            const auto old = static_cast<float>(static_cast<int>((v >> shift) & 0xFF));
-            return static_cast<std::uint32_t>(static_cast<int>(old * keep + source * c + 0.5f))
-                   << shift;
-        };
-        px[i] = mix(0, p.blue) | mix(8, p.green) | mix(16, p.red) | mix(24, p.alpha255);
-    }
+    constexpr std::uint32_t kLow = 0x00FF00FF;
+    constexpr std::uint32_t kHalves = 0x00800080;
+    Floats c;
+    std::memcpy(&c, cov, sizeof c);
+    Ints a = __builtin_convertvector(c * p.alpha256 + 0.5f, Ints);
+    a = a < 0 ? 0 : a > 256 ? 256 : a;
+    const Ints inLanes = (kLaneIndex >= lanes.first) & (kLaneIndex < lanes.end);
+    const auto weight = reinterpret_cast<Words>(a & inLanes);
+    const Words keep = 256 - weight;
+    Words v;
+    std::memcpy(&v, px, sizeof v);
+    const Words rb = ((v & kLow) * keep + p.redBlue * weight + kHalves) >> 8;
+    const Words ag = ((v >> 8) & kLow) * keep + p.alphaGreen * weight + kHalves;
+    const Words out = (rb & kLow) | (ag & ~kLow);
+    std::memcpy(px, &out, sizeof out);
 }
 
 // Pixels whose centres lie at or right of x, or at or left of x, as an
@@ -68,28 +91,22 @@ int lastPixelTo(double x, int width)
     return static_cast<int>(std::clamp(std::floor(x - 0.5), -1.0, double(width)));
 }
 
-// Blends pixels [x0, x1] of a row, inclusive, kLanes at a time; `coverage`
-// fills the coverages of the kLanes pixels from a given x. Lanes outside the
-// span get no coverage and leave their pixels as they were.
+// Blends pixels [x0, x1] of a row at least kLanes wide, inclusive, kLanes at
+// a time; `coverage` fills the coverages of the kLanes pixels from a given x.
+// Lanes outside the span get no coverage and leave their pixels as they were.
 template <class Coverage>
 inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const RasterPaint& paint,
                      const Coverage& coverage)
 {
     x0 = std::max(x0, 0);
     const int end = std::min(x1 + 1, width);
+    if (x0 >= end)
+        return;
     for (int start = x0; start < end; start += kLanes) {
-        const int at = std::max(0, std::min(start, width - kLanes));
+        const int at = std::min(start, width - kLanes);
         float cov[kLanes];
         coverage(at, cov);
-        const Lanes lanes{start - at, end - at};
-        if (width >= kLanes) {
-            blend(row + at, cov, lanes, paint);
-        } else {
-            std::uint32_t px[kLanes] = {};
-            std::copy_n(row, width, px);
-            blend(px, cov, lanes, paint);
-            std::copy_n(px, width, row);
-        }
+        blend(row + at, cov, {start - at, end - at}, paint);
     }
 }
 
@@ -97,12 +114,8 @@ inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const Raster
 // is, any other blended at full coverage.
 inline void fillCovered(std::uint32_t* row, int width, int x0, int x1, const RasterPaint& paint)
 {
-    if (paint.alpha >= 1.0f) {
-        const auto channel = [](float v, int shift) {
-            return static_cast<std::uint32_t>(static_cast<int>(v + 0.5f)) << shift;
-        };
-        const std::uint32_t solid = channel(paint.blue, 0) | channel(paint.green, 8) |
-                                    channel(paint.red, 16) | channel(paint.alpha255, 24);
+    if (paint.alpha256 >= 256) {
+        const std::uint32_t solid = paint.redBlue | paint.alphaGreen << 8;
         x0 = std::max(x0, 0);
         std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, width)), solid);
         return;
@@ -165,14 +178,15 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
             const float ax = std::fabs(static_cast<float>(x + i) + 0.5f - ring.cx);
             const float big = std::max(std::max(ax, ay), 1e-6f);
             const float small = std::min(ax, ay);
-            const float d = std::sqrt(big * big + small * small);
+            const float d2 = big * big + small * small;
+            const float d = std::sqrt(d2);
             // The filter of the normal (big, small) / d, with the normal and
             // the distances inside both scaled by d: the same coverage, and
             // both reciprocals from one division.
             const float lo = std::max(small, 1e-6f * big);
             const float w = 1.0f / (big * lo);
             const EdgeFilter f{(big + small) * 0.5f, (big - small) * 0.5f, lo * w, 0.5f * w};
-            cov[i] = covered((ring.outer - d) * d, f) - covered((ring.inner - d) * d, f);
+            cov[i] = coveredBetween(ring.outer * d - d2, ring.inner * d - d2, f);
         }
     };
     // Left and right arcs of the row, or one span where the hole is narrow.
@@ -290,7 +304,7 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
             for (int i = 0; i < kLanes; ++i) {
                 const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
                 const float c = acrossY - qx * line.uy;
-                cov[i] = covered(c - line.across0, f) - covered(c - line.across1, f);
+                cov[i] = coveredBetween(c - line.across0, c - line.across1, f);
             }
         };
         const auto whole = [&](int x, float* cov) {
@@ -298,7 +312,7 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
             for (int i = 0; i < kLanes; ++i) {
                 const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
                 const float a = qx * line.ux + alongY;
-                cov[i] *= covered(a - line.along0, f) - covered(a - line.along1, f);
+                cov[i] *= coveredBetween(a - line.along0, a - line.along1, f);
             }
         };
         if (sidesOnly)
@@ -360,10 +374,7 @@ void drawRows(const Shape& shape, const RasterPaint& paint, const RasterTarget& 
         drawRow(shape, paint, target.pixels + y * target.stride, target.width, y);
 }
 
-} // namespace
-
-__attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void
-rasteriseRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
+void drawBand(const RasterTarget& target, std::optional<std::uint32_t> clear,
               const std::vector<RasterStroke>& strokes, int top, int bottom)
 {
     auto rowAt = [&](int y) { return target.pixels + y * target.stride; };
@@ -378,4 +389,31 @@ rasteriseRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
             [&](const auto& shape) { drawRows(shape, stroke.paint, target, from, to); },
             stroke.shape);
     }
+}
+
+// A buffer narrower than a block is drawn in a copy one block wide, so that
+// every block lies within its row; a pixel's value depends on its position
+// only, so the columns kept are the same.
+void drawNarrowBand(const RasterTarget& target, std::optional<std::uint32_t> clear,
+                    const std::vector<RasterStroke>& strokes, int top, int bottom)
+{
+    std::vector<std::uint32_t> copy(std::size_t{kLanes} * static_cast<std::size_t>(bottom));
+    const RasterTarget wide{copy.data(), kLanes, kLanes, target.height};
+    for (int y = top; y < bottom; ++y)
+        std::copy_n(target.pixels + y * target.stride, target.width, wide.pixels + y * kLanes);
+    drawBand(wide, clear, strokes, top, bottom);
+    for (int y = top; y < bottom; ++y)
+        std::copy_n(wide.pixels + y * kLanes, target.width, target.pixels + y * target.stride);
+}
+
+} // namespace
+
+__attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void
+rasteriseRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
+              const std::vector<RasterStroke>& strokes, int top, int bottom)
+{
+    if (target.width < kLanes)
+        drawNarrowBand(target, clear, strokes, top, bottom);
+    else
+        drawBand(target, clear, strokes, top, bottom);
 }

@@ -26,9 +26,8 @@ std::optional<RasterPaint> paintOf(TAlphaColor color, float opacity)
     const double alpha = (color >> 24) / 255.0 * std::clamp(double{opacity}, 0.0, 1.0);
     if (alpha <= 0)
         return std::nullopt;
-    auto channel = [&](int shift) { return static_cast<float>(((color >> shift) & 0xFF) * alpha); };
-    return RasterPaint{channel(0), channel(8), channel(16), static_cast<float>(255 * alpha),
-                       static_cast<float>(alpha)};
+    return RasterPaint{color & 0x00FF00FF, 0x00FF0000 | ((color >> 8) & 0xFF),
+                       static_cast<float>(256 * alpha)};
 }
 
 struct Rows {

@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -9,14 +10,12 @@
 // geometry already cut down to what can reach the buffer, in float pixel
 // coordinates (x right, y down, pixel (x, y) covering [x, x + 1) x [y, y + 1)).
 
-// Colour premultiplied by the effective alpha, channels in 0..255, and that
-// alpha in 0..1.
+// The colour's channels, 0..255 with the alpha channel at 255, in the two
+// words the blend works on, and the effective alpha in 256ths (0..256).
 struct RasterPaint {
-    float blue;
-    float green;
-    float red;
-    float alpha255; // the alpha channel's value, 0..255
-    float alpha;    // the same as a fraction
+    std::uint32_t redBlue;    // 0x00RR00BB
+    std::uint32_t alphaGreen; // 0x00FF00GG
+    float alpha256;
 };
 
 // The annulus inner <= distance from (cx, cy) <= outer; inner < 0 means no hole.

@@ -210,6 +210,35 @@ TEST(RasterCanvas, DrawsFarReachingStrokesAsTheirVisiblePart)
     }
 }
 
+TEST(RasterCanvas, DrawsImagesNarrowerThanABlockAsTheLeftOfWiderOnes)
+{
+    const Drawing draw = [](Canvas& c) {
+        c.Clear(kWhite);
+        stroke(c, 3, kBlue);
+        c.DrawEllipse({-6, 1, 10, 17}, 1);    // a ring through the left edge
+        c.DrawLine({1.3f, -2}, {3.8f, 14}, 0.7f); // slanted, translucent
+        stroke(c, 1.5f, kRed);
+        c.DrawEllipse({0.5f, 2, 4.5f, 9}, 1); // an oval
+    };
+    for (int narrow : {1, 5, 7}) {
+        const QImage small = drawn(narrow, 12, draw);
+        const QImage wide = drawn(24, 12, draw).copy(0, 0, narrow, 12);
+        int worst = 0;
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < narrow; ++x) {
+                for (int shift : {0, 8, 16, 24}) {
+                    const auto channel = [&](const QImage& i) {
+                        return int(i.pixel(x, y) >> shift & 0xFF);
+                    };
+                    worst = std::max(worst, std::abs(channel(small) - channel(wide)));
+                }
+            }
+        }
+        // The strokes are cut down to each image, so the last bit may differ.
+        EXPECT_LE(worst, 1) << narrow;
+    }
+}
+
 // Coverage of pixel (x, y) by the points within halfWidth of the outline of
 // the ellipse inscribed in `rect`, by 4 x 4 samples against a fine polygon.
 double ovalCoverage(const TRectF& rect, double halfWidth, int x, int y)
