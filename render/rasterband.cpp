@@ -256,19 +256,19 @@ struct Interval {
     double hi;
 };
 
-// The q with lo <= q * coef + qy * rise <= hi, for the qy of any row: an
-// interval that moves along the row by a fixed amount per unit of qy, or,
-// where coef vanishes, everything or nothing. Empty when lo > hi.
+// The x = originX + q with lo <= q * coef + qy * rise <= hi, for the qy of
+// any row: an interval that moves along the row by a fixed amount per unit
+// of qy, or, where coef vanishes, everything or nothing. Empty when lo > hi.
 class Slab {
 public:
-    Slab(double coef, double rise, double lo, double hi)
+    Slab(double originX, double coef, double rise, double lo, double hi)
         : flat_(std::abs(coef) < 1e-9), rise_(rise), lo_(lo), hi_(hi)
     {
         if (flat_)
             return;
         // Dividing by a negative coef swaps the bounds.
-        from_ = (coef > 0 ? lo : hi) / coef;
-        to_ = (coef > 0 ? hi : lo) / coef;
+        from_ = originX + (coef > 0 ? lo : hi) / coef;
+        to_ = originX + (coef > 0 ? hi : lo) / coef;
         shift_ = -rise / coef;
     }
 
@@ -291,12 +291,12 @@ private:
     double shift_ = 0; // its move per unit of qy
 };
 
-// Pixel centres x + 0.5 at which the slab holds, as pixel indices.
-Pixels pixelsWithin(double originX, Interval q, int width)
+// Pixel centres x + 0.5 within the interval, as pixel indices.
+Pixels pixelsWithin(Interval x, int width)
 {
-    if (!(q.lo <= q.hi))
+    if (!(x.lo <= x.hi))
         return {0, -1};
-    return {firstPixelFrom(originX + q.lo, width), lastPixelTo(originX + q.hi, width)};
+    return {firstPixelFrom(x.lo, width), lastPixelTo(x.hi, width)};
 }
 
 Interval intersection(Interval a, Interval b)
@@ -312,22 +312,25 @@ void drawRows(const LineShape& line, const BlockPaint& paint, const RasterTarget
     const EdgeFilter f = edgeFilter(std::max(absX, absY), std::min(absX, absY));
     // Pixel centres within reach of the rectangle across and along it, and
     // those out of reach of its ends (`between`) and of its sides (`within`).
-    const Slab across(-line.uy, line.ux, line.across0 - kPixelReach, line.across1 + kPixelReach);
-    const Slab along(line.ux, line.uy, line.along0 - kPixelReach, line.along1 + kPixelReach);
-    const Slab between(line.ux, line.uy, line.along0 + kPixelReach, line.along1 - kPixelReach);
-    const Slab within(-line.uy, line.ux, line.across0 + kPixelReach, line.across1 - kPixelReach);
+    const double x0 = line.originX;
+    const Slab across(x0, -line.uy, line.ux, line.across0 - kPixelReach,
+                      line.across1 + kPixelReach);
+    const Slab along(x0, line.ux, line.uy, line.along0 - kPixelReach, line.along1 + kPixelReach);
+    const Slab between(x0, line.ux, line.uy, line.along0 + kPixelReach,
+                       line.along1 - kPixelReach);
+    const Slab within(x0, -line.uy, line.ux, line.across0 + kPixelReach,
+                      line.across1 - kPixelReach);
     for (int y = top; y < bottom; ++y) {
         const double qy = y + 0.5 - line.originY;
         const Pixels span =
-            pixelsWithin(line.originX, intersection(across.at(qy), along.at(qy)), target.width);
+            pixelsWithin(intersection(across.at(qy), along.at(qy)), target.width);
         if (span.first > span.last)
             continue;
         // Most rows lie well between the ends, where only the sides matter.
         const Interval middle = between.at(qy);
-        const bool sidesOnly = middle.lo <= span.first + 0.5 - line.originX &&
-                               span.last + 0.5 - line.originX <= middle.hi;
+        const bool sidesOnly = middle.lo <= span.first + 0.5 && span.last + 0.5 <= middle.hi;
         const auto inside = [&] {
-            return pixelsWithin(line.originX, intersection(middle, within.at(qy)), target.width);
+            return pixelsWithin(intersection(middle, within.at(qy)), target.width);
         };
 
         const auto fy = static_cast<float>(qy);
