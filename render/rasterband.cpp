@@ -56,25 +56,20 @@ using Floats = float __attribute__((vector_size(4 * kLanes)));
 using Ints = std::int32_t __attribute__((vector_size(4 * kLanes)));
 using Words = std::uint32_t __attribute__((vector_size(4 * kLanes)));
 
-// A stroke's paint spread over a block's lanes once, with the blend's
-// masks: held as data rather than constants, so that the block loops read
-// them from memory instead of spreading them over the lanes again before
-// every span.
+// A stroke's paint spread over a block's lanes once, so that its spans do
+// not rebuild the vectors each time.
 struct BlockPaint {
     Words redBlue;
     Words alphaGreen;
     Floats alpha256;
-    Words low;    // the lower channel of each half: 0x00FF00FF
-    Words halves; // a half for rounding in each half: 0x00800080
     bool opaque;
     std::uint32_t solid; // the colour as a pixel
 };
 
 BlockPaint blockPaint(const RasterPaint& p)
 {
-    return {Words{} + p.redBlue,       Words{} + p.alphaGreen, Floats{} + p.alpha256,
-            Words{} + 0x00FF00FFu,     Words{} + 0x00800080u,  p.alpha256 >= 256,
-            p.redBlue | p.alphaGreen << 8};
+    return {Words{} + p.redBlue, Words{} + p.alphaGreen, Floats{} + p.alpha256,
+            p.alpha256 >= 256, p.redBlue | p.alphaGreen << 8};
 }
 
 // Premultiplied source-over of the paint at the given coverages. Every
@@ -86,6 +81,8 @@ BlockPaint blockPaint(const RasterPaint& p)
 // the pixel as it was.
 inline void blend(std::uint32_t* px, const float* cov, const BlockPaint& p)
 {
+    constexpr std::uint32_t kLow = 0x00FF00FF;
+    constexpr std::uint32_t kHalves = 0x00800080;
     Floats c;
     std::memcpy(&c, cov, sizeof c);
     const Ints a = __builtin_convertvector(c * p.alpha256 + 0.5f, Ints);
@@ -93,9 +90,9 @@ inline void blend(std::uint32_t* px, const float* cov, const BlockPaint& p)
     const Words keep = 256 - weight;
     Words v;
     std::memcpy(&v, px, sizeof v);
-    const Words rb = ((v & p.low) * keep + p.redBlue * weight + p.halves) >> 8;
-    const Words ag = ((v >> 8) & p.low) * keep + p.alphaGreen * weight + p.halves;
-    const Words out = (rb & p.low) | (ag & ~p.low);
+    const Words rb = ((v & kLow) * keep + p.redBlue * weight + kHalves) >> 8;
+    const Words ag = ((v >> 8) & kLow) * keep + p.alphaGreen * weight + kHalves;
+    const Words out = (rb & kLow) | (ag & ~kLow);
     std::memcpy(px, &out, sizeof out);
 }
 
