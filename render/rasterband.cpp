@@ -55,22 +55,38 @@ struct Lanes {
 using Floats = float __attribute__((vector_size(4 * kLanes)));
 using Ints = std::int32_t __attribute__((vector_size(4 * kLanes)));
 using Words = std::uint32_t __attribute__((vector_size(4 * kLanes)));
-constexpr Ints kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
 
-// Premultiplied source-over of the paint at the given coverages, in the
-// given lanes; the others keep their pixels. Each word holds two channels
-// 16 bits apart: weighing values of at most 255 by a and 256 - a, plus a
-// half for rounding, keeps each half below 2^16, so neither spills.
-inline void blend(std::uint32_t* px, const float* cov, Lanes lanes, const RasterPaint& p)
+// A stroke's paint spread over a block's lanes once, so that its spans do
+// not rebuild the vectors each time.
+struct BlockPaint {
+    Words redBlue;
+    Words alphaGreen;
+    Floats alpha256;
+    bool opaque;
+    std::uint32_t solid; // the colour as a pixel
+};
+
+BlockPaint blockPaint(const RasterPaint& p)
+{
+    return {Words{} + p.redBlue, Words{} + p.alphaGreen, Floats{} + p.alpha256,
+            p.alpha256 >= 256, p.redBlue | p.alphaGreen << 8};
+}
+
+// Premultiplied source-over of the paint at the given coverages. Every
+// coverage lies within [0, 1] but for a few units of rounding, which
+// truncation towards zero drops, so the weights need no clamping. Each word
+// holds two channels 16 bits apart: weighing values of at most 255 by w and
+// 256 - w, plus a half for rounding, keeps each half below 2^16, so neither
+// spills. A weight of 0 gives back v * 256 + a half, shifted down: exactly
+// the pixel as it was.
+inline void blend(std::uint32_t* px, const float* cov, const BlockPaint& p)
 {
     constexpr std::uint32_t kLow = 0x00FF00FF;
     constexpr std::uint32_t kHalves = 0x00800080;
     Floats c;
     std::memcpy(&c, cov, sizeof c);
-    Ints a = __builtin_convertvector(c * p.alpha256 + 0.5f, Ints);
-    a = a < 0 ? 0 : a > 256 ? 256 : a;
-    const Ints inLanes = (kLaneIndex >= lanes.first) & (kLaneIndex < lanes.end);
-    const auto weight = reinterpret_cast<Words>(a & inLanes);
+    const Ints a = __builtin_convertvector(c * p.alpha256 + 0.5f, Ints);
+    const auto weight = reinterpret_cast<Words>(a);
     const Words keep = 256 - weight;
     Words v;
     std::memcpy(&v, px, sizeof v);
@@ -78,6 +94,13 @@ inline void blend(std::uint32_t* px, const float* cov, Lanes lanes, const Raster
     const Words ag = ((v >> 8) & kLow) * keep + p.alphaGreen * weight + kHalves;
     const Words out = (rb & kLow) | (ag & ~kLow);
     std::memcpy(px, &out, sizeof out);
+}
+
+// Coverage 0 in the lanes outside the given ones.
+inline void keepLanes(float* cov, Lanes lanes)
+{
+    for (int i = 0; i < kLanes; ++i)
+        cov[i] = i >= lanes.first && i < lanes.end ? cov[i] : 0.0f;
 }
 
 // Pixels whose centres lie at or right of x, or at or left of x, as an
@@ -93,34 +116,41 @@ int lastPixelTo(double x, int width)
 
 // Blends pixels [x0, x1] of a row at least kLanes wide, inclusive, kLanes at
 // a time; `coverage` fills the coverages of the kLanes pixels from a given x.
-// Lanes outside the span get no coverage and leave their pixels as they were.
+// Pixels x1 < x < freeEnd lie beyond the stroke's reach, where its coverage
+// gives weight 0, so blocks may run over them as they are. Only a block
+// running further, or shifted back to end with the row, masks the lanes
+// outside the span, which keep their pixels.
 template <class Coverage>
-inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, const RasterPaint& paint,
-                     const Coverage& coverage)
+inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, int freeEnd,
+                     const BlockPaint& paint, const Coverage& coverage)
 {
-    x0 = std::max(x0, 0);
     const int end = std::min(x1 + 1, width);
-    if (x0 >= end)
-        return;
-    for (int start = x0; start < end; start += kLanes) {
+    const int unmaskedEnd = std::min(std::max(freeEnd, end), width);
+    float cov[kLanes];
+    int start = std::max(x0, 0);
+    for (; start < end && start + kLanes <= unmaskedEnd; start += kLanes) {
+        coverage(start, cov);
+        blend(row + start, cov, paint);
+    }
+    if (start < end) {
         const int at = std::min(start, width - kLanes);
-        float cov[kLanes];
         coverage(at, cov);
-        blend(row + at, cov, {start - at, end - at}, paint);
+        keepLanes(cov, {start - at, end - at});
+        blend(row + at, cov, paint);
     }
 }
 
 // Pixels [x0, x1] of a row wholly covered: an opaque paint is stored as it
 // is, any other blended at full coverage.
-inline void fillCovered(std::uint32_t* row, int width, int x0, int x1, const RasterPaint& paint)
+inline void fillCovered(std::uint32_t* row, int width, int x0, int x1, const BlockPaint& paint)
 {
-    if (paint.alpha256 >= 256) {
-        const std::uint32_t solid = paint.redBlue | paint.alphaGreen << 8;
+    if (paint.opaque) {
         x0 = std::max(x0, 0);
-        std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, width)), solid);
+        std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, width)), paint.solid);
         return;
     }
-    fillSpan(row, width, x0, x1, paint, [](int, float* cov) { std::fill_n(cov, kLanes, 1.0f); });
+    fillSpan(row, width, x0, x1, x1 + 1, paint,
+             [](int, float* cov) { std::fill_n(cov, kLanes, 1.0f); });
 }
 
 // Pixels [first, last] of a row, none when first > last.
@@ -138,21 +168,22 @@ Pixels pixelsBetween(double lo, double hi, int width)
 // Pixels [x0, x1] of a row of which `inside()` are wholly covered: those
 // are filled without coverage when they are enough to save blocks.
 template <class Inside, class Coverage>
-inline void fillSpanAround(std::uint32_t* row, int width, int x0, int x1, const Inside& inside,
-                           const RasterPaint& paint, const Coverage& coverage)
+inline void fillSpanAround(std::uint32_t* row, int width, int x0, int x1, int freeEnd,
+                           const Inside& inside, const BlockPaint& paint,
+                           const Coverage& coverage)
 {
     if (x1 - x0 >= 3 * kLanes) {
         Pixels solid = inside();
         solid.first = std::max(solid.first, x0);
         solid.last = std::min(solid.last, x1);
         if (solid.last - solid.first >= 2 * kLanes) {
-            fillSpan(row, width, x0, solid.first - 1, paint, coverage);
+            fillSpan(row, width, x0, solid.first - 1, solid.first, paint, coverage);
             fillCovered(row, width, solid.first, solid.last, paint);
-            fillSpan(row, width, solid.last + 1, x1, paint, coverage);
+            fillSpan(row, width, solid.last + 1, x1, freeEnd, paint, coverage);
             return;
         }
     }
-    fillSpan(row, width, x0, x1, paint, coverage);
+    fillSpan(row, width, x0, x1, freeEnd, paint, coverage);
 }
 
 // Half the width of the row through a disc of radius r at height dy from its
@@ -162,7 +193,7 @@ double halfChord(double r, double dy)
     return r > std::abs(dy) ? std::sqrt(r * r - dy * dy) : 0.0;
 }
 
-void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row, int width, int y)
+void drawRow(const RingShape& ring, const BlockPaint& paint, std::uint32_t* row, int width, int y)
 {
     const double dy = y + 0.5 - ring.cy;
     const double outer = ring.outer + kPixelReach;
@@ -204,7 +235,7 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
                        ? Pixels{0, -1}
                        : pixelsBetween(ring.cx - chord, ring.cx + chord, width);
         };
-        fillSpanAround(row, width, x0, x1, inside, paint, coverage);
+        fillSpanAround(row, width, x0, x1, width, inside, paint, coverage);
     } else {
         const auto leftInside = [&] {
             return pixelsBetween(ring.cx - solidOuter(), ring.cx - solidInner(), width);
@@ -212,8 +243,8 @@ void drawRow(const RingShape& ring, const RasterPaint& paint, std::uint32_t* row
         const auto rightInside = [&] {
             return pixelsBetween(ring.cx + solidInner(), ring.cx + solidOuter(), width);
         };
-        fillSpanAround(row, width, x0, leftEnd, leftInside, paint, coverage);
-        fillSpanAround(row, width, rightStart, x1, rightInside, paint, coverage);
+        fillSpanAround(row, width, x0, leftEnd, rightStart, leftInside, paint, coverage);
+        fillSpanAround(row, width, rightStart, x1, width, rightInside, paint, coverage);
     }
 }
 
@@ -222,19 +253,19 @@ struct Interval {
     double hi;
 };
 
-// The q with lo <= q * coef + qy * rise <= hi, for the qy of any row: an
-// interval that moves along the row by a fixed amount per unit of qy, or,
-// where coef vanishes, everything or nothing. Empty when lo > hi.
+// The x = originX + q with lo <= q * coef + qy * rise <= hi, for the qy of
+// any row: an interval that moves along the row by a fixed amount per unit
+// of qy, or, where coef vanishes, everything or nothing. Empty when lo > hi.
 class Slab {
 public:
-    Slab(double coef, double rise, double lo, double hi)
+    Slab(double originX, double coef, double rise, double lo, double hi)
         : flat_(std::abs(coef) < 1e-9), rise_(rise), lo_(lo), hi_(hi)
     {
         if (flat_)
             return;
         // Dividing by a negative coef swaps the bounds.
-        from_ = (coef > 0 ? lo : hi) / coef;
-        to_ = (coef > 0 ? hi : lo) / coef;
+        from_ = originX + (coef > 0 ? lo : hi) / coef;
+        to_ = originX + (coef > 0 ? hi : lo) / coef;
         shift_ = -rise / coef;
     }
 
@@ -257,12 +288,12 @@ private:
     double shift_ = 0; // its move per unit of qy
 };
 
-// Pixel centres x + 0.5 at which the slab holds, as pixel indices.
-Pixels pixelsWithin(double originX, Interval q, int width)
+// Pixel centres x + 0.5 within the interval, as pixel indices.
+Pixels pixelsWithin(Interval x, int width)
 {
-    if (!(q.lo <= q.hi))
+    if (!(x.lo <= x.hi))
         return {0, -1};
-    return {firstPixelFrom(originX + q.lo, width), lastPixelTo(originX + q.hi, width)};
+    return {firstPixelFrom(x.lo, width), lastPixelTo(x.hi, width)};
 }
 
 Interval intersection(Interval a, Interval b)
@@ -270,7 +301,7 @@ Interval intersection(Interval a, Interval b)
     return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
 }
 
-void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarget& target,
+void drawRows(const LineShape& line, const BlockPaint& paint, const RasterTarget& target,
               int top, int bottom)
 {
     const float absX = std::fabs(line.ux);
@@ -278,22 +309,25 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
     const EdgeFilter f = edgeFilter(std::max(absX, absY), std::min(absX, absY));
     // Pixel centres within reach of the rectangle across and along it, and
     // those out of reach of its ends (`between`) and of its sides (`within`).
-    const Slab across(-line.uy, line.ux, line.across0 - kPixelReach, line.across1 + kPixelReach);
-    const Slab along(line.ux, line.uy, line.along0 - kPixelReach, line.along1 + kPixelReach);
-    const Slab between(line.ux, line.uy, line.along0 + kPixelReach, line.along1 - kPixelReach);
-    const Slab within(-line.uy, line.ux, line.across0 + kPixelReach, line.across1 - kPixelReach);
+    const double x0 = line.originX;
+    const Slab across(x0, -line.uy, line.ux, line.across0 - kPixelReach,
+                      line.across1 + kPixelReach);
+    const Slab along(x0, line.ux, line.uy, line.along0 - kPixelReach, line.along1 + kPixelReach);
+    const Slab between(x0, line.ux, line.uy, line.along0 + kPixelReach,
+                       line.along1 - kPixelReach);
+    const Slab within(x0, -line.uy, line.ux, line.across0 + kPixelReach,
+                      line.across1 - kPixelReach);
     for (int y = top; y < bottom; ++y) {
         const double qy = y + 0.5 - line.originY;
         const Pixels span =
-            pixelsWithin(line.originX, intersection(across.at(qy), along.at(qy)), target.width);
+            pixelsWithin(intersection(across.at(qy), along.at(qy)), target.width);
         if (span.first > span.last)
             continue;
         // Most rows lie well between the ends, where only the sides matter.
         const Interval middle = between.at(qy);
-        const bool sidesOnly = middle.lo <= span.first + 0.5 - line.originX &&
-                               span.last + 0.5 - line.originX <= middle.hi;
+        const bool sidesOnly = middle.lo <= span.first + 0.5 && span.last + 0.5 <= middle.hi;
         const auto inside = [&] {
-            return pixelsWithin(line.originX, intersection(middle, within.at(qy)), target.width);
+            return pixelsWithin(intersection(middle, within.at(qy)), target.width);
         };
 
         const auto fy = static_cast<float>(qy);
@@ -316,9 +350,11 @@ void drawRows(const LineShape& line, const RasterPaint& paint, const RasterTarge
             }
         };
         if (sidesOnly)
-            fillSpanAround(row, target.width, span.first, span.last, inside, paint, sides);
+            fillSpanAround(row, target.width, span.first, span.last, target.width, inside, paint,
+                           sides);
         else
-            fillSpanAround(row, target.width, span.first, span.last, inside, paint, whole);
+            fillSpanAround(row, target.width, span.first, span.last, target.width, inside, paint,
+                           whole);
     }
 }
 
@@ -346,7 +382,7 @@ double ellipseDistance(double px, double py, double a, double b)
     return std::hypot(px - a * tx, py - b * ty);
 }
 
-void drawRow(const EllipseShape& oval, const RasterPaint& paint, std::uint32_t* row, int width,
+void drawRow(const EllipseShape& oval, const BlockPaint& paint, std::uint32_t* row, int width,
              int y)
 {
     const double dy = y + 0.5 - oval.cy;
@@ -362,12 +398,14 @@ void drawRow(const EllipseShape& oval, const RasterPaint& paint, std::uint32_t* 
             cov[i] = static_cast<float>(inside - beyond);
         }
     };
-    fillSpan(row, width, firstPixelFrom(oval.cx - reachX, width),
-             lastPixelTo(oval.cx + reachX, width), paint, coverage);
+    // The iterated distance is not exact enough to vouch for a weight of 0
+    // beyond the reach, so every lane outside the span is masked.
+    const int x1 = lastPixelTo(oval.cx + reachX, width);
+    fillSpan(row, width, firstPixelFrom(oval.cx - reachX, width), x1, x1 + 1, paint, coverage);
 }
 
 template <class Shape>
-void drawRows(const Shape& shape, const RasterPaint& paint, const RasterTarget& target, int top,
+void drawRows(const Shape& shape, const BlockPaint& paint, const RasterTarget& target, int top,
               int bottom)
 {
     for (int y = top; y < bottom; ++y)
@@ -386,7 +424,9 @@ void drawBand(const RasterTarget& target, std::optional<std::uint32_t> clear,
         const int from = std::max(top, stroke.top);
         const int to = std::min(bottom, stroke.bottom);
         std::visit(
-            [&](const auto& shape) { drawRows(shape, stroke.paint, target, from, to); },
+            [&, paint = blockPaint(stroke.paint)](const auto& shape) {
+                drawRows(shape, paint, target, from, to);
+            },
             stroke.shape);
     }
 }

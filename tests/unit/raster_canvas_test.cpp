@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -347,6 +348,42 @@ TEST(RasterCanvas, FillsTheInsideOfWideStrokesOnce)
             }
         }
         EXPECT_GT(checked, 2000) << n;
+    }
+}
+
+// Blocks of pixels may run past a span's end: no pixel of a translucent
+// stroke may come out darker than one full-coverage blend, however near the
+// stroke's spans lie to each other on a row (narrow holes, covered runs).
+TEST(RasterCanvas, BlendsNoPixelTwice)
+{
+    std::vector<Drawing> cases;
+    for (float hole = 1; hole <= 12; hole += 1.37f) {
+        cases.push_back([hole](Canvas& c) {
+            const float r = hole / 2 + 6, x = 40.3f + hole, y = 30.6f;
+            stroke(c, 12, 0x80FF0000);
+            c.DrawEllipse({x - r, y - r, x + r, y + r}, 1);
+        });
+    }
+    cases.push_back([](Canvas& c) {
+        stroke(c, 30, 0x80FF0000);
+        c.DrawEllipse({45, 5, 155, 115}, 1);
+    });
+    cases.push_back([](Canvas& c) {
+        stroke(c, 30, 0x80FF0000);
+        c.DrawLine({20, 40.3f}, {180, 60.8f}, 1);
+    });
+    const int lightest = 255 - qAlpha(qPremultiply(0x80FF0000));
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const QImage image = drawn(200, 120, [&](Canvas& canvas) {
+            canvas.Clear(kWhite);
+            cases[n](canvas);
+        });
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                darkest = std::min(darkest, qGreen(image.pixel(x, y)));
+        }
+        EXPECT_NEAR(darkest, lightest, 1) << n;
     }
 }
 
