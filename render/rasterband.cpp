@@ -1,6 +1,8 @@
 #include "rasterband.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -15,25 +17,29 @@ constexpr int kLanes = 8;
 // absolute components hi >= lo, the pixel's centre lying `s` inside it: the
 // exact box-filtered coverage of a half-plane.
 struct EdgeFilter {
-    float h;       // half the pixel's extent along the normal
-    float k;       // where the coverage stops growing linearly
-    float invHi;   // 1 / hi
-    float inv2HiLo; // 1 / (2 hi lo), bounded for edges along an axis
+    float h;         // half the pixel's extent along the normal
+    float k;         // where the coverage stops growing linearly
+    float invHi;     // 1 / hi
+    float halfInvLo; // 1 / (2 lo), bounded for edges along an axis
 };
 
 inline EdgeFilter edgeFilter(float hi, float lo)
 {
-    return {(hi + lo) * 0.5f, (hi - lo) * 0.5f, 1.0f / hi, 0.5f / std::max(hi * lo, 1e-6f)};
+    return {(hi + lo) * 0.5f, (hi - lo) * 0.5f, 1.0f / hi, 0.5f / std::max(lo, 1e-6f * hi)};
 }
 
-// The coverage less one half, from -1/2 to 1/2: what a strip subtracts.
-inline float coveredPastHalf(float s, const EdgeFilter& f)
+// The coverage less one half, times hi: from -hi/2 to hi/2. It grows as
+// m = |s| up to k; from there a corner of the pixel crosses the edge and
+// 1/2 - (h - m)^2 / (2 hi lo), the exact area, equals
+// (m - (m - k)^2 / (2 lo)) / hi, which needs no choice between the two.
+inline float pastHalfTimesHi(float s, const EdgeFilter& f)
 {
-    const float m = std::fabs(s);
-    const float gap = f.h - std::min(m, f.h);
-    const float linear = m * f.invHi;
-    const float corner = 0.5f - gap * gap * f.inv2HiLo;
-    return std::copysign(m <= f.k ? linear : corner, s);
+    const float m = std::min(std::fabs(s), f.h);
+    const float corner = std::max(m - f.k, 0.0f);
+    // The magnitude is never negative, so s's sign bit can be put in place.
+    const float magnitude = m - corner * corner * f.halfInvLo;
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) ^
+                                (std::bit_cast<std::uint32_t>(s) & 0x80000000U));
 }
 
 // Coverage by what lies inside the first of two edges facing the same way
@@ -41,7 +47,7 @@ inline float coveredPastHalf(float s, const EdgeFilter& f)
 // them.
 inline float coveredBetween(float s0, float s1, const EdgeFilter& f)
 {
-    return coveredPastHalf(s0, f) - coveredPastHalf(s1, f);
+    return (pastHalfTimesHi(s0, f) - pastHalfTimesHi(s1, f)) * f.invHi;
 }
 
 // The lanes first <= i < end of a block.
@@ -79,12 +85,10 @@ BlockPaint blockPaint(const RasterPaint& p)
 // 256 - w, plus a half for rounding, keeps each half below 2^16, so neither
 // spills. A weight of 0 gives back v * 256 + a half, shifted down: exactly
 // the pixel as it was.
-inline void blend(std::uint32_t* px, const float* cov, const BlockPaint& p)
+inline void blend(std::uint32_t* px, const Floats& c, const BlockPaint& p)
 {
     constexpr std::uint32_t kLow = 0x00FF00FF;
     constexpr std::uint32_t kHalves = 0x00800080;
-    Floats c;
-    std::memcpy(&c, cov, sizeof c);
     const Ints a = __builtin_convertvector(c * p.alpha256 + 0.5f, Ints);
     const auto weight = reinterpret_cast<Words>(a);
     const Words keep = 256 - weight;
@@ -96,11 +100,21 @@ inline void blend(std::uint32_t* px, const float* cov, const BlockPaint& p)
     std::memcpy(px, &out, sizeof out);
 }
 
-// Coverage 0 in the lanes outside the given ones.
-inline void keepLanes(float* cov, Lanes lanes)
+// For each n, the mask of the lanes below n.
+const std::array<Ints, kLanes + 1> kLanesBelow = [] {
+    std::array<Ints, kLanes + 1> below{};
+    for (int n = 0; n <= kLanes; ++n) {
+        for (int i = 0; i < kLanes; ++i)
+            below[n][i] = i < n ? -1 : 0;
+    }
+    return below;
+}();
+
+// The coverages with 0 in the lanes outside the given ones.
+inline void keepLanes(Floats& cov, Lanes lanes)
 {
-    for (int i = 0; i < kLanes; ++i)
-        cov[i] = i >= lanes.first && i < lanes.end ? cov[i] : 0.0f;
+    const Ints keep = kLanesBelow[lanes.end] & ~kLanesBelow[lanes.first];
+    cov = reinterpret_cast<Floats>(reinterpret_cast<Ints>(cov) & keep);
 }
 
 // Pixels whose centres lie at or right of x, or at or left of x, as an
@@ -112,45 +126,6 @@ int firstPixelFrom(double x, int width)
 int lastPixelTo(double x, int width)
 {
     return static_cast<int>(std::clamp(std::floor(x - 0.5), -1.0, double(width)));
-}
-
-// Blends pixels [x0, x1] of a row at least kLanes wide, inclusive, kLanes at
-// a time; `coverage` fills the coverages of the kLanes pixels from a given x.
-// Pixels x1 < x < freeEnd lie beyond the stroke's reach, where its coverage
-// gives weight 0, so blocks may run over them as they are. Only a block
-// running further, or shifted back to end with the row, masks the lanes
-// outside the span, which keep their pixels.
-template <class Coverage>
-inline void fillSpan(std::uint32_t* row, int width, int x0, int x1, int freeEnd,
-                     const BlockPaint& paint, const Coverage& coverage)
-{
-    const int end = std::min(x1 + 1, width);
-    const int unmaskedEnd = std::min(std::max(freeEnd, end), width);
-    float cov[kLanes];
-    int start = std::max(x0, 0);
-    for (; start < end && start + kLanes <= unmaskedEnd; start += kLanes) {
-        coverage(start, cov);
-        blend(row + start, cov, paint);
-    }
-    if (start < end) {
-        const int at = std::min(start, width - kLanes);
-        coverage(at, cov);
-        keepLanes(cov, {start - at, end - at});
-        blend(row + at, cov, paint);
-    }
-}
-
-// Pixels [x0, x1] of a row wholly covered: an opaque paint is stored as it
-// is, any other blended at full coverage.
-inline void fillCovered(std::uint32_t* row, int width, int x0, int x1, const BlockPaint& paint)
-{
-    if (paint.opaque) {
-        x0 = std::max(x0, 0);
-        std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, width)), paint.solid);
-        return;
-    }
-    fillSpan(row, width, x0, x1, x1 + 1, paint,
-             [](int, float* cov) { std::fill_n(cov, kLanes, 1.0f); });
 }
 
 // Pixels [first, last] of a row, none when first > last.
@@ -165,26 +140,136 @@ Pixels pixelsBetween(double lo, double hi, int width)
     return {firstPixelFrom(lo, width), lastPixelTo(hi, width)};
 }
 
-// Pixels [x0, x1] of a row of which `inside()` are wholly covered: those
-// are filled without coverage when they are enough to save blocks.
-template <class Inside, class Coverage>
-inline void fillSpanAround(std::uint32_t* row, int width, int x0, int x1, int freeEnd,
-                           const Inside& inside, const BlockPaint& paint,
-                           const Coverage& coverage)
-{
-    if (x1 - x0 >= 3 * kLanes) {
-        Pixels solid = inside();
-        solid.first = std::max(solid.first, x0);
-        solid.last = std::min(solid.last, x1);
-        if (solid.last - solid.first >= 2 * kLanes) {
-            fillSpan(row, width, x0, solid.first - 1, solid.first, paint, coverage);
-            fillCovered(row, width, solid.first, solid.last, paint);
-            fillSpan(row, width, solid.last + 1, x1, freeEnd, paint, coverage);
-            return;
+// Coverages are worked out for two blocks side by side, so that a processor
+// whose vectors hold twice a block does both at once.
+constexpr int kPair = 2 * kLanes;
+
+// How a block's coverage is found: wholly covered, or by one of the ways
+// the stroke's shape tells apart (its `form`).
+constexpr std::uint8_t kCovered = 0;
+constexpr std::uint8_t kEdges = 1;
+constexpr std::uint8_t kEdgesAndEnds = 2;
+
+// kLanes neighbouring pixels of a row, from x on, that a stroke changes in
+// the lanes first <= i < end; the other lanes keep their pixels. `rowY` is
+// the height of the row's centres above the shape's origin, as its coverage
+// wants it.
+struct Block {
+    int x;
+    int y;
+    float rowY;
+    std::int8_t first;
+    std::int8_t end;
+    std::uint8_t form;
+};
+
+// The lanes of two blocks side by side: x + 0.5 - origin at each lane's
+// pixel, and the rows' `rowY`.
+struct PairLanes {
+    float x[kPair];
+    float rowY[kPair];
+
+    PairLanes(const Block& a, const Block& b, float origin)
+    {
+        for (int i = 0; i < kLanes; ++i) {
+            x[i] = static_cast<float>(a.x + i) + 0.5f - origin;
+            x[kLanes + i] = static_cast<float>(b.x + i) + 0.5f - origin;
+            rowY[i] = a.rowY;
+            rowY[kLanes + i] = b.rowY;
         }
     }
-    fillSpan(row, width, x0, x1, freeEnd, paint, coverage);
-}
+};
+
+// What one stroke changes in the rows of a band. Wholly covered runs of an
+// opaque paint are stored at once; every other pixel goes into blocks that
+// are blended together once the stroke's rows are done. The blocks do not
+// wait on each other, so the processor overlaps their long chains of
+// arithmetic, where blending each short arc as its row came up left it
+// waiting on one chain at a time.
+class StrokeBand {
+public:
+    StrokeBand(const RasterTarget& target, const BlockPaint& paint, std::vector<Block>& blocks)
+        : target_(target), paint_(paint), blocks_(blocks)
+    {
+        blocks_.clear();
+    }
+
+    int width() const { return target_.width; }
+
+    // Pixels [x0, x1] of row y, inclusive, in blocks lying within a row at
+    // least kLanes wide: the last one is shifted back to end with the row.
+    void span(int y, float rowY, int x0, int x1, std::uint8_t form)
+    {
+        const int end = std::min(x1 + 1, target_.width);
+        for (int start = std::max(x0, 0); start < end; start += kLanes) {
+            const int at = std::min(start, target_.width - kLanes);
+            blocks_.push_back({at, y, rowY, static_cast<std::int8_t>(start - at),
+                               static_cast<std::int8_t>(std::min(end - at, kLanes)), form});
+        }
+    }
+
+    // Pixels [x0, x1] of row y wholly covered.
+    void covered(int y, int x0, int x1)
+    {
+        if (!paint_.opaque) {
+            span(y, 0, x0, x1, kCovered);
+            return;
+        }
+        std::uint32_t* row = target_.pixels + y * target_.stride;
+        x0 = std::max(x0, 0);
+        std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, target_.width)), paint_.solid);
+    }
+
+    // Pixels [x0, x1] of row y of which `inside()` are wholly covered: those
+    // are told apart when they are enough to save blocks.
+    template <class Inside>
+    void spanAround(int y, float rowY, int x0, int x1, const Inside& inside, std::uint8_t form)
+    {
+        if (x1 - x0 >= 3 * kLanes) {
+            Pixels solid = inside();
+            solid.first = std::max(solid.first, x0);
+            solid.last = std::min(solid.last, x1);
+            if (solid.last - solid.first >= 2 * kLanes) {
+                span(y, rowY, x0, solid.first - 1, form);
+                covered(y, solid.first, solid.last);
+                span(y, rowY, solid.last + 1, x1, form);
+                return;
+            }
+        }
+        span(y, rowY, x0, x1, form);
+    }
+
+    // Blends the blocks gathered; `coverage` fills the coverages of two
+    // blocks, kLanes each (an odd one out is paired with itself).
+    template <class Coverage>
+    void blendBlocks(const Coverage& coverage) const
+    {
+        const std::size_t count = blocks_.size();
+        for (std::size_t i = 0; i < count; i += 2) {
+            const Block& a = blocks_[i];
+            const Block& b = blocks_[std::min(i + 1, count - 1)];
+            float cov[kPair];
+            coverage(a, b, cov);
+            blendBlock(a, cov);
+            if (i + 1 < count)
+                blendBlock(b, cov + kLanes);
+        }
+    }
+
+private:
+    void blendBlock(const Block& block, const float* cov) const
+    {
+        Floats c = Floats{} + 1.0f;
+        if (block.form != kCovered)
+            std::memcpy(&c, cov, sizeof c);
+        keepLanes(c, {block.first, block.end});
+        blend(target_.pixels + block.y * target_.stride + block.x, c, paint_);
+    }
+
+    const RasterTarget& target_;
+    const BlockPaint& paint_;
+    std::vector<Block>& blocks_;
+};
 
 // Half the width of the row through a disc of radius r at height dy from its
 // centre, 0 where the row misses it.
@@ -193,39 +278,46 @@ double halfChord(double r, double dy)
     return r > std::abs(dy) ? std::sqrt(r * r - dy * dy) : 0.0;
 }
 
-void drawRow(const RingShape& ring, const BlockPaint& paint, std::uint32_t* row, int width, int y)
-{
-    const double dy = y + 0.5 - ring.cy;
-    const double outer = ring.outer + kPixelReach;
-    if (std::abs(dy) >= outer)
-        return;
-    const double half = halfChord(outer, dy);
-    const double hole = halfChord(ring.inner - kPixelReach, dy);
+// The arcs of kLanes rows of a ring from row y0 on: each row's bounds take
+// two square roots and four roundings, which vector code shares out.
+struct RingArcs {
+    double dy[kLanes]; // the row's centres less the ring's
+    int x0[kLanes];    // the first and last pixels within reach of the ring
+    int x1[kLanes];
+    int leftEnd[kLanes];    // the last pixel left of the hole within reach
+    int rightStart[kLanes]; // the first right of it
+};
 
-    const auto py = static_cast<float>(dy);
-    const float ay = std::fabs(py);
-    const auto coverage = [&](int x, float* cov) {
-        for (int i = 0; i < kLanes; ++i) {
-            const float ax = std::fabs(static_cast<float>(x + i) + 0.5f - ring.cx);
-            const float big = std::max(std::max(ax, ay), 1e-6f);
-            const float small = std::min(ax, ay);
-            const float d2 = big * big + small * small;
-            const float d = std::sqrt(d2);
-            // The filter of the normal (big, small) / d, with the normal and
-            // the distances inside both scaled by d: the same coverage, and
-            // both reciprocals from one division.
-            const float lo = std::max(small, 1e-6f * big);
-            const float w = 1.0f / (big * lo);
-            const EdgeFilter f{(big + small) * 0.5f, (big - small) * 0.5f, lo * w, 0.5f * w};
-            cov[i] = coveredBetween(ring.outer * d - d2, ring.inner * d - d2, f);
-        }
-    };
+void findArcs(const RingShape& ring, int y0, int width, RingArcs& arcs)
+{
+    const double outer = ring.outer + kPixelReach;
+    const double inner = ring.inner - kPixelReach;
+    for (int i = 0; i < kLanes; ++i) {
+        const double dy = y0 + i + 0.5 - ring.cy;
+        const double half = halfChord(outer, dy);
+        const double hole = halfChord(inner, dy);
+        arcs.dy[i] = dy;
+        arcs.x0[i] = firstPixelFrom(ring.cx - half, width);
+        arcs.x1[i] = lastPixelTo(ring.cx + half, width);
+        arcs.leftEnd[i] = lastPixelTo(ring.cx - hole, width);
+        arcs.rightStart[i] = firstPixelFrom(ring.cx + hole, width);
+    }
+}
+
+void addRow(const RingShape& ring, StrokeBand& band, int y, const RingArcs& arcs, int i)
+{
+    const double dy = arcs.dy[i];
+    if (std::abs(dy) >= ring.outer + kPixelReach)
+        return;
+    const int width = band.width();
+    const auto rowY = static_cast<float>(dy);
+    const int x0 = arcs.x0[i];
+    const int x1 = arcs.x1[i];
+    const int leftEnd = arcs.leftEnd[i];
+    const int rightStart = arcs.rightStart[i];
+
     // Left and right arcs of the row, or one span where the hole is narrow.
     // Pixels within reach of neither edge are wholly covered.
-    const int leftEnd = lastPixelTo(ring.cx - hole, width);
-    const int rightStart = firstPixelFrom(ring.cx + hole, width);
-    const int x0 = firstPixelFrom(ring.cx - half, width);
-    const int x1 = lastPixelTo(ring.cx + half, width);
     const auto solidOuter = [&] { return halfChord(ring.outer - kPixelReach, dy); };
     const auto solidInner = [&] { return halfChord(ring.inner + kPixelReach, dy); };
     if (leftEnd + 1 >= rightStart) {
@@ -235,7 +327,7 @@ void drawRow(const RingShape& ring, const BlockPaint& paint, std::uint32_t* row,
                        ? Pixels{0, -1}
                        : pixelsBetween(ring.cx - chord, ring.cx + chord, width);
         };
-        fillSpanAround(row, width, x0, x1, width, inside, paint, coverage);
+        band.spanAround(y, rowY, x0, x1, inside, kEdges);
     } else {
         const auto leftInside = [&] {
             return pixelsBetween(ring.cx - solidOuter(), ring.cx - solidInner(), width);
@@ -243,9 +335,63 @@ void drawRow(const RingShape& ring, const BlockPaint& paint, std::uint32_t* row,
         const auto rightInside = [&] {
             return pixelsBetween(ring.cx + solidInner(), ring.cx + solidOuter(), width);
         };
-        fillSpanAround(row, width, x0, leftEnd, rightStart, leftInside, paint, coverage);
-        fillSpanAround(row, width, rightStart, x1, width, rightInside, paint, coverage);
+        band.spanAround(y, rowY, x0, leftEnd, leftInside, kEdges);
+        band.spanAround(y, rowY, rightStart, x1, rightInside, kEdges);
     }
+}
+
+// Rows [top, bottom) of a ring.
+void addRows(const RingShape& ring, StrokeBand& band, int top, int bottom)
+{
+    RingArcs arcs;
+    for (int y0 = top; y0 < bottom; y0 += kLanes) {
+        findArcs(ring, y0, band.width(), arcs);
+        for (int i = 0; i < std::min(kLanes, bottom - y0); ++i)
+            addRow(ring, band, y0 + i, arcs, i);
+    }
+}
+
+// The coverages of a block by the annulus, each edge taken as the straight
+// line through the point of the circle nearest the pixel's centre.
+void ringCoverage(const RingShape& ring, const Block& a, const Block& b, float* cov)
+{
+    const PairLanes lanes(a, b, ring.cx);
+    for (int i = 0; i < kPair; ++i) {
+        // A row a millionth of a pixel away keeps the centre pixel's normal
+        // defined.
+        const float ay = std::max(std::fabs(lanes.rowY[i]), 1e-6f);
+        const float ax = std::fabs(lanes.x[i]);
+        const float big = std::max(ax, ay);
+        const float small = std::min(ax, ay);
+        const float d2 = big * big + small * small;
+        const float d = std::sqrt(d2);
+        // The filter of the normal (big, small) / d, with the normal and
+        // the distances inside both scaled by d: the same coverage, and
+        // both reciprocals from one division.
+        const float lo = small + 1e-6f * big;
+        const float w = 1.0f / (big * lo);
+        const EdgeFilter f{(big + small) * 0.5f, (big - small) * 0.5f, lo * w, 0.5f * big * w};
+        cov[i] = coveredBetween(ring.outer * d - d2, ring.inner * d - d2, f);
+    }
+}
+
+// A large ring's rows near its centre pass through the hole on both sides
+// of the buffer: the rows whose pixels all lie deeper in the hole than the
+// reach of its inner edge are skipped, keeping a row of margin either way.
+void drawRows(const RingShape& ring, StrokeBand& band, int top, int bottom)
+{
+    const double far = std::max(std::abs(double{ring.cx}), std::abs(double{ring.cx} - band.width()));
+    const double hole = ring.inner - kPixelReach;
+    const double gap = hole > far ? std::sqrt((hole - far) * (hole + far)) : 0.0;
+    const double clear0 = std::ceil(ring.cy - gap - 0.5) + 1;
+    const double clear1 = std::floor(ring.cy + gap - 0.5) - 1;
+    const int skipFrom = static_cast<int>(std::clamp(clear0, double(top), double(bottom)));
+    const int skipTo = static_cast<int>(std::clamp(clear1 + 1, double(skipFrom), double(bottom)));
+    addRows(ring, band, top, skipFrom);
+    addRows(ring, band, skipTo, bottom);
+    band.blendBlocks([&](const Block& a, const Block& b, float* cov) {
+        ringCoverage(ring, a, b, cov);
+    });
 }
 
 struct Interval {
@@ -301,12 +447,9 @@ Interval intersection(Interval a, Interval b)
     return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
 }
 
-void drawRows(const LineShape& line, const BlockPaint& paint, const RasterTarget& target,
-              int top, int bottom)
+void drawRows(const LineShape& line, StrokeBand& band, int top, int bottom)
 {
-    const float absX = std::fabs(line.ux);
-    const float absY = std::fabs(line.uy);
-    const EdgeFilter f = edgeFilter(std::max(absX, absY), std::min(absX, absY));
+    const int width = band.width();
     // Pixel centres within reach of the rectangle across and along it, and
     // those out of reach of its ends (`between`) and of its sides (`within`).
     const double x0 = line.originX;
@@ -319,43 +462,37 @@ void drawRows(const LineShape& line, const BlockPaint& paint, const RasterTarget
                       line.across1 - kPixelReach);
     for (int y = top; y < bottom; ++y) {
         const double qy = y + 0.5 - line.originY;
-        const Pixels span =
-            pixelsWithin(intersection(across.at(qy), along.at(qy)), target.width);
+        const Pixels span = pixelsWithin(intersection(across.at(qy), along.at(qy)), width);
         if (span.first > span.last)
             continue;
         // Most rows lie well between the ends, where only the sides matter.
         const Interval middle = between.at(qy);
         const bool sidesOnly = middle.lo <= span.first + 0.5 && span.last + 0.5 <= middle.hi;
         const auto inside = [&] {
-            return pixelsWithin(intersection(middle, within.at(qy)), target.width);
+            return pixelsWithin(intersection(middle, within.at(qy)), width);
         };
-
-        const auto fy = static_cast<float>(qy);
-        const float alongY = fy * line.uy;
-        const float acrossY = fy * line.ux;
-        std::uint32_t* row = target.pixels + y * target.stride;
-        const auto sides = [&](int x, float* cov) {
-            for (int i = 0; i < kLanes; ++i) {
-                const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
-                const float c = acrossY - qx * line.uy;
-                cov[i] = coveredBetween(c - line.across0, c - line.across1, f);
-            }
-        };
-        const auto whole = [&](int x, float* cov) {
-            sides(x, cov);
-            for (int i = 0; i < kLanes; ++i) {
-                const float qx = static_cast<float>(x + i) + 0.5f - line.originX;
-                const float a = qx * line.ux + alongY;
-                cov[i] *= coveredBetween(a - line.along0, a - line.along1, f);
-            }
-        };
-        if (sidesOnly)
-            fillSpanAround(row, target.width, span.first, span.last, target.width, inside, paint,
-                           sides);
-        else
-            fillSpanAround(row, target.width, span.first, span.last, target.width, inside, paint,
-                           whole);
+        band.spanAround(y, static_cast<float>(qy), span.first, span.last, inside,
+                        sidesOnly ? kEdges : kEdgesAndEnds);
     }
+
+    const float absX = std::fabs(line.ux);
+    const float absY = std::fabs(line.uy);
+    const EdgeFilter f = edgeFilter(std::max(absX, absY), std::min(absX, absY));
+    band.blendBlocks([&](const Block& a, const Block& b, float* cov) {
+        const PairLanes lanes(a, b, line.originX);
+        for (int i = 0; i < kPair; ++i) {
+            const float c = lanes.rowY[i] * line.ux - lanes.x[i] * line.uy;
+            cov[i] = coveredBetween(c - line.across0, c - line.across1, f);
+        }
+        for (const int half : {0, 1}) {
+            if ((half == 0 ? a : b).form != kEdgesAndEnds)
+                continue;
+            for (int i = half * kLanes; i < (half + 1) * kLanes; ++i) {
+                const float at = lanes.x[i] * line.ux + lanes.rowY[i] * line.uy;
+                cov[i] *= coveredBetween(at - line.along0, at - line.along1, f);
+            }
+        }
+    });
 }
 
 // Distance from (px, py), px, py >= 0, to the ellipse x^2/a^2 + y^2/b^2 = 1,
@@ -382,52 +519,46 @@ double ellipseDistance(double px, double py, double a, double b)
     return std::hypot(px - a * tx, py - b * ty);
 }
 
-void drawRow(const EllipseShape& oval, const BlockPaint& paint, std::uint32_t* row, int width,
-             int y)
+void drawRows(const EllipseShape& oval, StrokeBand& band, int top, int bottom)
 {
-    const double dy = y + 0.5 - oval.cy;
     const double reachX = double{oval.rx} + oval.halfWidth + 1;
-    if (std::abs(dy) > double{oval.ry} + oval.halfWidth + 1)
-        return;
-    const auto coverage = [&](int x, float* cov) {
-        for (int i = 0; i < kLanes; ++i) {
-            const double d = ellipseDistance(std::abs(x + i + 0.5 - oval.cx), std::abs(dy),
-                                             oval.rx, oval.ry);
-            const double inside = std::clamp(oval.halfWidth - d + 0.5, 0.0, 1.0);
-            const double beyond = std::clamp(-oval.halfWidth - d + 0.5, 0.0, 1.0);
-            cov[i] = static_cast<float>(inside - beyond);
+    const double reachY = double{oval.ry} + oval.halfWidth + 1;
+    for (int y = top; y < bottom; ++y) {
+        if (std::abs(y + 0.5 - oval.cy) <= reachY)
+            band.span(y, 0, firstPixelFrom(oval.cx - reachX, band.width()),
+                      lastPixelTo(oval.cx + reachX, band.width()), kEdges);
+    }
+    band.blendBlocks([&](const Block& a, const Block& b, float* cov) {
+        for (const int half : {0, 1}) {
+            const Block& block = half == 0 ? a : b;
+            const double ay = std::abs(block.y + 0.5 - oval.cy);
+            for (int i = 0; i < kLanes; ++i) {
+                const double d = ellipseDistance(std::abs(block.x + i + 0.5 - oval.cx), ay,
+                                                 oval.rx, oval.ry);
+                const double inside = std::clamp(oval.halfWidth - d + 0.5, 0.0, 1.0);
+                const double beyond = std::clamp(-oval.halfWidth - d + 0.5, 0.0, 1.0);
+                cov[half * kLanes + i] = static_cast<float>(inside - beyond);
+            }
         }
-    };
-    // The iterated distance is not exact enough to vouch for a weight of 0
-    // beyond the reach, so every lane outside the span is masked.
-    const int x1 = lastPixelTo(oval.cx + reachX, width);
-    fillSpan(row, width, firstPixelFrom(oval.cx - reachX, width), x1, x1 + 1, paint, coverage);
-}
-
-template <class Shape>
-void drawRows(const Shape& shape, const BlockPaint& paint, const RasterTarget& target, int top,
-              int bottom)
-{
-    for (int y = top; y < bottom; ++y)
-        drawRow(shape, paint, target.pixels + y * target.stride, target.width, y);
+    });
 }
 
 void drawBand(const RasterTarget& target, std::optional<std::uint32_t> clear,
               const std::vector<RasterStroke>& strokes, int top, int bottom)
 {
-    auto rowAt = [&](int y) { return target.pixels + y * target.stride; };
     if (clear) {
         for (int y = top; y < bottom; ++y)
-            std::fill_n(rowAt(y), target.width, *clear);
+            std::fill_n(target.pixels + y * target.stride, target.width, *clear);
     }
+    std::vector<Block> blocks;
     for (const RasterStroke& stroke : strokes) {
         const int from = std::max(top, stroke.top);
         const int to = std::min(bottom, stroke.bottom);
-        std::visit(
-            [&, paint = blockPaint(stroke.paint)](const auto& shape) {
-                drawRows(shape, paint, target, from, to);
-            },
-            stroke.shape);
+        if (from >= to)
+            continue;
+        const BlockPaint paint = blockPaint(stroke.paint);
+        StrokeBand band(target, paint, blocks);
+        std::visit([&](const auto& shape) { drawRows(shape, band, from, to); }, stroke.shape);
     }
 }
 
@@ -448,7 +579,7 @@ void drawNarrowBand(const RasterTarget& target, std::optional<std::uint32_t> cle
 
 } // namespace
 
-__attribute__((target_clones("arch=x86-64-v3", "default"), flatten)) void
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), flatten)) void
 rasteriseRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
               const std::vector<RasterStroke>& strokes, int top, int bottom)
 {
