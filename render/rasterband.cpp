@@ -171,9 +171,14 @@ struct PairLanes {
 
     PairLanes(const Block& a, const Block& b, float origin)
     {
+        // The part that depends on the lane alone is the same vector for
+        // every pair.
+        const auto ax = static_cast<float>(a.x);
+        const auto bx = static_cast<float>(b.x);
         for (int i = 0; i < kLanes; ++i) {
-            x[i] = static_cast<float>(a.x + i) + 0.5f - origin;
-            x[kLanes + i] = static_cast<float>(b.x + i) + 0.5f - origin;
+            const float lane = static_cast<float>(i) + 0.5f - origin;
+            x[i] = ax + lane;
+            x[kLanes + i] = bx + lane;
             rowY[i] = a.rowY;
             rowY[kLanes + i] = b.rowY;
         }
