@@ -56,48 +56,37 @@ struct Lanes {
     int end;
 };
 
-// A block of lanes as one vector of the compiler's own, for the blend's
-// integer work that loops would not reliably turn into vector code.
-using Floats = float __attribute__((vector_size(4 * kLanes)));
-using Ints = std::int32_t __attribute__((vector_size(4 * kLanes)));
-using Words = std::uint32_t __attribute__((vector_size(4 * kLanes)));
-
-// A stroke's paint spread over a block's lanes once, so that its spans do
-// not rebuild the vectors each time.
-struct BlockPaint {
-    Words redBlue;
-    Words alphaGreen;
-    Floats alpha256;
-    bool opaque;
-    std::uint32_t solid; // the colour as a pixel
+// Vectors of N lanes of the compiler's own, for the blend's integer work
+// that loops would not reliably turn into vector code.
+template <int N>
+struct Vectors {
+    typedef float Floats __attribute__((vector_size(4 * N)));
+    typedef std::int32_t Ints __attribute__((vector_size(4 * N)));
+    typedef std::uint32_t Words __attribute__((vector_size(4 * N)));
 };
+using Floats = Vectors<kLanes>::Floats;
+using Ints = Vectors<kLanes>::Ints;
 
-BlockPaint blockPaint(const RasterPaint& p)
+// Premultiplied source-over of the paint on pixels `v` at the given
+// coverages. Every coverage lies within [0, 1] but for a few units of
+// rounding, which truncation towards zero drops, so the weights need no
+// clamping. Each word holds two channels 16 bits apart: weighing values of
+// at most 255 by w and 256 - w, plus a half for rounding, keeps each half
+// below 2^16, so neither spills. A weight of 0 gives back v * 256 + a half,
+// shifted down: exactly the pixel as it was.
+template <int N>
+inline void blendOver(typename Vectors<N>::Words& v, const typename Vectors<N>::Floats& c,
+                      const RasterPaint& p)
 {
-    return {Words{} + p.redBlue, Words{} + p.alphaGreen, Floats{} + p.alpha256,
-            p.alpha256 >= 256, p.redBlue | p.alphaGreen << 8};
-}
-
-// Premultiplied source-over of the paint at the given coverages. Every
-// coverage lies within [0, 1] but for a few units of rounding, which
-// truncation towards zero drops, so the weights need no clamping. Each word
-// holds two channels 16 bits apart: weighing values of at most 255 by w and
-// 256 - w, plus a half for rounding, keeps each half below 2^16, so neither
-// spills. A weight of 0 gives back v * 256 + a half, shifted down: exactly
-// the pixel as it was.
-inline void blend(std::uint32_t* px, const Floats& c, const BlockPaint& p)
-{
+    using Words = typename Vectors<N>::Words;
     constexpr std::uint32_t kLow = 0x00FF00FF;
     constexpr std::uint32_t kHalves = 0x00800080;
-    const Ints a = __builtin_convertvector(c * p.alpha256 + 0.5f, Ints);
+    const auto a = __builtin_convertvector(c * p.alpha256 + 0.5f, typename Vectors<N>::Ints);
     const auto weight = reinterpret_cast<Words>(a);
     const Words keep = 256 - weight;
-    Words v;
-    std::memcpy(&v, px, sizeof v);
     const Words rb = ((v & kLow) * keep + p.redBlue * weight + kHalves) >> 8;
     const Words ag = ((v >> 8) & kLow) * keep + p.alphaGreen * weight + kHalves;
-    const Words out = (rb & kLow) | (ag & ~kLow);
-    std::memcpy(px, &out, sizeof out);
+    v = (rb & kLow) | (ag & ~kLow);
 }
 
 // For each n, the mask of the lanes below n.
@@ -193,7 +182,7 @@ struct PairLanes {
 // waiting on one chain at a time.
 class StrokeBand {
 public:
-    StrokeBand(const RasterTarget& target, const BlockPaint& paint, std::vector<Block>& blocks)
+    StrokeBand(const RasterTarget& target, const RasterPaint& paint, std::vector<Block>& blocks)
         : target_(target), paint_(paint), blocks_(blocks)
     {
         blocks_.clear();
@@ -216,13 +205,14 @@ public:
     // Pixels [x0, x1] of row y wholly covered.
     void covered(int y, int x0, int x1)
     {
-        if (!paint_.opaque) {
+        if (paint_.alpha256 < 256) {
             span(y, 0, x0, x1, kCovered);
             return;
         }
         std::uint32_t* row = target_.pixels + y * target_.stride;
         x0 = std::max(x0, 0);
-        std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, target_.width)), paint_.solid);
+        std::fill(row + x0, row + std::max(x0, std::min(x1 + 1, target_.width)),
+                  paint_.redBlue | paint_.alphaGreen << 8);
     }
 
     // Pixels [x0, x1] of row y of which `inside()` are wholly covered: those
@@ -245,7 +235,10 @@ public:
     }
 
     // Blends the blocks gathered; `coverage` fills the coverages of two
-    // blocks, kLanes each (an odd one out is paired with itself).
+    // blocks, kLanes each (an odd one out is paired with itself). Two
+    // blocks apart from each other are blended in one vector too; blocks
+    // sharing pixels go one after the other, as the second must see what
+    // the first wrote.
     template <class Coverage>
     void blendBlocks(const Coverage& coverage) const
     {
@@ -255,24 +248,68 @@ public:
             const Block& b = blocks_[std::min(i + 1, count - 1)];
             float cov[kPair];
             coverage(a, b, cov);
-            blendBlock(a, cov);
-            if (i + 1 < count)
-                blendBlock(b, cov + kLanes);
+            if (i + 1 < count && (a.y != b.y || std::abs(a.x - b.x) >= kLanes)) {
+                blendPair(a, b, cov);
+            } else {
+                blendBlock(a, cov);
+                if (i + 1 < count)
+                    blendBlock(b, cov + kLanes);
+            }
         }
     }
 
 private:
-    void blendBlock(const Block& block, const float* cov) const
+    std::uint32_t* pixelsOf(const Block& block) const
     {
-        Floats c = Floats{} + 1.0f;
+        return target_.pixels + block.y * target_.stride + block.x;
+    }
+
+    // The block's coverages as its lanes take them: all 1 when it is wholly
+    // covered, 0 outside its lanes.
+    static void laneCoverage(const Block& block, const float* cov, Floats& c)
+    {
+        c = Floats{} + 1.0f;
         if (block.form != kCovered)
             std::memcpy(&c, cov, sizeof c);
         keepLanes(c, {block.first, block.end});
-        blend(target_.pixels + block.y * target_.stride + block.x, c, paint_);
+    }
+
+    void blendBlock(const Block& block, const float* cov) const
+    {
+        Floats c;
+        laneCoverage(block, cov, c);
+        Vectors<kLanes>::Words v;
+        std::memcpy(&v, pixelsOf(block), sizeof v);
+        blendOver<kLanes>(v, c, paint_);
+        std::memcpy(pixelsOf(block), &v, sizeof v);
+    }
+
+    void blendPair(const Block& a, const Block& b, const float* cov) const
+    {
+        using Words = Vectors<kLanes>::Words;
+        Floats ca;
+        Floats cb;
+        laneCoverage(a, cov, ca);
+        laneCoverage(b, cov + kLanes, cb);
+        Words va;
+        Words vb;
+        std::memcpy(&va, pixelsOf(a), sizeof va);
+        std::memcpy(&vb, pixelsOf(b), sizeof vb);
+        // Joined and split in registers: through memory, halves stored
+        // would be loaded back whole, which processors do not forward.
+        const Vectors<kPair>::Floats c = __builtin_shufflevector(
+            ca, cb, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        Vectors<kPair>::Words v = __builtin_shufflevector(
+            va, vb, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        blendOver<kPair>(v, c, paint_);
+        va = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+        vb = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+        std::memcpy(pixelsOf(a), &va, sizeof va);
+        std::memcpy(pixelsOf(b), &vb, sizeof vb);
     }
 
     const RasterTarget& target_;
-    const BlockPaint& paint_;
+    const RasterPaint& paint_;
     std::vector<Block>& blocks_;
 };
 
@@ -561,8 +598,7 @@ void drawBand(const RasterTarget& target, std::optional<std::uint32_t> clear,
         const int to = std::min(bottom, stroke.bottom);
         if (from >= to)
             continue;
-        const BlockPaint paint = blockPaint(stroke.paint);
-        StrokeBand band(target, paint, blocks);
+        StrokeBand band(target, stroke.paint, blocks);
         std::visit([&](const auto& shape) { drawRows(shape, band, from, to); }, stroke.shape);
     }
 }
