@@ -30,7 +30,7 @@ start_app() {
     win=$(xdotool search --onlyvisible --name '^Ondula01$' 2>/dev/null | head -n 1) && [ -n "$win" ] && break
     sleep 0.1
   done
-  [ -n "${win:-}" ] || fail "no window appeared"
+  [ -n "${win:-}" ] || fail "no window appeared; the program said: $(cat "$work/app.log")"
   settle
 }
 
