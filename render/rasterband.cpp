@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 // Coverage and blending work on a fixed number of neighbouring pixels at a
 // time in plain loops that the compiler turns into vector code; the entry
@@ -174,6 +175,27 @@ struct PairLanes {
     }
 };
 
+// The blocks of one stroke over a band, in room made once for the band: a
+// row's spans are disjoint and at most six (two arcs, each split around a
+// wholly covered run), so a row takes at most width / kLanes + 6 blocks.
+class BlockList {
+public:
+    BlockList(int width, int rows)
+        : blocks_(std::make_unique_for_overwrite<Block[]>(
+              static_cast<std::size_t>(rows) * static_cast<std::size_t>(width / kLanes + 6)))
+    {
+    }
+
+    void clear() { count_ = 0; }
+    void add(const Block& block) { blocks_[count_++] = block; }
+    std::size_t size() const { return count_; }
+    const Block& operator[](std::size_t i) const { return blocks_[i]; }
+
+private:
+    std::unique_ptr<Block[]> blocks_;
+    std::size_t count_ = 0;
+};
+
 // What one stroke changes in the rows of a band. Wholly covered runs of an
 // opaque paint are stored at once; every other pixel goes into blocks that
 // are blended together once the stroke's rows are done. The blocks do not
@@ -182,7 +204,7 @@ struct PairLanes {
 // waiting on one chain at a time.
 class StrokeBand {
 public:
-    StrokeBand(const RasterTarget& target, const RasterPaint& paint, std::vector<Block>& blocks)
+    StrokeBand(const RasterTarget& target, const RasterPaint& paint, BlockList& blocks)
         : target_(target), paint_(paint), blocks_(blocks)
     {
         blocks_.clear();
@@ -197,7 +219,7 @@ public:
         const int end = std::min(x1 + 1, target_.width);
         for (int start = std::max(x0, 0); start < end; start += kLanes) {
             const int at = std::min(start, target_.width - kLanes);
-            blocks_.push_back({at, y, rowY, static_cast<std::int8_t>(start - at),
+            blocks_.add({at, y, rowY, static_cast<std::int8_t>(start - at),
                                static_cast<std::int8_t>(std::min(end - at, kLanes)), form});
         }
     }
@@ -310,7 +332,7 @@ private:
 
     const RasterTarget& target_;
     const RasterPaint& paint_;
-    std::vector<Block>& blocks_;
+    BlockList& blocks_;
 };
 
 // Half the width of the row through a disc of radius r at height dy from its
@@ -592,7 +614,7 @@ void drawBand(const RasterTarget& target, std::optional<std::uint32_t> clear,
         for (int y = top; y < bottom; ++y)
             std::fill_n(target.pixels + y * target.stride, target.width, *clear);
     }
-    std::vector<Block> blocks;
+    BlockList blocks(target.width, bottom - top);
     for (const RasterStroke& stroke : strokes) {
         const int from = std::max(top, stroke.top);
         const int to = std::min(bottom, stroke.bottom);
