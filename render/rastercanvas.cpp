@@ -9,10 +9,11 @@
 
 namespace {
 
-// Rows drawn together by one thread: about 256 KiB of pixels, so that a
-// band stays in the second-level cache while every stroke passes over it,
-// and each stroke's set-up per band is shared by enough rows.
-int bandRows(int width) { return std::clamp(65536 / std::max(width, 1), 1, 64); }
+// Rows drawn together by one thread: about 1 MiB of pixels, the size of a
+// second-level cache of today's cores, which a band stays in while every
+// stroke passes over it. Bands a quarter of that size were slower: each
+// stroke's set-up per band was shared by fewer rows.
+int bandRows(int width) { return std::clamp(262144 / std::max(width, 1), 1, 256); }
 
 } // namespace
 
