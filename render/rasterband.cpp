@@ -177,17 +177,24 @@ struct PairLanes {
 
 // The blocks of one stroke over a band, in room made once for the band: a
 // row's spans are disjoint and at most six (two arcs, each split around a
-// wholly covered run), so a row takes at most width / kLanes + 6 blocks.
+// wholly covered run), so a row takes at most width / kLanes + 6 blocks;
+// one more is room for a block written and not kept.
 class BlockList {
 public:
     BlockList(int width, int rows)
         : blocks_(std::make_unique_for_overwrite<Block[]>(
-              static_cast<std::size_t>(rows) * static_cast<std::size_t>(width / kLanes + 6)))
+              static_cast<std::size_t>(rows) * static_cast<std::size_t>(width / kLanes + 6) + 1))
     {
     }
 
     void clear() { count_ = 0; }
     void add(const Block& block) { blocks_[count_++] = block; }
+    // Adds the block when `keep`, without a branch.
+    void addIf(bool keep, const Block& block)
+    {
+        blocks_[count_] = block;
+        count_ += keep ? 1 : 0;
+    }
     std::size_t size() const { return count_; }
     const Block& operator[](std::size_t i) const { return blocks_[i]; }
 
@@ -222,6 +229,15 @@ public:
             blocks_.add({at, y, rowY, static_cast<std::int8_t>(start - at),
                                static_cast<std::int8_t>(std::min(end - at, kLanes)), form});
         }
+    }
+
+    // Pixels [from, to) of row y, at most kLanes and within the row: one
+    // block, or none when the span is empty.
+    void shortSpan(int y, float rowY, int from, int to, std::uint8_t form)
+    {
+        const int at = std::min(from, target_.width - kLanes);
+        blocks_.addIf(from < to, {at, y, rowY, static_cast<std::int8_t>(from - at),
+                                  static_cast<std::int8_t>(to - at), form});
     }
 
     // Pixels [x0, x1] of row y wholly covered.
@@ -350,6 +366,13 @@ struct RingArcs {
     int x1[kLanes];
     int leftEnd[kLanes];    // the last pixel left of the hole within reach
     int rightStart[kLanes]; // the first right of it
+    // Most rows cross the ring in two narrow arcs, a block each at most
+    // within the row: those arcs, clipped to the row as [from, to).
+    int twoShortArcs[kLanes];
+    int leftFrom[kLanes];
+    int leftTo[kLanes];
+    int rightFrom[kLanes];
+    int rightTo[kLanes];
 };
 
 void findArcs(const RingShape& ring, int y0, int width, RingArcs& arcs)
@@ -366,6 +389,21 @@ void findArcs(const RingShape& ring, int y0, int width, RingArcs& arcs)
         arcs.leftEnd[i] = lastPixelTo(ring.cx - hole, width);
         arcs.rightStart[i] = firstPixelFrom(ring.cx + hole, width);
     }
+    for (int i = 0; i < kLanes; ++i) {
+        const int leftFrom = std::max(arcs.x0[i], 0);
+        const int leftTo = std::min(arcs.leftEnd[i] + 1, width);
+        const int rightFrom = std::max(arcs.rightStart[i], 0);
+        const int rightTo = std::min(arcs.x1[i] + 1, width);
+        // Arcs narrower than spanAround's threshold, as it would take them.
+        const bool narrow = arcs.leftEnd[i] - arcs.x0[i] < 3 * kLanes &&
+                            arcs.x1[i] - arcs.rightStart[i] < 3 * kLanes;
+        arcs.twoShortArcs[i] = arcs.leftEnd[i] + 1 < arcs.rightStart[i] && narrow &&
+                               leftTo - leftFrom <= kLanes && rightTo - rightFrom <= kLanes;
+        arcs.leftFrom[i] = leftFrom;
+        arcs.leftTo[i] = leftTo;
+        arcs.rightFrom[i] = rightFrom;
+        arcs.rightTo[i] = rightTo;
+    }
 }
 
 void addRow(const RingShape& ring, StrokeBand& band, int y, const RingArcs& arcs, int i)
@@ -373,8 +411,13 @@ void addRow(const RingShape& ring, StrokeBand& band, int y, const RingArcs& arcs
     const double dy = arcs.dy[i];
     if (std::abs(dy) >= ring.outer + kPixelReach)
         return;
-    const int width = band.width();
     const auto rowY = static_cast<float>(dy);
+    if (arcs.twoShortArcs[i]) {
+        band.shortSpan(y, rowY, arcs.leftFrom[i], arcs.leftTo[i], kEdges);
+        band.shortSpan(y, rowY, arcs.rightFrom[i], arcs.rightTo[i], kEdges);
+        return;
+    }
+    const int width = band.width();
     const int x0 = arcs.x0[i];
     const int x1 = arcs.x1[i];
     const int leftEnd = arcs.leftEnd[i];
