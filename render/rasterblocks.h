@@ -89,9 +89,9 @@ private:
 
 // What one stroke changes in the rows of a band. Wholly covered runs of an
 // opaque paint are stored at once; every other pixel goes into blocks that
-// are blended once the stroke's rows are done, two at a time: most rows
-// cross a fine ring in two arcs narrower than a block, which alone would
-// leave half of a wide vector idle.
+// are blended once the stroke's rows are done, their coverages worked out
+// two at a time: most rows cross a fine ring in two arcs narrower than a
+// block, which alone would leave half of a wide vector idle.
 class StrokeBand {
 public:
     StrokeBand(const RasterTarget& target, const RasterPaint& paint, BlockList& blocks)
@@ -155,11 +155,9 @@ public:
         span(y, rowY, x0, x1, form);
     }
 
-    // Blends the blocks gathered; `coverage` fills the coverages of two
-    // blocks, kLanes each (an odd one out is paired with itself). Two
-    // blocks apart from each other are blended in one vector too; blocks
-    // sharing pixels go one after the other, as the second must see what
-    // the first wrote.
+    // Blends the blocks gathered, in order, as a block may share pixels
+    // with the one before; `coverage` fills the coverages of two blocks,
+    // kLanes each (an odd one out is paired with itself).
     template <class Coverage>
     void blendBlocks(const Coverage& coverage) const
     {
@@ -169,13 +167,9 @@ public:
             const Block& b = blocks_[std::min(i + 1, count - 1)];
             float cov[kPair];
             coverage(a, b, cov);
-            if (i + 1 < count && (a.y != b.y || std::abs(a.x - b.x) >= kLanes)) {
-                blendPair(a, b, cov);
-            } else {
-                blendBlock(a, cov);
-                if (i + 1 < count)
-                    blendBlock(b, cov + kLanes);
-            }
+            blendBlock(a, cov);
+            if (i + 1 < count)
+                blendBlock(b, cov + kLanes);
         }
     }
 
@@ -199,34 +193,10 @@ private:
     {
         Floats c;
         laneCoverage(block, cov, c);
-        Vectors<kLanes>::Words v;
+        Words v;
         std::memcpy(&v, pixelsOf(block), sizeof v);
-        blendOver<kLanes>(v, c, paint_);
+        blendOver(v, c, paint_);
         std::memcpy(pixelsOf(block), &v, sizeof v);
-    }
-
-    void blendPair(const Block& a, const Block& b, const float* cov) const
-    {
-        using Words = Vectors<kLanes>::Words;
-        Floats ca;
-        Floats cb;
-        laneCoverage(a, cov, ca);
-        laneCoverage(b, cov + kLanes, cb);
-        Words va;
-        Words vb;
-        std::memcpy(&va, pixelsOf(a), sizeof va);
-        std::memcpy(&vb, pixelsOf(b), sizeof vb);
-        // Joined and split in registers: through memory, halves stored
-        // would be loaded back whole, which processors do not forward.
-        const Vectors<kPair>::Floats c = __builtin_shufflevector(
-            ca, cb, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        Vectors<kPair>::Words v = __builtin_shufflevector(
-            va, vb, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        blendOver<kPair>(v, c, paint_);
-        va = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
-        vb = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
-        std::memcpy(pixelsOf(a), &va, sizeof va);
-        std::memcpy(pixelsOf(b), &vb, sizeof vb);
     }
 
     const RasterTarget& target_;
