@@ -87,6 +87,15 @@ private:
     std::size_t count_ = 0;
 };
 
+// Whether the processor has vectors of two blocks. Every instruction set's
+// build shares this source, and joining two blocks' pixels pays only with
+// 512-bit vectors: with 256-bit ones the join goes lane by lane and costs
+// more than it saves.
+inline const bool kJoinPairs = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+
 // What one stroke changes in the rows of a band. Wholly covered runs of an
 // opaque paint are stored at once; every other pixel goes into blocks that
 // are blended once the stroke's rows are done, their coverages worked out
@@ -155,9 +164,11 @@ public:
         span(y, rowY, x0, x1, form);
     }
 
-    // Blends the blocks gathered, in order, as a block may share pixels
-    // with the one before; `coverage` fills the coverages of two blocks,
-    // kLanes each (an odd one out is paired with itself).
+    // Blends the blocks gathered; `coverage` fills the coverages of two
+    // blocks, kLanes each (an odd one out is paired with itself). Where
+    // vectors hold two blocks, two blocks apart from each other are blended
+    // in one too; blocks sharing pixels go one after the other, as the
+    // second must see what the first wrote.
     template <class Coverage>
     void blendBlocks(const Coverage& coverage) const
     {
@@ -167,9 +178,13 @@ public:
             const Block& b = blocks_[std::min(i + 1, count - 1)];
             float cov[kPair];
             coverage(a, b, cov);
-            blendBlock(a, cov);
-            if (i + 1 < count)
-                blendBlock(b, cov + kLanes);
+            if (kJoinPairs && i + 1 < count && (a.y != b.y || std::abs(a.x - b.x) >= kLanes)) {
+                blendPair(a, b, cov);
+            } else {
+                blendBlock(a, cov);
+                if (i + 1 < count)
+                    blendBlock(b, cov + kLanes);
+            }
         }
     }
 
@@ -193,10 +208,34 @@ private:
     {
         Floats c;
         laneCoverage(block, cov, c);
-        Words v;
+        Vectors<kLanes>::Words v;
         std::memcpy(&v, pixelsOf(block), sizeof v);
-        blendOver(v, c, paint_);
+        blendOver<kLanes>(v, c, paint_);
         std::memcpy(pixelsOf(block), &v, sizeof v);
+    }
+
+    void blendPair(const Block& a, const Block& b, const float* cov) const
+    {
+        using Words = Vectors<kLanes>::Words;
+        Floats ca;
+        Floats cb;
+        laneCoverage(a, cov, ca);
+        laneCoverage(b, cov + kLanes, cb);
+        Words va;
+        Words vb;
+        std::memcpy(&va, pixelsOf(a), sizeof va);
+        std::memcpy(&vb, pixelsOf(b), sizeof vb);
+        // Joined and split in registers: through memory, halves stored
+        // would be loaded back whole, which processors do not forward.
+        const Vectors<kPair>::Floats c = __builtin_shufflevector(
+            ca, cb, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        Vectors<kPair>::Words v = __builtin_shufflevector(
+            va, vb, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        blendOver<kPair>(v, c, paint_);
+        va = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+        vb = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+        std::memcpy(pixelsOf(a), &va, sizeof va);
+        std::memcpy(pixelsOf(b), &vb, sizeof vb);
     }
 
     const RasterTarget& target_;

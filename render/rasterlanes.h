@@ -60,11 +60,16 @@ struct Lanes {
     int end;
 };
 
-// A block of lanes as one vector of the compiler's own, for the blend's
-// integer work that loops would not reliably turn into vector code.
-using Floats = float __attribute__((vector_size(4 * kLanes)));
-using Ints = std::int32_t __attribute__((vector_size(4 * kLanes)));
-using Words = std::uint32_t __attribute__((vector_size(4 * kLanes)));
+// Vectors of N lanes of the compiler's own, for the blend's integer work
+// that loops would not reliably turn into vector code.
+template <int N>
+struct Vectors {
+    typedef float Floats __attribute__((vector_size(4 * N)));
+    typedef std::int32_t Ints __attribute__((vector_size(4 * N)));
+    typedef std::uint32_t Words __attribute__((vector_size(4 * N)));
+};
+using Floats = Vectors<kLanes>::Floats;
+using Ints = Vectors<kLanes>::Ints;
 
 // Premultiplied source-over of the paint on pixels `v` at the given
 // coverages. Every coverage lies within [0, 1] but for a few units of
@@ -73,11 +78,14 @@ using Words = std::uint32_t __attribute__((vector_size(4 * kLanes)));
 // at most 255 by w and 256 - w, plus a half for rounding, keeps each half
 // below 2^16, so neither spills. A weight of 0 gives back v * 256 + a half,
 // shifted down: exactly the pixel as it was.
-inline void blendOver(Words& v, const Floats& c, const RasterPaint& p)
+template <int N>
+inline void blendOver(typename Vectors<N>::Words& v, const typename Vectors<N>::Floats& c,
+                      const RasterPaint& p)
 {
+    using Words = typename Vectors<N>::Words;
     constexpr std::uint32_t kLow = 0x00FF00FF;
     constexpr std::uint32_t kHalves = 0x00800080;
-    const Ints a = __builtin_convertvector(c * p.alpha256 + 0.5f, Ints);
+    const auto a = __builtin_convertvector(c * p.alpha256 + 0.5f, typename Vectors<N>::Ints);
     const auto weight = reinterpret_cast<Words>(a);
     const Words keep = 256 - weight;
     const Words rb = ((v & kLow) * keep + p.redBlue * weight + kHalves) >> 8;
