@@ -72,9 +72,9 @@ void findArcs(const RingShape& ring, int y0, int width, RingArcs& arcs)
         const int leftTo = std::min(arcs.leftEnd[i] + 1, width);
         const int rightFrom = std::max(arcs.rightStart[i], 0);
         const int rightTo = std::min(arcs.x1[i] + 1, width);
-        // Arcs narrower than spanAround's threshold, as it would take them.
-        const bool narrow = arcs.leftEnd[i] - arcs.x0[i] < 3 * kLanes &&
-                            arcs.x1[i] - arcs.rightStart[i] < 3 * kLanes;
+        // Arcs that spanAround would not split either.
+        const bool narrow = arcs.leftEnd[i] - arcs.x0[i] < kSplitWidth &&
+                            arcs.x1[i] - arcs.rightStart[i] < kSplitWidth;
         arcs.twoShortArcs[i] = arcs.leftEnd[i] + 1 < arcs.rightStart[i] && narrow &&
                                leftTo - leftFrom <= kLanes && rightTo - rightFrom <= kLanes;
         arcs.leftFrom[i] = leftFrom;

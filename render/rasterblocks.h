@@ -18,6 +18,9 @@ struct Pixels {
     int last;
 };
 
+// Spans at least this wide are looked at for a wholly covered run inside.
+constexpr int kSplitWidth = 3 * kLanes;
+
 // How a block's coverage is found: wholly covered, or by one of the ways
 // the stroke's shape tells apart (its `form`).
 constexpr std::uint8_t kCovered = 0;
@@ -150,7 +153,7 @@ public:
     template <class Inside>
     void spanAround(int y, float rowY, int x0, int x1, const Inside& inside, std::uint8_t form)
     {
-        if (x1 - x0 >= 3 * kLanes) {
+        if (x1 - x0 >= kSplitWidth) {
             Pixels solid = inside();
             solid.first = std::max(solid.first, x0);
             solid.last = std::min(solid.last, x1);
