@@ -136,27 +136,13 @@ void addRows(const RingShape& ring, StrokeBand& band, int top, int bottom)
     }
 }
 
-// The coverages of a block by the annulus, each edge taken as the straight
-// line through the point of the circle nearest the pixel's centre.
+// The coverages of two blocks by the annulus.
 void ringCoverage(const RingShape& ring, const Block& a, const Block& b, float* cov)
 {
     const PairLanes lanes(a, b, ring.cx);
     for (int i = 0; i < kPair; ++i) {
-        // A row a millionth of a pixel away keeps the centre pixel's normal
-        // defined.
-        const float ay = std::max(std::fabs(lanes.rowY[i]), 1e-6f);
-        const float ax = std::fabs(lanes.x[i]);
-        const float big = std::max(ax, ay);
-        const float small = std::min(ax, ay);
-        const float d2 = big * big + small * small;
-        const float d = std::sqrt(d2);
-        // The filter of the normal (big, small) / d, with the normal and
-        // the distances inside both scaled by d: the same coverage, and
-        // both reciprocals from one division.
-        const float lo = small + 1e-6f * big;
-        const float w = 1.0f / (big * lo);
-        const EdgeFilter f{(big + small) * 0.5f, (big - small) * 0.5f, lo * w, 0.5f * big * w};
-        cov[i] = coveredBetween(ring.outer * d - d2, ring.inner * d - d2, f);
+        const AboutCentre p = aboutCentre(lanes.x[i], lanes.rowY[i]);
+        cov[i] = annulusCoverage(p, ring.inner, ring.outer);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "rasterband.h"
+#include "ringfamilyband.h"
 
 #include <QImage>
 
@@ -65,9 +66,14 @@ void RasterCanvas::finish()
                               target_.bytesPerLine() / 4, target_.width(), target_.height()};
     const int rows = bandRows(target.width);
     const int bands = (target.height + rows - 1) / rows;
+    const std::optional<RingFamilies> families = findRingFamilies(strokes_);
     BandPool::shared().run(bands, threads_, [&](int band) {
         const int top = band * rows;
-        rasteriseRows(target, clear_, strokes_, top, std::min(top + rows, target.height));
+        const int bottom = std::min(top + rows, target.height);
+        if (families)
+            rasteriseRingFamilies(target, clear_, *families, top, bottom);
+        else
+            rasteriseRows(target, clear_, strokes_, top, bottom);
     });
     strokes_.clear();
     clear_.reset();

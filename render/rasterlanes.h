@@ -54,6 +54,39 @@ inline float coveredBetween(float s0, float s1, const EdgeFilter& f)
     return (pastHalfTimesHi(s0, f) - pastHalfTimesHi(s1, f)) * f.invHi;
 }
 
+// A pixel's centre at (x, y) from a ring's centre: its distance d, d
+// squared, and the filter of the straight edge through the point of a
+// circle about that centre nearest the pixel, with the normal (big, small)
+// / d and the distances inside both scaled by d: the same coverage, and both
+// reciprocals from one division.
+struct AboutCentre {
+    float d;
+    float d2;
+    EdgeFilter filter;
+};
+
+inline AboutCentre aboutCentre(float x, float y)
+{
+    // A row a millionth of a pixel away keeps the centre pixel's normal
+    // defined.
+    const float ay = std::max(std::fabs(y), 1e-6f);
+    const float ax = std::fabs(x);
+    const float big = std::max(ax, ay);
+    const float small = std::min(ax, ay);
+    const float d2 = big * big + small * small;
+    const float lo = small + 1e-6f * big;
+    const float w = 1.0f / (big * lo);
+    return {std::sqrt(d2), d2,
+            EdgeFilter{(big + small) * 0.5f, (big - small) * 0.5f, lo * w, 0.5f * big * w}};
+}
+
+// Coverage by the annulus inner <= distance <= outer, each edge taken as the
+// straight line through the point of the circle nearest the pixel's centre.
+inline float annulusCoverage(const AboutCentre& p, float inner, float outer)
+{
+    return coveredBetween(outer * p.d - p.d2, inner * p.d - p.d2, p.filter);
+}
+
 // The lanes first <= i < end of a block.
 struct Lanes {
     int first;
@@ -71,26 +104,44 @@ struct Vectors {
 using Floats = Vectors<kLanes>::Floats;
 using Ints = Vectors<kLanes>::Ints;
 
-// Premultiplied source-over of the paint on pixels `v` at the given
-// coverages. Every coverage lies within [0, 1] but for a few units of
-// rounding, which truncation towards zero drops, so the weights need no
-// clamping. Each word holds two channels 16 bits apart: weighing values of
-// at most 255 by w and 256 - w, plus a half for rounding, keeps each half
-// below 2^16, so neither spills. A weight of 0 gives back v * 256 + a half,
+// Premultiplied source-over of a colour on pixels `v` by weights in 256ths
+// (0..256), colour and weights the same for every lane or one per lane.
+// Each word holds two channels 16 bits apart: weighing values of at most
+// 255 by w and 256 - w, plus a half for rounding, keeps each half below
+// 2^16, so neither spills. A weight of 0 gives back v * 256 + a half,
 // shifted down: exactly the pixel as it was.
+template <class Words, class Colour>
+inline void mixOver(Words& v, const Words& weight, const Colour& redBlue,
+                    const Colour& alphaGreen)
+{
+    constexpr std::uint32_t kLow = 0x00FF00FF;
+    constexpr std::uint32_t kHalves = 0x00800080;
+    const Words keep = 256 - weight;
+    const Words rb = ((v & kLow) * keep + redBlue * weight + kHalves) >> 8;
+    const Words ag = ((v >> 8) & kLow) * keep + alphaGreen * weight + kHalves;
+    v = (rb & kLow) | (ag & ~kLow);
+}
+
+// The weights of coverages `c` by a paint of the given alpha in 256ths.
+// Every coverage lies within [0, 1] but for a few units of rounding, which
+// truncation towards zero drops, so the weights need no clamping.
+template <int N, class Alpha>
+inline void weighCoverage(const typename Vectors<N>::Floats& c, const Alpha& alpha256,
+                          typename Vectors<N>::Words& weight)
+{
+    weight = reinterpret_cast<typename Vectors<N>::Words>(
+        __builtin_convertvector(c * alpha256 + 0.5f, typename Vectors<N>::Ints));
+}
+
+// Premultiplied source-over of the paint on pixels `v` at the given
+// coverages.
 template <int N>
 inline void blendOver(typename Vectors<N>::Words& v, const typename Vectors<N>::Floats& c,
                       const RasterPaint& p)
 {
-    using Words = typename Vectors<N>::Words;
-    constexpr std::uint32_t kLow = 0x00FF00FF;
-    constexpr std::uint32_t kHalves = 0x00800080;
-    const auto a = __builtin_convertvector(c * p.alpha256 + 0.5f, typename Vectors<N>::Ints);
-    const auto weight = reinterpret_cast<Words>(a);
-    const Words keep = 256 - weight;
-    const Words rb = ((v & kLow) * keep + p.redBlue * weight + kHalves) >> 8;
-    const Words ag = ((v >> 8) & kLow) * keep + p.alphaGreen * weight + kHalves;
-    v = (rb & kLow) | (ag & ~kLow);
+    typename Vectors<N>::Words weight;
+    weighCoverage<N>(c, p.alpha256, weight);
+    mixOver(v, weight, p.redBlue, p.alphaGreen);
 }
 
 // For each n, the mask of the lanes below n.

@@ -67,7 +67,8 @@ std::optional<RasterStroke> ringStroke(double cx, double cy, double radius, doub
     const Rows rows = rowsOf(cy - outer, cy + outer, height);
     const RingShape ring{static_cast<float>(cx), static_cast<float>(cy),
                          inner > 0 ? static_cast<float>(inner) : -1.0f,
-                         static_cast<float>(outer)};
+                         static_cast<float>(outer), static_cast<float>(radius),
+                         static_cast<float>(halfWidth)};
     return strokeOf({ring, paint, rows.top, rows.bottom});
 }
 

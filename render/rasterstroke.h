@@ -18,12 +18,16 @@ struct RasterPaint {
     float alpha256;
 };
 
-// The annulus inner <= distance from (cx, cy) <= outer; inner < 0 means no hole.
+// The annulus inner <= distance from (cx, cy) <= outer; inner < 0 means no
+// hole. `radius` and `halfWidth` are the stroke as it was asked for, before
+// its edges were cut down to what the buffer can show.
 struct RingShape {
     float cx;
     float cy;
     float inner;
     float outer;
+    float radius;
+    float halfWidth;
 };
 
 // The rectangle of points q with along0 <= (q - origin) . u <= along1 and

@@ -1,0 +1,171 @@
+#include "pattern.h"
+#include "patternexamples.h"
+#include "rasterband.h"
+#include "recordingcanvas.h"
+#include "ringfamilies.h"
+#include "ringfamilyband.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 641; // not a whole number of runs of pixels
+constexpr int kHeight = 480;
+
+// The strokes a raster canvas makes of the pattern's calls.
+std::vector<RasterStroke> strokesOf(const PatternSettings& s)
+{
+    RecordingCanvas calls;
+    composePattern(calls, s);
+    std::vector<RasterStroke> strokes;
+    for (const RecordingCanvas::Call& c : calls.draws()) {
+        const std::optional<RasterStroke> stroke =
+            c.op == RecordingCanvas::Op::DrawEllipse
+                ? makeEllipseStroke(c.rect, c.thickness, c.color, c.opacity, kWidth, kHeight)
+                : makeLineStroke(c.p1, c.p2, c.thickness, c.color, c.opacity, kWidth, kHeight);
+        if (stroke)
+            strokes.push_back(*stroke);
+    }
+    return strokes;
+}
+
+std::optional<RasterStroke> ring(float cx, float cy, float radius, float thickness,
+                                 TAlphaColor color)
+{
+    return makeEllipseStroke({cx - radius, cy - radius, cx + radius, cy + radius}, thickness,
+                             color, 1, kWidth, kHeight);
+}
+
+// A picture to draw over where nothing clears it first.
+QImage startingImage(bool plain)
+{
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            image.setPixel(x, y, plain ? 0 : qPremultiply(qRgba(x % 256, y % 256, 90, 200)));
+    return image;
+}
+
+RasterTarget targetOf(QImage& image)
+{
+    return {reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4,
+            image.width(), image.height()};
+}
+
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            for (int shift : {0, 8, 16, 24}) {
+                const int d = int((a.pixel(x, y) >> shift) & 0xFF) -
+                              int((b.pixel(x, y) >> shift) & 0xFF);
+                largest = std::max(largest, std::abs(d));
+            }
+        }
+    }
+    return largest;
+}
+
+PatternSettings with(PatternSettings s, void (*change)(PatternSettings&))
+{
+    s.width = kWidth;
+    s.height = kHeight;
+    change(s);
+    return s;
+}
+
+TEST(RingFamilies, DrawTheSamePictureAsTheirStrokes)
+{
+    struct Case {
+        const char* name;
+        PatternSettings settings;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"start", with(startSettings(), [](PatternSettings&) {}), true},
+        {"finest", with(finestRings(kWidth, kHeight), [](PatternSettings&) {}), true},
+        // The first family's members closer together, then farther apart,
+        // than the second's, with the crossings shifted: either family's
+        // strokes can come first.
+        {"ratio -1, shifted", with(startSettings(), [](PatternSettings& s) {
+             s.ratio = -1;
+             s.balance = 5;
+         }), true},
+        {"ratio 1, shifted back", with(startSettings(), [](PatternSettings& s) {
+             s.ratio = 1;
+             s.balance = -7;
+             s.dy2 = -140;
+         }), true},
+        {"translucent", with(startSettings(), [](PatternSettings& s) {
+             s.color1 = 0x800000FF;
+             s.color2 = 0xC0FF8000;
+             s.color3 = 0x40FFFFFF;
+         }), true},
+        {"centre outside", with(startSettings(), [](PatternSettings& s) { s.dx2 = 900; }), true},
+        {"one family", with(startSettings(), [](PatternSettings& s) { s.color2 = 0; }), true},
+        {"over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
+             s.color1 = 0xA00000FF;
+         }), false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<RasterStroke> strokes = strokesOf(c.settings);
+        const std::optional<RingFamilies> families = findRingFamilies(strokes);
+        ASSERT_TRUE(families) << c.name;
+        const std::optional<std::uint32_t> clear =
+            c.cleared ? std::optional(qPremultiply(c.settings.color3)) : std::nullopt;
+        QImage byStroke = startingImage(c.cleared);
+        QImage byPixel = byStroke.copy();
+        rasteriseRows(targetOf(byStroke), clear, strokes, 0, kHeight);
+        rasteriseRingFamilies(targetOf(byPixel), clear, *families, 0, kHeight);
+        EXPECT_LE(largestChannelDifference(byStroke, byPixel), 1) << c.name;
+    }
+}
+
+TEST(RingFamilies, AreNotFoundWhereOneMemberOfEachIsNotEnough)
+{
+    constexpr TAlphaColor kGreen = 0xFF00FF00;
+    struct Case {
+        const char* name;
+        std::vector<std::optional<RasterStroke>> strokes;
+    };
+    const auto pattern = [](const PatternSettings& s) {
+        const std::vector<RasterStroke> strokes = strokesOf(s);
+        return std::vector<std::optional<RasterStroke>>(strokes.begin(), strokes.end());
+    };
+    const Case cases[] = {
+        // Thick strokes at the finest spacing: a pixel can be within reach
+        // of two members of a family.
+        {"members too close", pattern(with(finestRings(kWidth, kHeight),
+                                           [](PatternSettings& s) { s.rwidth = 0.9f; }))},
+        {"lines", pattern(with(workedExampleTwo(), [](PatternSettings&) {}))},
+        {"uneven spacing",
+         {ring(100, 100, 10, 3, kRed), ring(100, 100, 20, 3, kRed), ring(100, 100, 35, 3, kRed)}},
+        {"three families",
+         {ring(100, 100, 10, 3, kRed), ring(300, 100, 10, 3, kBlue),
+          ring(200, 300, 10, 3, kGreen)}},
+        // Two of the first family, both of the second, then two more of the
+        // first: no lead orders them.
+        {"order out of step",
+         {ring(100, 100, 10, 3, kRed), ring(100, 100, 20, 3, kRed), ring(300, 200, 15, 3, kBlue),
+          ring(300, 200, 25, 3, kBlue), ring(100, 100, 30, 3, kRed),
+          ring(100, 100, 40, 3, kRed)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<RasterStroke> strokes;
+        for (const std::optional<RasterStroke>& stroke : c.strokes) {
+            ASSERT_TRUE(stroke) << c.name;
+            strokes.push_back(*stroke);
+        }
+        EXPECT_FALSE(findRingFamilies(strokes)) << c.name;
+    }
+}
+
+} // namespace
