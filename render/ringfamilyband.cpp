@@ -4,20 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 // Compiled once per instruction set and picked at run time, everything the
-// entry point calls inlined. Each run of pixels is one plain loop over its
-// lanes, which the compiler turns into vector code whole.
+// entry point calls inlined. Each row is worked on in plain loops over its
+// pixels, which the compiler turns into vector code whole: each family's
+// share of every pixel, then the blend.
 namespace {
 
 using namespace raster;
 
-// Pixels worked on at once: one vector with AVX-512, two with AVX2.
-constexpr int kRun = kPair;
+// Centres with an x no nearer to 0 than this are not mirrored: for those
+// nearer, twice the x and the pixels' distances across stay exact.
+constexpr float kMirrorReach = 1 << 20;
 
-// A family as a pixel wants it, held by value: read through a reference,
-// its fields could be changed by the stores to the pixels, and the loops
-// would stay scalar.
+// A family as a pixel wants it.
 struct Family {
     RingFamily members;
     float invSpacing; // 0 for a family of one
@@ -27,9 +29,16 @@ struct Family {
     int drawnFirst;
     int drawnStep;
 
+    // Whether the centre lies on a pixel's edge or centre across the row,
+    // at (mirror + 1) / 2; far off, where mirror would not be exact, never.
+    bool mirrored;
+    int mirror;
+
     explicit Family(const RingFamily& f)
         : members(f), invSpacing(f.spacing > 0 ? 1 / f.spacing : 0), last(float(f.count - 1)),
-          drawnFirst(f.outwards ? 0 : f.count - 1), drawnStep(f.outwards ? 1 : -1)
+          drawnFirst(f.outwards ? 0 : f.count - 1), drawnStep(f.outwards ? 1 : -1),
+          mirrored(std::abs(f.cx) < kMirrorReach && std::floor(2 * f.cx) == 2 * f.cx),
+          mirror(mirrored ? static_cast<int>(2 * f.cx) - 1 : 0)
     {
     }
 };
@@ -65,33 +74,86 @@ inline std::uint32_t pick(std::uint32_t mask, std::uint32_t a, std::uint32_t b)
     return (a & mask) | (b & ~mask);
 }
 
-// The run of pixels from x on, all within the row; `keepOld` is all ones
-// where the pixels are composited over what they hold, 0 where over `clear`.
-template <int Count>
-void drawRun(std::uint32_t* pixels, std::uint32_t keepOld, std::uint32_t clear,
-             const Family* families, const float* rowY, int lead, int x)
+// A family's shares of the pixels of one row.
+struct RowShares {
+    std::vector<std::uint32_t> weight;
+    std::vector<int> drawn;
+
+    explicit RowShares(int width) : weight(std::size_t(width)), drawn(std::size_t(width)) {}
+};
+
+// Columns [from, to) of a row, worked out. The family comes by value: read
+// through a reference, its fields could be changed by the stores to the
+// shares, and the loop would stay scalar.
+void shareColumns(const Family family, float rowY, int from, int to, RowShares& shares)
 {
-    const RingFamily& a = families[0].members;
-    const RingFamily& b = families[Count - 1].members;
-    for (int i = 0; i < kRun; ++i) {
-        const float px = static_cast<float>(x) + (static_cast<float>(i) + 0.5f);
-        std::uint32_t v = pick(keepOld, pixels[i], clear);
-        const Share first = shareOf(families[0], px - a.cx, rowY[0]);
+    std::uint32_t* weight = shares.weight.data();
+    int* drawn = shares.drawn.data();
+    for (int x = from; x < to; ++x) {
+        const Share s = shareOf(family, static_cast<float>(x) + 0.5f - family.members.cx, rowY);
+        weight[x] = s.weight;
+        drawn[x] = s.drawn;
+    }
+}
+
+// Columns [from, to) as the copies of columns `mirror` - x, none of which
+// lies in [from, to).
+void mirrorColumns(int mirror, int from, int to, RowShares& shares)
+{
+    const auto copy = [&](auto* __restrict to_, const auto* __restrict from_) {
+        for (int x = from; x < to; ++x)
+            to_[x] = from_[-x];
+    };
+    copy(shares.weight.data(), shares.weight.data() + mirror);
+    copy(shares.drawn.data(), shares.drawn.data() + mirror);
+}
+
+// A family's shares of row y. Where the centre lies on a pixel's edge or
+// centre, columns x and m - x, m = 2 cx - 1, lie equally far from it: the
+// distances are the same float, so are the shares, and the columns on the
+// centre's narrower side are copies of those on its wider one.
+void shareRow(const Family& family, float rowY, int width, RowShares& shares)
+{
+    if (!family.mirrored) {
+        shareColumns(family, rowY, 0, width, shares);
+        return;
+    }
+    const int m = family.mirror;
+    // The columns at or right of the centre, then those left of it whose
+    // copies lie within the row.
+    const int right = std::clamp(m / 2 + (m > 0 ? m % 2 : 0), 0, width); // m / 2 rounded up
+    const int copied = std::clamp(m - width + 1, 0, right);
+    shareColumns(family, rowY, right, width, shares);
+    shareColumns(family, rowY, 0, copied, shares);
+    mirrorColumns(m, copied, right, shares);
+}
+
+// Composites a row's pixels with the families' shares; `keepOld` is all
+// ones where the pixels are composited over what they hold, 0 where over
+// `clear`.
+template <int Count>
+void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t keepOld, std::uint32_t clear,
+              const Family* families, const RowShares* shares, int lead)
+{
+    const RasterPaint a = families[0].members.paint;
+    const RasterPaint b = families[Count - 1].members.paint;
+    const std::uint32_t* __restrict weightA = shares[0].weight.data();
+    const int* __restrict drawnA = shares[0].drawn.data();
+    const std::uint32_t* __restrict weightB = shares[Count - 1].weight.data();
+    const int* __restrict drawnB = shares[Count - 1].drawn.data();
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t v = pick(keepOld, row[x], clear);
         if constexpr (Count == 1) {
-            mixOver(v, first.weight, a.paint.redBlue, a.paint.alphaGreen);
+            mixOver(v, weightA[x], a.redBlue, a.alphaGreen);
         } else {
-            const Share second = shareOf(families[1], px - b.cx, rowY[1]);
             // All ones where the first family's member went down first.
-            const auto aFirst =
-                ~static_cast<std::uint32_t>((second.drawn - first.drawn - lead) >> 31);
-            mixOver(v, pick(aFirst, first.weight, second.weight),
-                        pick(aFirst, a.paint.redBlue, b.paint.redBlue),
-                        pick(aFirst, a.paint.alphaGreen, b.paint.alphaGreen));
-            mixOver(v, pick(aFirst, second.weight, first.weight),
-                        pick(aFirst, b.paint.redBlue, a.paint.redBlue),
-                        pick(aFirst, b.paint.alphaGreen, a.paint.alphaGreen));
+            const auto aFirst = ~static_cast<std::uint32_t>((drawnB[x] - drawnA[x] - lead) >> 31);
+            mixOver(v, pick(aFirst, weightA[x], weightB[x]), pick(aFirst, a.redBlue, b.redBlue),
+                    pick(aFirst, a.alphaGreen, b.alphaGreen));
+            mixOver(v, pick(aFirst, weightB[x], weightA[x]), pick(aFirst, b.redBlue, a.redBlue),
+                    pick(aFirst, b.alphaGreen, a.alphaGreen));
         }
-        pixels[i] = v;
+        row[x] = v;
     }
 }
 
@@ -100,24 +162,16 @@ void drawRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
               const RingFamilies& found, int top, int bottom)
 {
     const Family families[2] = {Family(found.families[0]), Family(found.families[Count - 1])};
+    RowShares shares[2] = {RowShares(target.width), RowShares(Count == 2 ? target.width : 0)};
     const std::uint32_t keepOld = clear ? 0 : ~0U;
     const std::uint32_t background = clear.value_or(0);
     for (int y = top; y < bottom; ++y) {
-        float rowY[2];
-        for (int f = 0; f < Count; ++f)
-            rowY[f] = static_cast<float>(y + 0.5 - double{families[f].members.cy});
-        std::uint32_t* row = target.pixels + y * target.stride;
-        int x = 0;
-        for (; x + kRun <= target.width; x += kRun)
-            drawRun<Count>(row + x, keepOld, background, families, rowY, found.lead, x);
-        // The last pixels go through a run's worth of room of their own.
-        if (x < target.width) {
-            std::uint32_t tail[kRun] = {};
-            const int n = target.width - x;
-            std::copy_n(row + x, n, tail);
-            drawRun<Count>(tail, keepOld, background, families, rowY, found.lead, x);
-            std::copy_n(tail, n, row + x);
+        for (int f = 0; f < Count; ++f) {
+            const auto rowY = static_cast<float>(y + 0.5 - double{families[f].members.cy});
+            shareRow(families[f], rowY, target.width, shares[f]);
         }
+        blendRow<Count>(target.pixels + y * target.stride, target.width, keepOld, background,
+                        families, shares, found.lead);
     }
 }
 

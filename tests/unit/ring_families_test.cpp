@@ -109,7 +109,14 @@ TEST(RingFamilies, DrawTheSamePictureAsTheirStrokes)
              s.color2 = 0xC0FF8000;
              s.color3 = 0x40FFFFFF;
          }), true},
-        {"centre outside", with(startSettings(), [](PatternSettings& s) { s.dx2 = 900; }), true},
+        // Centres off a pixel's edge or centre, and outside on either side.
+        {"turned", with(startSettings(), [](PatternSettings& s) { s.rt2 = 0.4f; }), true},
+        {"moved a fraction", with(startSettings(), [](PatternSettings& s) { s.dx2 = 100.3f; }),
+         true},
+        {"centre outside right", with(startSettings(), [](PatternSettings& s) { s.dx2 = 900; }),
+         true},
+        {"centre outside left", with(startSettings(), [](PatternSettings& s) { s.dx2 = -500; }),
+         true},
         {"one family", with(startSettings(), [](PatternSettings& s) { s.color2 = 0; }), true},
         {"over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
              s.color1 = 0xA00000FF;
