@@ -65,16 +65,21 @@ void RasterCanvas::finish()
     const RasterTarget target{reinterpret_cast<std::uint32_t*>(target_.bits()),
                               target_.bytesPerLine() / 4, target_.width(), target_.height()};
     const int rows = bandRows(target.width);
-    const int bands = (target.height + rows - 1) / rows;
-    const std::optional<RingFamilies> families = findRingFamilies(strokes_);
-    BandPool::shared().run(bands, threads_, [&](int band) {
-        const int top = band * rows;
-        const int bottom = std::min(top + rows, target.height);
-        if (families)
-            rasteriseRingFamilies(target, clear_, *families, top, bottom);
-        else
-            rasteriseRows(target, clear_, strokes_, top, bottom);
-    });
+    if (const std::optional<RingFamilies> families = findRingFamilies(strokes_)) {
+        // Bands of as many rows, in mirrored pairs.
+        const int pairs = rowPairs(target.height);
+        const int perBand = std::max(rows / 2, 1);
+        BandPool::shared().run((pairs + perBand - 1) / perBand, threads_, [&](int band) {
+            const int first = band * perBand;
+            const int end = std::min(first + perBand, pairs);
+            rasteriseRingFamilies(target, clear_, *families, first, end);
+        });
+    } else {
+        BandPool::shared().run((target.height + rows - 1) / rows, threads_, [&](int band) {
+            const int top = band * rows;
+            rasteriseRows(target, clear_, strokes_, top, std::min(top + rows, target.height));
+        });
+    }
     strokes_.clear();
     clear_.reset();
 }

@@ -128,11 +128,10 @@ void shareRow(const Family& family, float rowY, int width, RowShares& shares)
     mirrorColumns(m, copied, right, shares);
 }
 
-// Composites a row's pixels with the families' shares; `keepOld` is all
-// ones where the pixels are composited over what they hold, 0 where over
-// `clear`.
-template <int Count>
-void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t keepOld, std::uint32_t clear,
+// Composites a row's pixels with the families' shares: over `clear` when
+// `Cleared`, over what they hold when not, which then need not be read.
+template <int Count, bool Cleared>
+void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t clear,
               const Family* families, const RowShares* shares, int lead)
 {
     const RasterPaint a = families[0].members.paint;
@@ -142,7 +141,7 @@ void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t keepOld, s
     const std::uint32_t* __restrict weightB = shares[Count - 1].weight.data();
     const int* __restrict drawnB = shares[Count - 1].drawn.data();
     for (int x = 0; x < width; ++x) {
-        std::uint32_t v = pick(keepOld, row[x], clear);
+        std::uint32_t v = Cleared ? clear : row[x];
         if constexpr (Count == 1) {
             mixOver(v, weightA[x], a.redBlue, a.alphaGreen);
         } else {
@@ -157,21 +156,32 @@ void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t keepOld, s
     }
 }
 
-template <int Count>
-void drawRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
-              const RingFamilies& found, int top, int bottom)
+// Rows p and height - 1 - p of each pair p in [first, end). A family
+// centred between them, on the buffer's middle line, has the same shares of
+// both: the rows' distances from its centre are the same float.
+template <int Count, bool Cleared>
+void drawPairs(const RasterTarget& target, std::uint32_t clear, const RingFamilies& found,
+               int first, int end)
 {
     const Family families[2] = {Family(found.families[0]), Family(found.families[Count - 1])};
+    bool centred[2];
+    for (int f = 0; f < Count; ++f)
+        centred[f] = 2 * double{families[f].members.cy} == target.height;
     RowShares shares[2] = {RowShares(target.width), RowShares(Count == 2 ? target.width : 0)};
-    const std::uint32_t keepOld = clear ? 0 : ~0U;
-    const std::uint32_t background = clear.value_or(0);
-    for (int y = top; y < bottom; ++y) {
-        for (int f = 0; f < Count; ++f) {
-            const auto rowY = static_cast<float>(y + 0.5 - double{families[f].members.cy});
-            shareRow(families[f], rowY, target.width, shares[f]);
+    for (int pair = first; pair < end; ++pair) {
+        // The middle row of an odd height is a pair of its own.
+        const int rows[2] = {pair, target.height - 1 - pair};
+        for (int r = 0; r < (rows[1] > rows[0] ? 2 : 1); ++r) {
+            for (int f = 0; f < Count; ++f) {
+                if (r == 0 || !centred[f]) {
+                    const auto rowY =
+                        static_cast<float>(rows[r] + 0.5 - double{families[f].members.cy});
+                    shareRow(families[f], rowY, target.width, shares[f]);
+                }
+            }
+            blendRow<Count, Cleared>(target.pixels + rows[r] * target.stride, target.width, clear,
+                                     families, shares, found.lead);
         }
-        blendRow<Count>(target.pixels + y * target.stride, target.width, keepOld, background,
-                        families, shares, found.lead);
     }
 }
 
@@ -179,10 +189,17 @@ void drawRows(const RasterTarget& target, std::optional<std::uint32_t> clear,
 
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), flatten)) void
 rasteriseRingFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
-                      const RingFamilies& families, int top, int bottom)
+                      const RingFamilies& families, int first, int end)
 {
-    if (families.families.size() == 1)
-        drawRows<1>(target, clear, families, top, bottom);
-    else
-        drawRows<2>(target, clear, families, top, bottom);
+    const std::uint32_t background = clear.value_or(0);
+    if (families.families.size() == 1) {
+        if (clear)
+            drawPairs<1, true>(target, background, families, first, end);
+        else
+            drawPairs<1, false>(target, background, families, first, end);
+    } else if (clear) {
+        drawPairs<2, true>(target, background, families, first, end);
+    } else {
+        drawPairs<2, false>(target, background, families, first, end);
+    }
 }

@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <optional>
 
-// Rows [top, bottom) of the picture of one or two ring families: filled with
-// `clear` when there is one, then each pixel composited with the nearest
-// member of each family, in the order they were drawn. The same picture as
-// rasteriseRows draws from the families' strokes but for the roundings of
-// the members' places, and likewise a pixel's value depends on its own
-// position only.
+// The number of row pairs of a buffer `height` rows high: rows p and
+// height - 1 - p make pair p, the middle row of an odd height one alone.
+inline int rowPairs(int height) { return (height + 1) / 2; }
+
+// The rows of pairs [first, end) of the picture of one or two ring
+// families: filled with `clear` when there is one, then each pixel
+// composited with the nearest member of each family, in the order they were
+// drawn. The same picture as rasteriseRows draws from the families' strokes
+// but for the roundings of the members' places, and likewise a pixel's value
+// depends on its own position only.
 void rasteriseRingFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
-                           const RingFamilies& families, int top, int bottom);
+                           const RingFamilies& families, int first, int end);

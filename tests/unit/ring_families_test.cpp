@@ -16,8 +16,9 @@
 
 namespace {
 
-constexpr int kWidth = 641; // not a whole number of runs of pixels
-constexpr int kHeight = 480;
+// Odd both ways: the middle column and the middle row are their own mirrors.
+constexpr int kWidth = 641;
+constexpr int kHeight = 481;
 
 // The strokes a raster canvas makes of the pattern's calls.
 std::vector<RasterStroke> strokesOf(const PatternSettings& s)
@@ -131,7 +132,7 @@ TEST(RingFamilies, DrawTheSamePictureAsTheirStrokes)
         QImage byStroke = startingImage(c.cleared);
         QImage byPixel = byStroke.copy();
         rasteriseRows(targetOf(byStroke), clear, strokes, 0, kHeight);
-        rasteriseRingFamilies(targetOf(byPixel), clear, *families, 0, kHeight);
+        rasteriseRingFamilies(targetOf(byPixel), clear, *families, 0, rowPairs(kHeight));
         EXPECT_LE(largestChannelDifference(byStroke, byPixel), 1) << c.name;
     }
 }
