@@ -2,7 +2,7 @@
 
 #include "bandpool.h"
 #include "rasterband.h"
-#include "ringfamilyband.h"
+#include "familyband.h"
 
 #include <QImage>
 
@@ -65,14 +65,14 @@ void RasterCanvas::finish()
     const RasterTarget target{reinterpret_cast<std::uint32_t*>(target_.bits()),
                               target_.bytesPerLine() / 4, target_.width(), target_.height()};
     const int rows = bandRows(target.width);
-    if (const std::optional<RingFamilies> families = findRingFamilies(strokes_)) {
+    if (const std::optional<StrokeFamilies> families = findStrokeFamilies(strokes_)) {
         // Bands of as many rows, in mirrored pairs.
         const int pairs = rowPairs(target.height);
         const int perBand = std::max(rows / 2, 1);
         BandPool::shared().run((pairs + perBand - 1) / perBand, threads_, [&](int band) {
             const int first = band * perBand;
             const int end = std::min(first + perBand, pairs);
-            rasteriseRingFamilies(target, clear_, *families, first, end);
+            rasteriseFamilies(target, clear_, *families, first, end);
         });
     } else {
         BandPool::shared().run((target.height + rows - 1) / rows, threads_, [&](int band) {

@@ -13,8 +13,9 @@ class QImage;
 // composited source-over on a premultiplied ARGB32 image. The calls only
 // record; finish() draws everything at once, rows split over the cores, and
 // the picture is the same bit for bit whatever the number of threads. The
-// pattern's families of rings are drawn pixel by pixel, each pixel taking
-// the member of each family nearest to it; anything else stroke by stroke.
+// pattern's families of rings or lines are drawn pixel by pixel, each pixel
+// taking the member of each family nearest to it; anything else stroke by
+// stroke.
 class RasterCanvas final : public Canvas {
 public:
     // `target` is converted to Format_ARGB32_Premultiplied if it has another

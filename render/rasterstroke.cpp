@@ -164,6 +164,7 @@ std::optional<RasterStroke> makeLineStroke(const TPointF& p1, const TPointF& p2,
     const LineShape line{static_cast<float>(originX), static_cast<float>(originY),
                          static_cast<float>(ux),      static_cast<float>(uy),
                          static_cast<float>(along0),  static_cast<float>(along1),
-                         static_cast<float>(across0), static_cast<float>(across1)};
+                         static_cast<float>(across0), static_cast<float>(across1),
+                         static_cast<float>(across),  static_cast<float>(halfWidth)};
     return strokeOf({line, *paint, rows.top, rows.bottom});
 }

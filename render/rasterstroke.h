@@ -31,7 +31,9 @@ struct RingShape {
 };
 
 // The rectangle of points q with along0 <= (q - origin) . u <= along1 and
-// across0 <= (q - origin) . n <= across1, where n = (-uy, ux).
+// across0 <= (q - origin) . n <= across1, where n = (-uy, ux). `across` and
+// `halfWidth` are the stroke's centre line and half its thickness as asked
+// for, before the sides were cut down to what the buffer can show.
 struct LineShape {
     float originX;
     float originY;
@@ -41,6 +43,8 @@ struct LineShape {
     float along1;
     float across0;
     float across1;
+    float across;
+    float halfWidth;
 };
 
 // The points within halfWidth of the outline of the axis-aligned ellipse with

@@ -2,8 +2,8 @@
 #include "patternexamples.h"
 #include "rasterband.h"
 #include "recordingcanvas.h"
-#include "ringfamilies.h"
-#include "ringfamilyband.h"
+#include "strokefamilies.h"
+#include "familyband.h"
 
 #include <QImage>
 
@@ -83,7 +83,7 @@ PatternSettings with(PatternSettings s, void (*change)(PatternSettings&))
     return s;
 }
 
-TEST(RingFamilies, DrawTheSamePictureAsTheirStrokes)
+TEST(StrokeFamilies, DrawTheSamePictureAsTheirStrokes)
 {
     struct Case {
         const char* name;
@@ -119,25 +119,38 @@ TEST(RingFamilies, DrawTheSamePictureAsTheirStrokes)
         {"centre outside left", with(startSettings(), [](PatternSettings& s) { s.dx2 = -500; }),
          true},
         {"one family", with(startSettings(), [](PatternSettings& s) { s.color2 = 0; }), true},
+        {"rings under lines", with(workedExampleTwo(), [](PatternSettings&) {}), true},
+        {"lines under rings", with(workedExampleTwo(), [](PatternSettings& s) {
+             s.figure1 = 0;
+             s.figure2 = 1;
+         }), true},
+        {"finest lines", with(finestLines(kWidth, kHeight), [](PatternSettings&) {}), true},
+        // Turned so far that the lines' ends show, and translucent.
+        {"lines ending inside", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
+             s.rt2 = 1.2f;
+             s.dx2 = -250;
+             s.dy2 = 260;
+             s.color2 = 0x90FF0000;
+         }), true},
         {"over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
              s.color1 = 0xA00000FF;
          }), false},
     };
     for (const Case& c : cases) {
         const std::vector<RasterStroke> strokes = strokesOf(c.settings);
-        const std::optional<RingFamilies> families = findRingFamilies(strokes);
+        const std::optional<StrokeFamilies> families = findStrokeFamilies(strokes);
         ASSERT_TRUE(families) << c.name;
         const std::optional<std::uint32_t> clear =
             c.cleared ? std::optional(qPremultiply(c.settings.color3)) : std::nullopt;
         QImage byStroke = startingImage(c.cleared);
         QImage byPixel = byStroke.copy();
         rasteriseRows(targetOf(byStroke), clear, strokes, 0, kHeight);
-        rasteriseRingFamilies(targetOf(byPixel), clear, *families, 0, rowPairs(kHeight));
+        rasteriseFamilies(targetOf(byPixel), clear, *families, 0, rowPairs(kHeight));
         EXPECT_LE(largestChannelDifference(byStroke, byPixel), 1) << c.name;
     }
 }
 
-TEST(RingFamilies, AreNotFoundWhereOneMemberOfEachIsNotEnough)
+TEST(StrokeFamilies, AreNotFoundWhereOneMemberOfEachIsNotEnough)
 {
     constexpr TAlphaColor kGreen = 0xFF00FF00;
     struct Case {
@@ -153,7 +166,11 @@ TEST(RingFamilies, AreNotFoundWhereOneMemberOfEachIsNotEnough)
         // of two members of a family.
         {"members too close", pattern(with(finestRings(kWidth, kHeight),
                                            [](PatternSettings& s) { s.rwidth = 0.9f; }))},
-        {"lines", pattern(with(workedExampleTwo(), [](PatternSettings&) {}))},
+        {"lines too close", pattern(with(finestLines(kWidth, kHeight),
+                                         [](PatternSettings& s) { s.rwidth = 0.9f; }))},
+        {"an ellipse",
+         {ring(100, 100, 10, 3, kRed),
+          makeEllipseStroke({80, 90, 120, 110}, 3, kRed, 1, kWidth, kHeight)}},
         {"uneven spacing",
          {ring(100, 100, 10, 3, kRed), ring(100, 100, 20, 3, kRed), ring(100, 100, 35, 3, kRed)}},
         {"three families",
@@ -172,7 +189,7 @@ TEST(RingFamilies, AreNotFoundWhereOneMemberOfEachIsNotEnough)
             ASSERT_TRUE(stroke) << c.name;
             strokes.push_back(*stroke);
         }
-        EXPECT_FALSE(findRingFamilies(strokes)) << c.name;
+        EXPECT_FALSE(findStrokeFamilies(strokes)) << c.name;
     }
 }
 

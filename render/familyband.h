@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rasterband.h"
-#include "ringfamilies.h"
+#include "strokefamilies.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,11 +10,11 @@
 // height - 1 - p make pair p, the middle row of an odd height one alone.
 inline int rowPairs(int height) { return (height + 1) / 2; }
 
-// The rows of pairs [first, end) of the picture of one or two ring
+// The rows of pairs [first, end) of the picture of one or two stroke
 // families: filled with `clear` when there is one, then each pixel
 // composited with the nearest member of each family, in the order they were
 // drawn. The same picture as rasteriseRows draws from the families' strokes
 // but for the roundings of the members' places, and likewise a pixel's value
 // depends on its own position only.
-void rasteriseRingFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
-                           const RingFamilies& families, int first, int end);
+void rasteriseFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
+                       const StrokeFamilies& families, int first, int end);

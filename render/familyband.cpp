@@ -1,4 +1,4 @@
-#include "ringfamilyband.h"
+#include "familyband.h"
 
 #include "rasterlanes.h"
 
@@ -21,25 +21,42 @@ constexpr float kMirrorReach = 1 << 20;
 
 // A family as a pixel wants it.
 struct Family {
-    RingFamily members;
+    StrokeFamily members;
     float invSpacing; // 0 for a family of one
-    float last;       // the outermost member's index
+    float last;       // the last member's index
+    // Member 0's edges; member k's lie k spacings farther on.
+    float inner0;
+    float outer0;
     // Member k went down as drawnFirst + k * drawnStep-th of its family:
     // sums, not a choice, which would keep the loops scalar.
     int drawnFirst;
     int drawnStep;
-
-    // Whether the centre lies on a pixel's edge or centre across the row,
-    // at (mirror + 1) / 2; far off, where mirror would not be exact, never.
+    // Lines: the filter of all their edges, sides and ends alike.
+    EdgeFilter lineFilter;
+    // Rings: whether the centre lies on a pixel's edge or centre across the
+    // row, at (mirror + 1) / 2; far off, where mirror would not be exact,
+    // never.
     bool mirrored;
     int mirror;
 
-    explicit Family(const RingFamily& f)
+    explicit Family(const StrokeFamily& f)
         : members(f), invSpacing(f.spacing > 0 ? 1 / f.spacing : 0), last(float(f.count - 1)),
+          inner0(f.offset0 - f.halfWidth), outer0(f.offset0 + f.halfWidth),
           drawnFirst(f.outwards ? 0 : f.count - 1), drawnStep(f.outwards ? 1 : -1),
-          mirrored(std::abs(f.cx) < kMirrorReach && std::floor(2 * f.cx) == 2 * f.cx),
+          lineFilter(edgeFilter(std::max(std::abs(f.ux), std::abs(f.uy)),
+                                std::min(std::abs(f.ux), std::abs(f.uy)))),
+          mirrored(f.rings && std::abs(f.cx) < kMirrorReach && std::floor(2 * f.cx) == 2 * f.cx),
           mirror(mirrored ? static_cast<int>(2 * f.cx) - 1 : 0)
     {
+    }
+
+    // The member nearest to a pixel at `offset`, rounded to the nearest by
+    // truncation, which is all the oldest vector units have; clamped first,
+    // so it is never negative.
+    int nearest(float offset) const
+    {
+        return static_cast<int>(
+            std::clamp((offset - members.offset0) * invSpacing + 0.5f, 0.0f, last));
     }
 };
 
@@ -48,22 +65,39 @@ struct Family {
 struct Share {
     std::uint32_t weight;
     int drawn;
+
+    Share(const Family& family, int k, float cov)
+        // As blendOver weighs: never more than a few units of rounding
+        // outside [0, 1], which truncation drops.
+        : weight(static_cast<std::uint32_t>(
+              static_cast<int>(cov * family.members.paint.alpha256 + 0.5f))),
+          drawn(family.drawnFirst + k * family.drawnStep)
+    {
+    }
 };
 
-inline Share shareOf(const Family& family, float x, float rowY)
+// The share of the pixel at (x, rowY) from a ring family's centre.
+inline Share ringShare(const Family& family, float x, float rowY)
 {
-    const RingFamily& f = family.members;
     const AboutCentre p = aboutCentre(x, rowY);
-    // Rounded to the nearest by truncation, which is all the oldest vector
-    // units have; clamped first, so it is never negative.
-    const float nearest = (p.d - f.radius0) * family.invSpacing + 0.5f;
-    const auto k = static_cast<int>(std::clamp(nearest, 0.0f, family.last));
+    const int k = family.nearest(p.d);
+    const float shift = static_cast<float>(k) * family.members.spacing;
+    return {family, k, annulusCoverage(p, family.inner0 + shift, family.outer0 + shift)};
+}
+
+// The share of the pixel at (x, rowY) from a line family's origin: across
+// its members, times along them, where they end.
+inline Share lineShare(const Family& family, float x, float rowY)
+{
+    const StrokeFamily& f = family.members;
+    const float across = rowY * f.ux - x * f.uy;
+    const float along = x * f.ux + rowY * f.uy;
+    const int k = family.nearest(across);
     const float shift = static_cast<float>(k) * f.spacing;
-    const float cov = annulusCoverage(p, f.inner0 + shift, f.outer0 + shift);
-    // As blendOver weighs: never more than a few units of rounding outside
-    // [0, 1], which truncation drops.
-    const auto weight = static_cast<int>(cov * f.paint.alpha256 + 0.5f);
-    return {static_cast<std::uint32_t>(weight), family.drawnFirst + k * family.drawnStep};
+    const EdgeFilter& filter = family.lineFilter;
+    const float sides =
+        coveredBetween(across - (family.inner0 + shift), across - (family.outer0 + shift), filter);
+    return {family, k, sides * coveredBetween(along - f.along0, along - f.along1, filter)};
 }
 
 // Every lane takes `a` where `mask` has its bits set and `b` where not.
@@ -82,10 +116,12 @@ struct RowShares {
     explicit RowShares(int width) : weight(std::size_t(width)), drawn(std::size_t(width)) {}
 };
 
-// Columns [from, to) of a row, worked out. The family comes by value: read
-// through a reference, its fields could be changed by the stores to the
-// shares, and the loop would stay scalar.
-void shareColumns(const Family family, float rowY, int from, int to, RowShares& shares)
+// Columns [from, to) of a row, worked out by `shareOf`. The family comes by
+// value: read through a reference, its fields could be changed by the
+// stores to the shares, and the loop would stay scalar.
+template <class ShareOf>
+void shareColumns(const Family family, float rowY, int from, int to, RowShares& shares,
+                  const ShareOf& shareOf)
 {
     std::uint32_t* weight = shares.weight.data();
     int* drawn = shares.drawn.data();
@@ -108,14 +144,19 @@ void mirrorColumns(int mirror, int from, int to, RowShares& shares)
     copy(shares.drawn.data(), shares.drawn.data() + mirror);
 }
 
-// A family's shares of row y. Where the centre lies on a pixel's edge or
-// centre, columns x and m - x, m = 2 cx - 1, lie equally far from it: the
-// distances are the same float, so are the shares, and the columns on the
-// centre's narrower side are copies of those on its wider one.
+// A family's shares of row y. Where a ring family's centre lies on a
+// pixel's edge or centre, columns x and m - x, m = 2 cx - 1, lie equally far
+// from it: the distances are the same float, so are the shares, and the
+// columns on the centre's narrower side are copies of those on its wider
+// one.
 void shareRow(const Family& family, float rowY, int width, RowShares& shares)
 {
+    if (!family.members.rings) {
+        shareColumns(family, rowY, 0, width, shares, lineShare);
+        return;
+    }
     if (!family.mirrored) {
-        shareColumns(family, rowY, 0, width, shares);
+        shareColumns(family, rowY, 0, width, shares, ringShare);
         return;
     }
     const int m = family.mirror;
@@ -123,8 +164,8 @@ void shareRow(const Family& family, float rowY, int width, RowShares& shares)
     // copies lie within the row.
     const int right = std::clamp(m / 2 + (m > 0 ? m % 2 : 0), 0, width); // m / 2 rounded up
     const int copied = std::clamp(m - width + 1, 0, right);
-    shareColumns(family, rowY, right, width, shares);
-    shareColumns(family, rowY, 0, copied, shares);
+    shareColumns(family, rowY, right, width, shares, ringShare);
+    shareColumns(family, rowY, 0, copied, shares, ringShare);
     mirrorColumns(m, copied, right, shares);
 }
 
@@ -156,17 +197,18 @@ void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t clear,
     }
 }
 
-// Rows p and height - 1 - p of each pair p in [first, end). A family
+// Rows p and height - 1 - p of each pair p in [first, end). A ring family
 // centred between them, on the buffer's middle line, has the same shares of
 // both: the rows' distances from its centre are the same float.
 template <int Count, bool Cleared>
-void drawPairs(const RasterTarget& target, std::uint32_t clear, const RingFamilies& found,
+void drawPairs(const RasterTarget& target, std::uint32_t clear, const StrokeFamilies& found,
                int first, int end)
 {
     const Family families[2] = {Family(found.families[0]), Family(found.families[Count - 1])};
     bool centred[2];
     for (int f = 0; f < Count; ++f)
-        centred[f] = 2 * double{families[f].members.cy} == target.height;
+        centred[f] = families[f].members.rings &&
+                     2 * double{families[f].members.cy} == target.height;
     RowShares shares[2] = {RowShares(target.width), RowShares(Count == 2 ? target.width : 0)};
     for (int pair = first; pair < end; ++pair) {
         // The middle row of an odd height is a pair of its own.
@@ -188,8 +230,8 @@ void drawPairs(const RasterTarget& target, std::uint32_t clear, const RingFamili
 } // namespace
 
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), flatten)) void
-rasteriseRingFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
-                      const RingFamilies& families, int first, int end)
+rasteriseFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
+                  const StrokeFamilies& families, int first, int end)
 {
     const std::uint32_t background = clear.value_or(0);
     if (families.families.size() == 1) {
