@@ -22,15 +22,20 @@ constexpr float kMirrorReach = 1 << 20;
 // A family as a pixel wants it.
 struct Family {
     StrokeFamily members;
-    float invSpacing; // 0 for a family of one
-    float last;       // the last member's index
+    float invSpacing;  // 0 for a family of one
+    float lastNearest; // the last member's index
+    float lastLower;   // the last that has a next one, or 0
     // Member 0's edges; member k's lie k spacings farther on.
     float inner0;
     float outer0;
     // Member k went down as drawnFirst + k * drawnStep-th of its family:
-    // sums, not a choice, which would keep the loops scalar.
+    // sums, not a choice, which would keep the loops scalar. Of members k
+    // and k + 1, k + pairFirst went down first.
     int drawnFirst;
     int drawnStep;
+    int pairFirst;
+    // All ones when drawn outwards, 0 when inwards.
+    std::uint32_t outwardsMask;
     // Lines: the filter of all their edges, sides and ends alike.
     EdgeFilter lineFilter;
     // Rings: whether the centre lies on a pixel's edge or centre across the
@@ -40,9 +45,11 @@ struct Family {
     int mirror;
 
     explicit Family(const StrokeFamily& f)
-        : members(f), invSpacing(f.spacing > 0 ? 1 / f.spacing : 0), last(float(f.count - 1)),
+        : members(f), invSpacing(f.spacing > 0 ? 1 / f.spacing : 0),
+          lastNearest(float(f.count - 1)), lastLower(float(std::max(f.count - 2, 0))),
           inner0(f.offset0 - f.halfWidth), outer0(f.offset0 + f.halfWidth),
           drawnFirst(f.outwards ? 0 : f.count - 1), drawnStep(f.outwards ? 1 : -1),
+          pairFirst(f.outwards ? 0 : 1), outwardsMask(f.outwards ? ~0U : 0),
           lineFilter(edgeFilter(std::max(std::abs(f.ux), std::abs(f.uy)),
                                 std::min(std::abs(f.ux), std::abs(f.uy)))),
           mirrored(f.rings && std::abs(f.cx) < kMirrorReach && std::floor(2 * f.cx) == 2 * f.cx),
@@ -50,55 +57,28 @@ struct Family {
     {
     }
 
-    // The member nearest to a pixel at `offset`, rounded to the nearest by
-    // truncation, which is all the oldest vector units have; clamped first,
-    // so it is never negative.
-    int nearest(float offset) const
+    // The first of the `Near` members a pixel at `offset` takes a share
+    // from: the nearest one, or the nearer of the two around it, each
+    // clamped to the family. Rounded by truncation, which is all the oldest
+    // vector units have; clamped first, so it is never negative.
+    template <int Near>
+    int firstNear(float offset) const
     {
-        return static_cast<int>(
-            std::clamp((offset - members.offset0) * invSpacing + 0.5f, 0.0f, last));
+        const float u = (offset - members.offset0) * invSpacing;
+        if constexpr (Near == 1)
+            return static_cast<int>(std::clamp(u + 0.5f, 0.0f, lastNearest));
+        else
+            return static_cast<int>(std::clamp(u, 0.0f, lastLower));
+    }
+
+    // The weight of the paint at coverage `cov`, in 256ths, as blendOver
+    // weighs: never more than a few units of rounding outside [0, 1], which
+    // truncation drops.
+    std::uint32_t weigh(float cov) const
+    {
+        return static_cast<std::uint32_t>(static_cast<int>(cov * members.paint.alpha256 + 0.5f));
     }
 };
-
-// What a pixel takes from a family's member nearest to it: the weight of
-// the paint, in 256ths, and the member's place in the order drawn.
-struct Share {
-    std::uint32_t weight;
-    int drawn;
-
-    Share(const Family& family, int k, float cov)
-        // As blendOver weighs: never more than a few units of rounding
-        // outside [0, 1], which truncation drops.
-        : weight(static_cast<std::uint32_t>(
-              static_cast<int>(cov * family.members.paint.alpha256 + 0.5f))),
-          drawn(family.drawnFirst + k * family.drawnStep)
-    {
-    }
-};
-
-// The share of the pixel at (x, rowY) from a ring family's centre.
-inline Share ringShare(const Family& family, float x, float rowY)
-{
-    const AboutCentre p = aboutCentre(x, rowY);
-    const int k = family.nearest(p.d);
-    const float shift = static_cast<float>(k) * family.members.spacing;
-    return {family, k, annulusCoverage(p, family.inner0 + shift, family.outer0 + shift)};
-}
-
-// The share of the pixel at (x, rowY) from a line family's origin: across
-// its members, times along them, where they end.
-inline Share lineShare(const Family& family, float x, float rowY)
-{
-    const StrokeFamily& f = family.members;
-    const float across = rowY * f.ux - x * f.uy;
-    const float along = x * f.ux + rowY * f.uy;
-    const int k = family.nearest(across);
-    const float shift = static_cast<float>(k) * f.spacing;
-    const EdgeFilter& filter = family.lineFilter;
-    const float sides =
-        coveredBetween(across - (family.inner0 + shift), across - (family.outer0 + shift), filter);
-    return {family, k, sides * coveredBetween(along - f.along0, along - f.along1, filter)};
-}
 
 // Every lane takes `a` where `mask` has its bits set and `b` where not.
 // Choices are made by masks rather than by truth values, which would keep
@@ -108,32 +88,99 @@ inline std::uint32_t pick(std::uint32_t mask, std::uint32_t a, std::uint32_t b)
     return (a & mask) | (b & ~mask);
 }
 
-// A family's shares of the pixels of one row.
-struct RowShares {
-    std::vector<std::uint32_t> weight;
-    std::vector<int> drawn;
+// All ones where n >= 0.
+inline std::uint32_t notNegative(int n) { return ~static_cast<std::uint32_t>(n >> 31); }
 
-    explicit RowShares(int width) : weight(std::size_t(width)), drawn(std::size_t(width)) {}
+// What a pixel takes from a family: the weights of its paint by the members
+// it takes a share from, in the order they were drawn, and the place of the
+// first of them in that order; the second's follows it.
+struct Share {
+    std::uint32_t weight;
+    std::uint32_t weight2;
+    int drawn;
 };
 
-// Columns [from, to) of a row, worked out by `shareOf`. The family comes by
+// The share from members k (and k + 1) at the coverages `coverageOf` gives.
+template <int Near, class CoverageOf>
+inline Share shareOf(const Family& family, int k, const CoverageOf& coverageOf)
+{
+    const std::uint32_t w = family.weigh(coverageOf(k));
+    if constexpr (Near == 1) {
+        return {w, 0, family.drawnFirst + k * family.drawnStep};
+    } else {
+        // Past the last member there is none.
+        const std::uint32_t next =
+            family.weigh(coverageOf(k + 1)) & ~notNegative(k + 1 - family.members.count);
+        const std::uint32_t out = family.outwardsMask;
+        return {pick(out, w, next), pick(out, next, w),
+                family.drawnFirst + (k + family.pairFirst) * family.drawnStep};
+    }
+}
+
+// The share of the pixel at (x, rowY) from a ring family's centre.
+template <int Near>
+inline Share ringShare(const Family& family, float x, float rowY)
+{
+    const AboutCentre p = aboutCentre(x, rowY);
+    return shareOf<Near>(family, family.firstNear<Near>(p.d), [&](int k) {
+        const float shift = static_cast<float>(k) * family.members.spacing;
+        return annulusCoverage(p, family.inner0 + shift, family.outer0 + shift);
+    });
+}
+
+// The share of the pixel at (x, rowY) from a line family's origin: across
+// its members, times along them, where they end.
+template <int Near>
+inline Share lineShare(const Family& family, float x, float rowY)
+{
+    const StrokeFamily& f = family.members;
+    const float across = rowY * f.ux - x * f.uy;
+    const float along = x * f.ux + rowY * f.uy;
+    const EdgeFilter& filter = family.lineFilter;
+    const float ends = coveredBetween(along - f.along0, along - f.along1, filter);
+    return shareOf<Near>(family, family.firstNear<Near>(across), [&](int k) {
+        const float shift = static_cast<float>(k) * f.spacing;
+        return ends * coveredBetween(across - (family.inner0 + shift),
+                                     across - (family.outer0 + shift), filter);
+    });
+}
+
+// A family's shares of the pixels of one row; the second weights only when
+// pixels take shares from two members.
+struct RowShares {
+    std::vector<std::uint32_t> weight;
+    std::vector<std::uint32_t> weight2;
+    std::vector<int> drawn;
+
+    RowShares(int width, int near)
+        : weight(std::size_t(width)), weight2(near == 2 ? std::size_t(width) : 0),
+          drawn(std::size_t(width))
+    {
+    }
+};
+
+// Columns [from, to) of a row, worked out by `shareAt`. The family comes by
 // value: read through a reference, its fields could be changed by the
 // stores to the shares, and the loop would stay scalar.
-template <class ShareOf>
+template <int Near, class ShareAt>
 void shareColumns(const Family family, float rowY, int from, int to, RowShares& shares,
-                  const ShareOf& shareOf)
+                  const ShareAt& shareAt)
 {
     std::uint32_t* weight = shares.weight.data();
+    std::uint32_t* weight2 = shares.weight2.data();
     int* drawn = shares.drawn.data();
     for (int x = from; x < to; ++x) {
-        const Share s = shareOf(family, static_cast<float>(x) + 0.5f - family.members.cx, rowY);
+        const Share s = shareAt(family, static_cast<float>(x) + 0.5f - family.members.cx, rowY);
         weight[x] = s.weight;
+        if constexpr (Near == 2)
+            weight2[x] = s.weight2;
         drawn[x] = s.drawn;
     }
 }
 
 // Columns [from, to) as the copies of columns `mirror` - x, none of which
 // lies in [from, to).
+template <int Near>
 void mirrorColumns(int mirror, int from, int to, RowShares& shares)
 {
     const auto copy = [&](auto* __restrict to_, const auto* __restrict from_) {
@@ -141,6 +188,8 @@ void mirrorColumns(int mirror, int from, int to, RowShares& shares)
             to_[x] = from_[-x];
     };
     copy(shares.weight.data(), shares.weight.data() + mirror);
+    if constexpr (Near == 2)
+        copy(shares.weight2.data(), shares.weight2.data() + mirror);
     copy(shares.drawn.data(), shares.drawn.data() + mirror);
 }
 
@@ -149,14 +198,15 @@ void mirrorColumns(int mirror, int from, int to, RowShares& shares)
 // from it: the distances are the same float, so are the shares, and the
 // columns on the centre's narrower side are copies of those on its wider
 // one.
+template <int Near>
 void shareRow(const Family& family, float rowY, int width, RowShares& shares)
 {
     if (!family.members.rings) {
-        shareColumns(family, rowY, 0, width, shares, lineShare);
+        shareColumns<Near>(family, rowY, 0, width, shares, lineShare<Near>);
         return;
     }
     if (!family.mirrored) {
-        shareColumns(family, rowY, 0, width, shares, ringShare);
+        shareColumns<Near>(family, rowY, 0, width, shares, ringShare<Near>);
         return;
     }
     const int m = family.mirror;
@@ -164,34 +214,57 @@ void shareRow(const Family& family, float rowY, int width, RowShares& shares)
     // copies lie within the row.
     const int right = std::clamp(m / 2 + (m > 0 ? m % 2 : 0), 0, width); // m / 2 rounded up
     const int copied = std::clamp(m - width + 1, 0, right);
-    shareColumns(family, rowY, right, width, shares, ringShare);
-    shareColumns(family, rowY, 0, copied, shares, ringShare);
-    mirrorColumns(m, copied, right, shares);
+    shareColumns<Near>(family, rowY, right, width, shares, ringShare<Near>);
+    shareColumns<Near>(family, rowY, 0, copied, shares, ringShare<Near>);
+    mirrorColumns<Near>(m, copied, right, shares);
 }
 
 // Composites a row's pixels with the families' shares: over `clear` when
 // `Cleared`, over what they hold when not, which then need not be read.
-template <int Count, bool Cleared>
+template <int Count, int Near, bool Cleared>
 void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t clear,
               const Family* families, const RowShares* shares, int lead)
 {
     const RasterPaint a = families[0].members.paint;
     const RasterPaint b = families[Count - 1].members.paint;
-    const std::uint32_t* __restrict weightA = shares[0].weight.data();
+    const std::uint32_t* __restrict a1 = shares[0].weight.data();
+    const std::uint32_t* __restrict a2 = shares[0].weight2.data();
     const int* __restrict drawnA = shares[0].drawn.data();
-    const std::uint32_t* __restrict weightB = shares[Count - 1].weight.data();
+    const std::uint32_t* __restrict b1 = shares[Count - 1].weight.data();
+    const std::uint32_t* __restrict b2 = shares[Count - 1].weight2.data();
     const int* __restrict drawnB = shares[Count - 1].drawn.data();
     for (int x = 0; x < width; ++x) {
         std::uint32_t v = Cleared ? clear : row[x];
+        // A weight of the first family's paint where `isA` has its bits
+        // set, of the second's where not.
+        const auto over = [&](std::uint32_t weight, std::uint32_t isA) {
+            mixOver(v, weight, pick(isA, a.redBlue, b.redBlue), pick(isA, a.alphaGreen, b.alphaGreen));
+        };
         if constexpr (Count == 1) {
-            mixOver(v, weightA[x], a.redBlue, a.alphaGreen);
+            over(a1[x], ~0U);
+            if constexpr (Near == 2)
+                over(a2[x], ~0U);
         } else {
-            // All ones where the first family's member went down first.
-            const auto aFirst = ~static_cast<std::uint32_t>((drawnB[x] - drawnA[x] - lead) >> 31);
-            mixOver(v, pick(aFirst, weightA[x], weightB[x]), pick(aFirst, a.redBlue, b.redBlue),
-                    pick(aFirst, a.alphaGreen, b.alphaGreen));
-            mixOver(v, pick(aFirst, weightB[x], weightA[x]), pick(aFirst, b.redBlue, a.redBlue),
-                    pick(aFirst, b.alphaGreen, a.alphaGreen));
+            // How much later the second family's first member went down
+            // than it would have alongside the first family's first.
+            const int late = drawnB[x] - drawnA[x] - lead;
+            const std::uint32_t aFirst = notNegative(late);
+            if constexpr (Near == 1) {
+                over(pick(aFirst, a1[x], b1[x]), aFirst);
+                over(pick(aFirst, b1[x], a1[x]), ~aFirst);
+            } else {
+                // The four strokes in the order drawn: a1 a2 b1 b2 where
+                // late >= 1, a1 b1 a2 b2 at 0, b1 a1 b2 a2 at -1, b1 b2 a1
+                // a2 below.
+                const std::uint32_t aBoth = notNegative(late - 1);
+                const std::uint32_t aOne = notNegative(late + 1);
+                over(pick(aFirst, a1[x], b1[x]), aFirst);
+                over(pick(aBoth, a2[x], pick(aFirst, b1[x], pick(aOne, a1[x], b2[x]))),
+                     aBoth | (~aFirst & aOne));
+                over(pick(aBoth, b1[x], pick(aFirst, a2[x], pick(aOne, b2[x], a1[x]))),
+                     (aFirst & ~aBoth) | ~aOne);
+                over(pick(aFirst, b2[x], a2[x]), ~aFirst);
+            }
         }
         row[x] = v;
     }
@@ -200,7 +273,7 @@ void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t clear,
 // Rows p and height - 1 - p of each pair p in [first, end). A ring family
 // centred between them, on the buffer's middle line, has the same shares of
 // both: the rows' distances from its centre are the same float.
-template <int Count, bool Cleared>
+template <int Count, int Near, bool Cleared>
 void drawPairs(const RasterTarget& target, std::uint32_t clear, const StrokeFamilies& found,
                int first, int end)
 {
@@ -209,7 +282,8 @@ void drawPairs(const RasterTarget& target, std::uint32_t clear, const StrokeFami
     for (int f = 0; f < Count; ++f)
         centred[f] = families[f].members.rings &&
                      2 * double{families[f].members.cy} == target.height;
-    RowShares shares[2] = {RowShares(target.width), RowShares(Count == 2 ? target.width : 0)};
+    RowShares shares[2] = {RowShares(target.width, Near),
+                           RowShares(Count == 2 ? target.width : 0, Near)};
     for (int pair = first; pair < end; ++pair) {
         // The middle row of an odd height is a pair of its own.
         const int rows[2] = {pair, target.height - 1 - pair};
@@ -218,13 +292,37 @@ void drawPairs(const RasterTarget& target, std::uint32_t clear, const StrokeFami
                 if (r == 0 || !centred[f]) {
                     const auto rowY =
                         static_cast<float>(rows[r] + 0.5 - double{families[f].members.cy});
-                    shareRow(families[f], rowY, target.width, shares[f]);
+                    shareRow<Near>(families[f], rowY, target.width, shares[f]);
                 }
             }
-            blendRow<Count, Cleared>(target.pixels + rows[r] * target.stride, target.width, clear,
-                                     families, shares, found.lead);
+            blendRow<Count, Near, Cleared>(target.pixels + rows[r] * target.stride, target.width,
+                                           clear, families, shares, found.lead);
         }
     }
+}
+
+// drawPairs for the families found, the numbers its template wants picked
+// from them.
+template <int Count, int Near>
+void drawPairsOf(const RasterTarget& target, std::optional<std::uint32_t> clear,
+                 const StrokeFamilies& found, int first, int end)
+{
+    if (clear)
+        drawPairs<Count, Near, true>(target, *clear, found, first, end);
+    else
+        drawPairs<Count, Near, false>(target, 0, found, first, end);
+}
+
+template <int Count>
+void drawPairsOf(const RasterTarget& target, std::optional<std::uint32_t> clear,
+                 const StrokeFamilies& found, int first, int end)
+{
+    const bool twoNear = std::any_of(found.families.begin(), found.families.end(),
+                                     [](const StrokeFamily& f) { return f.twoNear; });
+    if (twoNear)
+        drawPairsOf<Count, 2>(target, clear, found, first, end);
+    else
+        drawPairsOf<Count, 1>(target, clear, found, first, end);
 }
 
 } // namespace
@@ -233,15 +331,8 @@ __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), fla
 rasteriseFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
                   const StrokeFamilies& families, int first, int end)
 {
-    const std::uint32_t background = clear.value_or(0);
-    if (families.families.size() == 1) {
-        if (clear)
-            drawPairs<1, true>(target, background, families, first, end);
-        else
-            drawPairs<1, false>(target, background, families, first, end);
-    } else if (clear) {
-        drawPairs<2, true>(target, background, families, first, end);
-    } else {
-        drawPairs<2, false>(target, background, families, first, end);
-    }
+    if (families.families.size() == 1)
+        drawPairsOf<1>(target, clear, families, first, end);
+    else
+        drawPairsOf<2>(target, clear, families, first, end);
 }

@@ -72,7 +72,7 @@ struct Members {
 };
 
 // The members as a family: evenly spaced in the order drawn, and so far
-// apart that no pixel is within reach of two.
+// apart that no pixel is within reach of more than two.
 std::optional<StrokeFamily> familyOf(const Members& m)
 {
     const auto count = static_cast<int>(m.offsets.size());
@@ -85,8 +85,9 @@ std::optional<StrokeFamily> familyOf(const Members& m)
     StrokeFamily f = m.figure;
     f.spacing = std::abs(step);
     const float reach = f.halfWidth + float(kPixelReach) + kTolerance;
-    if (count > 1 && !(2 * reach <= f.spacing))
+    if (count > 1 && !(reach <= f.spacing))
         return std::nullopt;
+    f.twoNear = count > 1 && 2 * reach > f.spacing;
     f.outwards = step >= 0;
     f.offset0 = f.outwards ? first : m.offsets.back();
     f.count = count;

@@ -7,10 +7,10 @@
 
 // The pattern strokes two families of evenly spaced figures, concentric
 // rings or parallel lines, member by member. Where the members of a family
-// lie so far apart that no pixel is within reach of two of them, a pixel's
-// colour follows from one member of each family, the one nearest to it,
-// found from the pixel's place: every pixel is then visited once rather
-// than once per stroke that passes it.
+// lie so far apart that no pixel is within reach of more than two of them,
+// a pixel's colour follows from the one or two members of each family
+// nearest to it, found from the pixel's place: every pixel is then visited
+// once rather than once per stroke that passes it.
 
 // Members k = 0 .. count - 1 at offset0 + k * spacing, all of one paint and
 // thickness: rings of that radius about (cx, cy), or lines that far across
@@ -28,6 +28,7 @@ struct StrokeFamily {
     float halfWidth;
     float spacing; // 0 for a family of one
     int count;
+    bool twoNear;  // a pixel can be within reach of two neighbouring members
     bool outwards; // drawn from the smallest offset on
     RasterPaint paint;
 };

@@ -75,6 +75,19 @@ int largestChannelDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
+// The families found in the strokes draw them as the strokes themselves do.
+void expectSamePicture(const std::vector<RasterStroke>& strokes,
+                       std::optional<std::uint32_t> clear, const char* name)
+{
+    const std::optional<StrokeFamilies> families = findStrokeFamilies(strokes);
+    ASSERT_TRUE(families) << name;
+    QImage byStroke = startingImage(clear.has_value());
+    QImage byPixel = byStroke.copy();
+    rasteriseRows(targetOf(byStroke), clear, strokes, 0, kHeight);
+    rasteriseFamilies(targetOf(byPixel), clear, *families, 0, rowPairs(kHeight));
+    EXPECT_LE(largestChannelDifference(byStroke, byPixel), 1) << name;
+}
+
 PatternSettings with(PatternSettings s, void (*change)(PatternSettings&))
 {
     s.width = kWidth;
@@ -125,6 +138,29 @@ TEST(StrokeFamilies, DrawTheSamePictureAsTheirStrokes)
              s.figure2 = 1;
          }), true},
         {"finest lines", with(finestLines(kWidth, kHeight), [](PatternSettings&) {}), true},
+        // Thick strokes at the finest spacing: a pixel can be within reach
+        // of two members of a family, and of two of the other.
+        {"thick rings", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
+             s.rwidth = 0.9f;
+             s.ratio = -0.6f;
+             s.dy2 = 30;
+         }), true},
+        {"thick lines over thin rings", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
+             s.rwidth = 0.8f;
+             s.figure2 = 0;
+             s.ratio = 1;
+             s.color1 = 0xC00000FF;
+         }), true},
+        // Thicker than the spacing: neighbouring members overlap.
+        {"overlapping lines", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
+             s.rwidth = 1.2f;
+             s.color2 = 0x80FF0000;
+         }), true},
+        {"thick, over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
+             s.rwidth = 0.9f;
+             s.rt2 = 2;
+             s.color2 = 0xA0FF0000;
+         }), false},
         // Turned so far that the lines' ends show, and translucent.
         {"lines ending inside", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
              s.rt2 = 1.2f;
@@ -137,20 +173,24 @@ TEST(StrokeFamilies, DrawTheSamePictureAsTheirStrokes)
          }), false},
     };
     for (const Case& c : cases) {
-        const std::vector<RasterStroke> strokes = strokesOf(c.settings);
-        const std::optional<StrokeFamilies> families = findStrokeFamilies(strokes);
-        ASSERT_TRUE(families) << c.name;
         const std::optional<std::uint32_t> clear =
             c.cleared ? std::optional(qPremultiply(c.settings.color3)) : std::nullopt;
-        QImage byStroke = startingImage(c.cleared);
-        QImage byPixel = byStroke.copy();
-        rasteriseRows(targetOf(byStroke), clear, strokes, 0, kHeight);
-        rasteriseFamilies(targetOf(byPixel), clear, *families, 0, rowPairs(kHeight));
-        EXPECT_LE(largestChannelDifference(byStroke, byPixel), 1) << c.name;
+        expectSamePicture(strokesOf(c.settings), clear, c.name);
     }
 }
 
-TEST(StrokeFamilies, AreNotFoundWhereOneMemberOfEachIsNotEnough)
+TEST(StrokeFamilies, DrawNoMemberPastTheLast)
+{
+    // Three thick rings, so that pixels take shares from two neighbouring
+    // members, and a family of one: neither has a member past its last.
+    std::vector<RasterStroke> strokes;
+    for (const float radius : {10.0f, 14.0f, 18.0f})
+        strokes.push_back(*ring(200, 200, radius, 3.5f, kRed));
+    strokes.push_back(*ring(300, 250, 30, 5, kBlue));
+    expectSamePicture(strokes, qPremultiply(kWhite), "a few rings");
+}
+
+TEST(StrokeFamilies, AreNotFoundWhereTwoMembersOfEachAreNotEnough)
 {
     constexpr TAlphaColor kGreen = 0xFF00FF00;
     struct Case {
@@ -162,12 +202,12 @@ TEST(StrokeFamilies, AreNotFoundWhereOneMemberOfEachIsNotEnough)
         return std::vector<std::optional<RasterStroke>>(strokes.begin(), strokes.end());
     };
     const Case cases[] = {
-        // Thick strokes at the finest spacing: a pixel can be within reach
-        // of two members of a family.
-        {"members too close", pattern(with(finestRings(kWidth, kHeight),
-                                           [](PatternSettings& s) { s.rwidth = 0.9f; }))},
-        {"lines too close", pattern(with(finestLines(kWidth, kHeight),
-                                         [](PatternSettings& s) { s.rwidth = 0.9f; }))},
+        // Strokes nearly twice as thick as their spacing: a pixel can be
+        // within reach of three members of a family.
+        {"rings overlapping", pattern(with(finestRings(kWidth, kHeight),
+                                           [](PatternSettings& s) { s.rwidth = 1.9f; }))},
+        {"lines overlapping", pattern(with(finestLines(kWidth, kHeight),
+                                           [](PatternSettings& s) { s.rwidth = 1.9f; }))},
         {"an ellipse",
          {ring(100, 100, 10, 3, kRed),
           makeEllipseStroke({80, 90, 120, 110}, 3, kRed, 1, kWidth, kHeight)}},
