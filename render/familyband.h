@@ -12,8 +12,8 @@ inline int rowPairs(int height) { return (height + 1) / 2; }
 
 // The rows of pairs [first, end) of the picture of one or two stroke
 // families: filled with `clear` when there is one, then each pixel
-// composited with the nearest member of each family, in the order they were
-// drawn. The same picture as rasteriseRows draws from the families' strokes
+// composited with the one or two members of each family nearest to it, in
+// the order they were drawn. The same picture as rasteriseRows draws from the families' strokes
 // but for the roundings of the members' places, and likewise a pixel's value
 // depends on its own position only.
 void rasteriseFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,

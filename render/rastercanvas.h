@@ -14,7 +14,7 @@ class QImage;
 // record; finish() draws everything at once, rows split over the cores, and
 // the picture is the same bit for bit whatever the number of threads. The
 // pattern's families of rings or lines are drawn pixel by pixel, each pixel
-// taking the member of each family nearest to it; anything else stroke by
+// taking the members of each family nearest to it; anything else stroke by
 // stroke.
 class RasterCanvas final : public Canvas {
 public:
