@@ -71,6 +71,16 @@ struct Family {
             return static_cast<int>(std::clamp(u, 0.0f, lastLower));
     }
 
+    // Lines running straight down: across them depends on x alone, so
+    // every row that lies wholly between their ends has the same shares.
+    bool upright() const { return !members.rings && members.ux == 0; }
+    bool betweenEnds(float rowY) const
+    {
+        // As lineShare measures along them, where x * ux is 0.
+        const float along = rowY * members.uy;
+        return along - members.along0 >= lineFilter.h && along - members.along1 <= -lineFilter.h;
+    }
+
     // The weight of the paint at coverage `cov`, in 256ths, as blendOver
     // weighs: never more than a few units of rounding outside [0, 1], which
     // truncation drops.
@@ -272,7 +282,9 @@ void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t clear,
 
 // Rows p and height - 1 - p of each pair p in [first, end). A ring family
 // centred between them, on the buffer's middle line, has the same shares of
-// both: the rows' distances from its centre are the same float.
+// both: the rows' distances from its centre are the same float. An upright
+// line family's shares are worked out once for all its rows between its
+// ends.
 template <int Count, int Near, bool Cleared>
 void drawPairs(const RasterTarget& target, std::uint32_t clear, const StrokeFamilies& found,
                int first, int end)
@@ -284,16 +296,22 @@ void drawPairs(const RasterTarget& target, std::uint32_t clear, const StrokeFami
                      2 * double{families[f].members.cy} == target.height;
     RowShares shares[2] = {RowShares(target.width, Near),
                            RowShares(Count == 2 ? target.width : 0, Near)};
+    // Whether a family's shares are those of an upright line family's rows
+    // between its ends.
+    bool between[2] = {false, false};
     for (int pair = first; pair < end; ++pair) {
         // The middle row of an odd height is a pair of its own.
         const int rows[2] = {pair, target.height - 1 - pair};
         for (int r = 0; r < (rows[1] > rows[0] ? 2 : 1); ++r) {
             for (int f = 0; f < Count; ++f) {
-                if (r == 0 || !centred[f]) {
-                    const auto rowY =
-                        static_cast<float>(rows[r] + 0.5 - double{families[f].members.cy});
+                if (r == 1 && centred[f])
+                    continue;
+                const auto rowY =
+                    static_cast<float>(rows[r] + 0.5 - double{families[f].members.cy});
+                const bool wasBetween = between[f];
+                between[f] = families[f].upright() && families[f].betweenEnds(rowY);
+                if (!(between[f] && wasBetween))
                     shareRow<Near>(families[f], rowY, target.width, shares[f]);
-                }
             }
             blendRow<Count, Near, Cleared>(target.pixels + rows[r] * target.stride, target.width,
                                            clear, families, shares, found.lead);

@@ -190,6 +190,16 @@ TEST(StrokeFamilies, DrawNoMemberPastTheLast)
     expectSamePicture(strokes, qPremultiply(kWhite), "a few rings");
 }
 
+TEST(StrokeFamilies, DrawUprightLinesEndingInside)
+{
+    // Rows above, between and below the ends, where the shares of the rows
+    // between are worked out once.
+    std::vector<RasterStroke> strokes;
+    for (float x = 50; x < 200; x += 6)
+        strokes.push_back(*makeLineStroke({x, 100.3f}, {x, 300.6f}, 3, kBlue, 1, kWidth, kHeight));
+    expectSamePicture(strokes, qPremultiply(kWhite), "upright lines");
+}
+
 TEST(StrokeFamilies, AreNotFoundWhereTwoMembersOfEachAreNotEnough)
 {
     constexpr TAlphaColor kGreen = 0xFF00FF00;
