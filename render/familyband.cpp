@@ -21,7 +21,7 @@ constexpr float kMirrorReach = 1 << 20;
 
 // A family as a pixel wants it.
 struct Family {
-    StrokeFamily members;
+    StrokeFamily strokes;
     float invSpacing;  // 0 for a family of one
     float lastNearest; // the last member's index
     float lastLower;   // the last that has a next one, or 0
@@ -45,7 +45,7 @@ struct Family {
     int mirror;
 
     explicit Family(const StrokeFamily& f)
-        : members(f), invSpacing(f.spacing > 0 ? 1 / f.spacing : 0),
+        : strokes(f), invSpacing(f.spacing > 0 ? 1 / f.spacing : 0),
           lastNearest(float(f.count - 1)), lastLower(float(std::max(f.count - 2, 0))),
           inner0(f.offset0 - f.halfWidth), outer0(f.offset0 + f.halfWidth),
           drawnFirst(f.outwards ? 0 : f.count - 1), drawnStep(f.outwards ? 1 : -1),
@@ -64,7 +64,7 @@ struct Family {
     template <int Near>
     int firstNear(float offset) const
     {
-        const float u = (offset - members.offset0) * invSpacing;
+        const float u = (offset - strokes.offset0) * invSpacing;
         if constexpr (Near == 1)
             return static_cast<int>(std::clamp(u + 0.5f, 0.0f, lastNearest));
         else
@@ -73,21 +73,15 @@ struct Family {
 
     // Lines running straight down: across them depends on x alone, so
     // every row that lies wholly between their ends has the same shares.
-    bool upright() const { return !members.rings && members.ux == 0; }
+    bool upright() const { return !strokes.rings && strokes.ux == 0; }
     bool betweenEnds(float rowY) const
     {
         // As lineShare measures along them, where x * ux is 0.
-        const float along = rowY * members.uy;
-        return along - members.along0 >= lineFilter.h && along - members.along1 <= -lineFilter.h;
+        const float along = rowY * strokes.uy;
+        return along - strokes.along0 >= lineFilter.h && along - strokes.along1 <= -lineFilter.h;
     }
 
-    // The weight of the paint at coverage `cov`, in 256ths, as blendOver
-    // weighs: never more than a few units of rounding outside [0, 1], which
-    // truncation drops.
-    std::uint32_t weigh(float cov) const
-    {
-        return static_cast<std::uint32_t>(static_cast<int>(cov * members.paint.alpha256 + 0.5f));
-    }
+    std::uint32_t weigh(float cov) const { return weightOf(cov, strokes.paint.alpha256); }
 };
 
 // Every lane takes `a` where `mask` has its bits set and `b` where not.
@@ -120,7 +114,7 @@ inline Share shareOf(const Family& family, int k, const CoverageOf& coverageOf)
     } else {
         // Past the last member there is none.
         const std::uint32_t next =
-            family.weigh(coverageOf(k + 1)) & ~notNegative(k + 1 - family.members.count);
+            family.weigh(coverageOf(k + 1)) & ~notNegative(k + 1 - family.strokes.count);
         const std::uint32_t out = family.outwardsMask;
         return {pick(out, w, next), pick(out, next, w),
                 family.drawnFirst + (k + family.pairFirst) * family.drawnStep};
@@ -133,7 +127,7 @@ inline Share ringShare(const Family& family, float x, float rowY)
 {
     const AboutCentre p = aboutCentre(x, rowY);
     return shareOf<Near>(family, family.firstNear<Near>(p.d), [&](int k) {
-        const float shift = static_cast<float>(k) * family.members.spacing;
+        const float shift = static_cast<float>(k) * family.strokes.spacing;
         return annulusCoverage(p, family.inner0 + shift, family.outer0 + shift);
     });
 }
@@ -143,7 +137,7 @@ inline Share ringShare(const Family& family, float x, float rowY)
 template <int Near>
 inline Share lineShare(const Family& family, float x, float rowY)
 {
-    const StrokeFamily& f = family.members;
+    const StrokeFamily& f = family.strokes;
     const float across = rowY * f.ux - x * f.uy;
     const float along = x * f.ux + rowY * f.uy;
     const EdgeFilter& filter = family.lineFilter;
@@ -156,7 +150,7 @@ inline Share lineShare(const Family& family, float x, float rowY)
 }
 
 // A family's shares of the pixels of one row; the second weights only when
-// pixels take shares from two members.
+// pixels take shares from two strokes.
 struct RowShares {
     std::vector<std::uint32_t> weight;
     std::vector<std::uint32_t> weight2;
@@ -180,7 +174,7 @@ void shareColumns(const Family family, float rowY, int from, int to, RowShares& 
     std::uint32_t* weight2 = shares.weight2.data();
     int* drawn = shares.drawn.data();
     for (int x = from; x < to; ++x) {
-        const Share s = shareAt(family, static_cast<float>(x) + 0.5f - family.members.cx, rowY);
+        const Share s = shareAt(family, static_cast<float>(x) + 0.5f - family.strokes.cx, rowY);
         weight[x] = s.weight;
         if constexpr (Near == 2)
             weight2[x] = s.weight2;
@@ -211,7 +205,7 @@ void mirrorColumns(int mirror, int from, int to, RowShares& shares)
 template <int Near>
 void shareRow(const Family& family, float rowY, int width, RowShares& shares)
 {
-    if (!family.members.rings) {
+    if (!family.strokes.rings) {
         shareColumns<Near>(family, rowY, 0, width, shares, lineShare<Near>);
         return;
     }
@@ -235,8 +229,8 @@ template <int Count, int Near, bool Cleared>
 void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t clear,
               const Family* families, const RowShares* shares, int lead)
 {
-    const RasterPaint a = families[0].members.paint;
-    const RasterPaint b = families[Count - 1].members.paint;
+    const RasterPaint a = families[0].strokes.paint;
+    const RasterPaint b = families[Count - 1].strokes.paint;
     const std::uint32_t* __restrict a1 = shares[0].weight.data();
     const std::uint32_t* __restrict a2 = shares[0].weight2.data();
     const int* __restrict drawnA = shares[0].drawn.data();
@@ -292,8 +286,8 @@ void drawPairs(const RasterTarget& target, std::uint32_t clear, const StrokeFami
     const Family families[2] = {Family(found.families[0]), Family(found.families[Count - 1])};
     bool centred[2];
     for (int f = 0; f < Count; ++f)
-        centred[f] = families[f].members.rings &&
-                     2 * double{families[f].members.cy} == target.height;
+        centred[f] = families[f].strokes.rings &&
+                     2 * double{families[f].strokes.cy} == target.height;
     RowShares shares[2] = {RowShares(target.width, Near),
                            RowShares(Count == 2 ? target.width : 0, Near)};
     // Whether a family's shares are those of an upright line family's rows
@@ -307,7 +301,7 @@ void drawPairs(const RasterTarget& target, std::uint32_t clear, const StrokeFami
                 if (r == 1 && centred[f])
                     continue;
                 const auto rowY =
-                    static_cast<float>(rows[r] + 0.5 - double{families[f].members.cy});
+                    static_cast<float>(rows[r] + 0.5 - double{families[f].strokes.cy});
                 const bool wasBetween = between[f];
                 between[f] = families[f].upright() && families[f].betweenEnds(rowY);
                 if (!(between[f] && wasBetween))

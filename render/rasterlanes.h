@@ -122,25 +122,22 @@ inline void mixOver(Words& v, const Words& weight, const Colour& redBlue,
     v = (rb & kLow) | (ag & ~kLow);
 }
 
-// The weights of coverages `c` by a paint of the given alpha in 256ths.
-// Every coverage lies within [0, 1] but for a few units of rounding, which
-// truncation towards zero drops, so the weights need no clamping.
-template <int N, class Alpha>
-inline void weighCoverage(const typename Vectors<N>::Floats& c, const Alpha& alpha256,
-                          typename Vectors<N>::Words& weight)
+// The weight in 256ths of a paint of alpha `alpha256` (0..256) at coverage
+// `cov`. Every coverage lies within [0, 1] but for a few units of rounding,
+// which truncation towards zero drops, so the weights need no clamping.
+inline std::uint32_t weightOf(float cov, float alpha256)
 {
-    weight = reinterpret_cast<typename Vectors<N>::Words>(
-        __builtin_convertvector(c * alpha256 + 0.5f, typename Vectors<N>::Ints));
+    return static_cast<std::uint32_t>(static_cast<int>(cov * alpha256 + 0.5f));
 }
 
 // Premultiplied source-over of the paint on pixels `v` at the given
-// coverages.
+// coverages, weighed as weightOf weighs, lane by lane.
 template <int N>
 inline void blendOver(typename Vectors<N>::Words& v, const typename Vectors<N>::Floats& c,
                       const RasterPaint& p)
 {
-    typename Vectors<N>::Words weight;
-    weighCoverage<N>(c, p.alpha256, weight);
+    const auto weight = reinterpret_cast<typename Vectors<N>::Words>(
+        __builtin_convertvector(c * p.alpha256 + 0.5f, typename Vectors<N>::Ints));
     mixOver(v, weight, p.redBlue, p.alphaGreen);
 }
 
