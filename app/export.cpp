@@ -3,25 +3,17 @@
 #include "ondulafrom.h"
 
 #include "imagewriter.h"
-#include "paintbox.h"
-#include "rastercanvas.h"
 #include "savedialog.h"
 
 #include <QMessageBox>
 
 void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
 {
-    // Widget sizes are whole pixels, so the drawing area's size needs no
-    // rounding. A drawing area with no width or height, or one too large to
-    // allocate, gives a null picture: the user still picks a name and the
+    // Drawn with the screen's canvas, and finished before the dialog opens:
+    // what is saved is the pattern as it stood at the click. A null picture
+    // (no width or height, or too large) still asks for a name, and the
     // writer then says why nothing could be saved there.
-    QImage wbm(pb1->size(), QImage::Format_ARGB32_Premultiplied);
-    if (!wbm.isNull()) {
-        // Drawn with the screen's canvas, and finished before the dialog
-        // opens: what is saved is the pattern as it stood at the click.
-        RasterCanvas canvas(wbm);
-        Drawall(canvas);
-    }
+    const QImage wbm = currentPicture();
     if (!SaveDialog1->Execute(this))
         return;
     const WriteResult result = writeImage(wbm, SaveDialog1->FileName());

@@ -2,6 +2,7 @@
 
 #include "colorbutton.h"
 #include "colorpanel.h"
+#include "opendialog.h"
 #include "paintbox.h"
 #include "panel.h"
 #include "pattern.h"
@@ -35,6 +36,8 @@ TOndulaFrom::TOndulaFrom()
     alignControls();
     bindHandlers();
     FormCreate(this);
+    addShortcuts();
+    bindHistory();
 }
 
 TOndulaFrom::~TOndulaFrom() = default;
@@ -145,9 +148,11 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
 
 void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
 
-void TOndulaFrom::Drawall(Canvas& Mcanvas)
+void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, currentPattern()); }
+
+PatternSettings TOndulaFrom::currentPattern() const
 {
-    const PatternSettings settings{
+    return {
         .color1 = ColorButton1->Color(),
         .color2 = ColorButton2->Color(),
         .color3 = ColorButton3->Color(),
@@ -165,6 +170,5 @@ void TOndulaFrom::Drawall(Canvas& Mcanvas)
         .dy2 = dy2,
         .rt2 = rt2,
     };
-    composePattern(Mcanvas, settings);
 }
 

@@ -5,11 +5,10 @@
 
 #include "paintbox.h"
 #include "panel.h"
+#include "scene.h"
 #include "trackbar.h"
 
 #include <QListWidget>
-
-#include <cmath>
 
 namespace {
 
@@ -50,15 +49,11 @@ void TOndulaFrom::tbRatioChange(QObject* /*Sender*/) { pb1->update(); }
 void TOndulaFrom::Panel2Resize(QObject* /*Sender*/) { setBalanceMinMax(); }
 
 // The crossing position can reach as many members as fit across the
-// drawing area's width: 16 for 800 wide at spacing 26. Shrinking the range
-// pulls the position in silently.
+// drawing area's width. Shrinking the range pulls the position in silently.
 void TOndulaFrom::setBalanceMinMax()
 {
-    const long double W = Panel2->width();
     const long double S =
         static_cast<long double>(sbrinterval->Max()) + sbrinterval->Min() - sbrinterval->Value();
-    const long double q = W / 800 * 16 * 26 / S;
-    const auto M = static_cast<float>(std::nearbyint(q));
-    tbBalance->setMax(M);
+    tbBalance->setMax(crossingMax(Panel2->width(), S));
     tbBalance->setMin(-tbBalance->Max());
 }
