@@ -2,6 +2,7 @@
 // scene, dropped or opened, and the clipboard.
 #include "ondulafrom.h"
 
+#include "carriedscene.h"
 #include "colorbutton.h"
 #include "colorpanel.h"
 #include "opendialog.h"
@@ -103,10 +104,16 @@ void TOndulaFrom::openScene(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         return refuse(sceneRefusal(source, file.exists() ? QStringLiteral("ファイルを開けません")
                                                          : QStringLiteral("ファイルがありません")));
-    if (!isSceneFile(fileName))
-        return refuse(sceneRefusal(source, QStringLiteral("シーンを含む画像ではありません")));
-    // Anything longer is refused unread.
-    const SceneReading reading = readScene(file.read(kMaxSceneBytes + 1), source);
+    QByteArray text;
+    if (isSceneFile(fileName)) {
+        text = file.read(kMaxSceneBytes + 1); // anything longer is refused unread
+    } else {
+        const std::optional<QByteArray> carried = readCarriedScene(file.readAll());
+        if (!carried)
+            return refuse(sceneRefusal(source, QStringLiteral("シーンを含む画像ではありません")));
+        text = *carried;
+    }
+    const SceneReading reading = readScene(text, source);
     if (!reading.scene)
         return refuse(reading.error);
     takeScene(*reading.scene);
