@@ -229,17 +229,30 @@ TEST_F(Scenes, CopiesThePictureWithItsSceneAndTheSceneAsOneLine)
     EXPECT_EQ(readScene(line.toUtf8(), "t").scene, f.currentScene());
 }
 
-TEST_F(Scenes, CtrlSSavesThePicture)
+TEST_F(Scenes, ASavedPictureOrSceneFileOpensAsThePictureItWas)
 {
-    QString offered;
-    f.SaveDialog1->setRunner([&](QFileDialog& dialog) {
-        offered = dialog.nameFilters().join(';');
-        dialog.reject();
-        return dialog.result();
-    });
-    f.sbrwidth->setFocus();
-    press(Qt::CTRL | Qt::Key_S);
-    EXPECT_TRUE(offered.startsWith("PNG (*.png)"));
+    QApplication::clipboard()->setText(QString::fromUtf8(writeScene(changedScene())));
+    press(Qt::CTRL | Qt::Key_V);
+    const Scene saved = f.currentScene();
+    const QImage picture = f.currentPicture();
+    for (const char* name : {"saved.png", "saved.PNG", "saved.ondula"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(name);
+        f.SaveDialog1->setRunner([&](QFileDialog& dialog) {
+            dialog.selectFile(path);
+            static_cast<QDialog&>(dialog).accept();
+            return dialog.result();
+        });
+        f.sbrwidth->setFocus(); // Ctrl+S from a slider
+        press(Qt::CTRL | Qt::Key_S);
+        ASSERT_TRUE(QFile::exists(path));
+        undo();
+        ASSERT_EQ(f.currentScene(), Scene{});
+        open(path);
+        EXPECT_EQ(messages.take(), QStringList());
+        EXPECT_EQ(f.currentScene(), saved);
+        EXPECT_EQ(f.currentPicture(), picture);
+    }
 }
 
 // Each kind of change, from the start scene, as the user makes it.
