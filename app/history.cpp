@@ -30,22 +30,21 @@ void TOndulaFrom::bindHistory()
     settled_ = currentScene();
     for (TrackBar* slider : {tbBalance, tbRatio, sbrinterval, sbrwidth}) {
         slider->installEventFilter(this);
-        connect(slider, &TrackBar::changed, this, [this] {
-            if (!changeGoingOn())
-                settleChange();
-        });
+        connect(slider, &TrackBar::changed, this, &TOndulaFrom::settleChangeUnlessGoingOn);
     }
     for (QListWidget* list : {ListBox1, ListBox2})
-        connect(list, &QListWidget::itemSelectionChanged, this, [this] {
-            if (!changeGoingOn())
-                settleChange();
-        });
-    connect(Panel2, &Panel::mouseReleased, this, [this] { settleChange(); });
-    connect(Panel2, &Panel::mouseLeft, this, [this] { settleChange(); });
+        connect(list, &QListWidget::itemSelectionChanged, this, &TOndulaFrom::settleChangeUnlessGoingOn);
+    // After the handlers, which end the drag.
+    connect(Panel2, &Panel::mouseReleased, this, &TOndulaFrom::settleChangeUnlessGoingOn);
+    connect(Panel2, &Panel::mouseLeft, this, &TOndulaFrom::settleChangeUnlessGoingOn);
     ColorPanel1->installEventFilter(this);
 }
 
-bool TOndulaFrom::changeGoingOn() const { return heldSlider_ || NowmouseDown || !ColorPanel1->isHidden(); }
+void TOndulaFrom::settleChangeUnlessGoingOn()
+{
+    if (!(heldSlider_ || NowmouseDown || !ColorPanel1->isHidden()))
+        settleChange();
+}
 
 void TOndulaFrom::settleChange()
 {
@@ -59,16 +58,15 @@ bool TOndulaFrom::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ColorPanel1) {
         if (event->type() == QEvent::Hide)
-            settleChange();
+            settleChangeUnlessGoingOn();
         return false;
     }
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+    const auto leftButton = [event] { return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton; };
+    if (event->type() == QEvent::MouseButtonPress && leftButton()) {
         heldSlider_ = static_cast<TrackBar*>(watched);
-    else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton
-             && heldSlider_ == watched) {
+    } else if (event->type() == QEvent::MouseButtonRelease && leftButton() && heldSlider_ == watched) {
         heldSlider_ = nullptr;
-        settleChange();
+        settleChangeUnlessGoingOn();
     }
     return false;
 }

@@ -148,7 +148,7 @@ private:
     // differs. Changes are still going on while a slider's thumb or the
     // drawing area is held, and while the colour panel is open.
     void settleChange();
-    bool changeGoingOn() const;
+    void settleChangeUnlessGoingOn();
     // Shows the scene one step back or forth.
     void travel(std::optional<Scene> (SceneHistory::*step)(const Scene&));
     void takeScene(const Scene& scene);
