@@ -2,6 +2,7 @@
 
 #include "jpegencoder.h"
 #include "pngchunks.h"
+#include "scenexml.h"
 
 #include <QByteArrayView>
 #include <QtEndian>
@@ -112,6 +113,18 @@ std::optional<QByteArray> sceneInJpeg(QByteArrayView file)
     return scene;
 }
 
+// The XMP packet of a PDF, as QPdfWriter stores it: uncompressed, so that
+// any reader finds it.
+std::optional<QByteArray> sceneInPdf(QByteArrayView file)
+{
+    const QByteArrayView end("</x:xmpmeta>");
+    const qsizetype from = file.indexOf("<x:xmpmeta");
+    const qsizetype to = from < 0 ? -1 : file.indexOf(end, from);
+    if (to < 0)
+        return std::nullopt;
+    return sceneInXml(file.sliced(from, to + end.size() - from).toByteArray());
+}
+
 } // namespace
 
 std::optional<QByteArray> readCarriedScene(const QByteArray& fileBytes)
@@ -124,5 +137,9 @@ std::optional<QByteArray> readCarriedScene(const QByteArray& fileBytes)
         return sceneInTiff(fileBytes, false);
     if (fileBytes.startsWith("\xFF\xD8"))
         return sceneInJpeg(fileBytes);
-    return std::nullopt;
+    if (fileBytes.startsWith("%PDF-"))
+        return sceneInPdf(fileBytes);
+    // Anything else may be an SVG, whose XML may begin with a declaration,
+    // a comment or white space.
+    return sceneInXml(fileBytes);
 }
