@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bandpool.h"
 #include "canvas.h"
 #include "pattern.h"
 #include "scene.h"
@@ -154,6 +155,8 @@ private:
     void takeScene(const Scene& scene);
     void refuse(const QString& message);
 
+    // The threads that render the picture, for the screen and the export.
+    BandPool renderThreads_;
     // The outer size FormCreate asked for, until the window manager's frame
     // is known and the client area has been fitted inside it.
     std::optional<QSize> pendingOuterSize_;

@@ -3,6 +3,8 @@
 // leave the drawing to the next paint.
 #include "ondulafrom.h"
 
+#include "numbers.h"
+
 #include "paintbox.h"
 #include "panel.h"
 #include "scene.h"
@@ -52,8 +54,7 @@ void TOndulaFrom::Panel2Resize(QObject* /*Sender*/) { setBalanceMinMax(); }
 // drawing area's width. Shrinking the range pulls the position in silently.
 void TOndulaFrom::setBalanceMinMax()
 {
-    const long double S =
-        static_cast<long double>(sbrinterval->Max()) + sbrinterval->Min() - sbrinterval->Value();
-    tbBalance->setMax(crossingMax(Panel2->width(), S));
+    tbBalance->setMax(crossingMax(
+        Panel2->width(), spacingOf(sbrinterval->Min(), sbrinterval->Max(), sbrinterval->Value())));
     tbBalance->setMin(-tbBalance->Max());
 }

@@ -7,7 +7,7 @@
 #include "colorpanel.h"
 #include "opendialog.h"
 #include "paintbox.h"
-#include "rastercanvas.h"
+#include "picture.h"
 #include "scenepattern.h"
 #include "scenereader.h"
 #include "scenewriter.h"
@@ -56,12 +56,11 @@ QImage TOndulaFrom::currentPicture()
 {
     // Widget sizes are whole pixels, so the drawing area's size needs no
     // rounding. A drawing area with no width or height, or one too large to
-    // allocate, gives a null picture.
+    // allocate, gives a null picture. A failure to render leaves the handler
+    // for the application's message box.
     QImage picture(pb1->size(), QImage::Format_ARGB32_Premultiplied);
-    if (!picture.isNull()) {
-        RasterCanvas canvas(picture);
-        Drawall(canvas);
-    }
+    if (!picture.isNull())
+        renderPicture(picture, renderThreads_, [this](Canvas& canvas) { Drawall(canvas); });
     return picture;
 }
 
