@@ -2,8 +2,9 @@
 // them against our raster canvas's picture of the same pattern.
 #include "imagedifference.h"
 #include "patternexamples.h"
+#include "picture.h"
 #include "picturewriter.h"
-#include "rastercanvas.h"
+#include "testpool.h"
 
 #include <QFile>
 #include <QImage>
@@ -23,9 +24,7 @@ namespace {
 QImage drawn(const PatternSettings& s)
 {
     QImage image(static_cast<int>(s.width), static_cast<int>(s.height), QImage::Format_ARGB32_Premultiplied);
-    RasterCanvas canvas(image);
-    composePattern(canvas, s);
-    canvas.finish();
+    renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); });
     return image;
 }
 
