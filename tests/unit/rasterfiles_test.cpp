@@ -1,8 +1,8 @@
 // What the raster files hold, read back by readers we did not write.
 #include "patternexamples.h"
+#include "picture.h"
 #include "picturewriter.h"
 #include "pngencoder.h"
-#include "picture.h"
 #include "testpool.h"
 
 #include <QBuffer>
