@@ -22,4 +22,6 @@ grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "the desk
 update-mime-database "$root/usr/share/mime" || fail "update-mime-database"
 grep -q ":application/x-ondula-scene:\*\.ondula$" "$root/usr/share/mime/globs2" \
   || fail ".ondula files are not application/x-ondula-scene: $(cat "$root/usr/share/mime/globs2")"
+grep -qx "application/x-ondula-scene application/json" "$root/usr/share/mime/subclasses" \
+  || fail "a scene is not known as JSON text"
 echo "install: ok"
