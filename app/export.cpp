@@ -4,7 +4,7 @@
 
 #include "imagewriter.h"
 #include "paintbox.h"
-#include "rastercanvas.h"
+#include "picture.h"
 #include "savedialog.h"
 
 #include <QMessageBox>
@@ -16,12 +16,11 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     // allocate, gives a null picture: the user still picks a name and the
     // writer then says why nothing could be saved there.
     QImage wbm(pb1->size(), QImage::Format_ARGB32_Premultiplied);
-    if (!wbm.isNull()) {
-        // Drawn with the screen's canvas, and finished before the dialog
-        // opens: what is saved is the pattern as it stood at the click.
-        RasterCanvas canvas(wbm);
-        Drawall(canvas);
-    }
+    // Drawn as the screen draws it, and finished before the dialog opens:
+    // what is saved is the pattern as it stood at the click. A failure
+    // leaves the handler for the application's message box.
+    if (!wbm.isNull())
+        renderPicture(wbm, renderThreads_, [this](Canvas& canvas) { Drawall(canvas); });
     if (!SaveDialog1->Execute(this))
         return;
     const WriteResult result = writeImage(wbm, SaveDialog1->FileName());
