@@ -3,7 +3,7 @@
 // two families of rings over a white disc, the start picture in small.
 // Usage: makeicons OUTDIR NAME; writes OUTDIR/hicolor/NxN/apps/NAME.png and
 // OUTDIR/hicolor/scalable/apps/NAME.svg.
-#include "rastercanvas.h"
+#include "picture.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -40,17 +40,18 @@ std::vector<Ring> iconRings()
 QByteArray png(int side, const std::vector<Ring>& rings)
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    RasterCanvas canvas(image);
-    canvas.Clear(0x00000000);
+    BandPool pool;
     const auto s = static_cast<float>(side);
-    for (const Ring& r : rings) {
-        canvas.SetStrokeThickness(r.thickness * s);
-        canvas.SetStrokeColor(r.color);
-        canvas.DrawEllipse({(r.cx - r.radius) * s, (r.cy - r.radius) * s,
-                            (r.cx + r.radius) * s, (r.cy + r.radius) * s},
-                           1);
-    }
-    canvas.finish();
+    renderPicture(image, pool, [&](Canvas& canvas) {
+        canvas.Clear(0x00000000);
+        for (const Ring& r : rings) {
+            canvas.SetStrokeThickness(r.thickness * s);
+            canvas.SetStrokeColor(r.color);
+            canvas.DrawEllipse({(r.cx - r.radius) * s, (r.cy - r.radius) * s, (r.cx + r.radius) * s,
+                                (r.cy + r.radius) * s},
+                               1);
+        }
+    });
     QByteArray bytes;
     QBuffer buffer(&bytes);
     image.save(&buffer, "PNG");
