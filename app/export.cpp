@@ -2,9 +2,9 @@
 // area's size, then written under the name the user confirms.
 #include "ondulafrom.h"
 
-#include "imagewriter.h"
 #include "paintbox.h"
 #include "picture.h"
+#include "picturewriter.h"
 #include "savedialog.h"
 
 #include <QMessageBox>
@@ -15,15 +15,19 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     // rounding. A drawing area with no width or height, or one too large to
     // allocate, gives a null picture: the user still picks a name and the
     // writer then says why nothing could be saved there.
-    QImage wbm(pb1->size(), QImage::Format_ARGB32_Premultiplied);
+    Picture picture{.raster = QImage(pb1->size(), QImage::Format_ARGB32_Premultiplied),
+                    .pattern = currentPattern(),
+                    .scene = {}};
     // Drawn as the screen draws it, and finished before the dialog opens:
-    // what is saved is the pattern as it stood at the click. A failure
-    // leaves the handler for the application's message box.
-    if (!wbm.isNull())
-        renderPicture(wbm, renderThreads_, [this](Canvas& canvas) { Drawall(canvas); });
+    // what is saved is the pattern as it stood at the click. The vector
+    // formats draw the same settings. A failure leaves the handler for the
+    // application's message box.
+    if (!picture.raster.isNull())
+        renderPicture(picture.raster, renderThreads_,
+                      [&picture](Canvas& canvas) { composePattern(canvas, picture.pattern); });
     if (!SaveDialog1->Execute(this))
         return;
-    const WriteResult result = writeImage(wbm, SaveDialog1->FileName());
+    const WriteResult result = writePicture(picture, SaveDialog1->FileName());
     if (!result.ok)
         QMessageBox::warning(this, windowTitle(), result.error);
 }

@@ -1,4 +1,5 @@
-#include "imagewriter.h"
+#include "carriedscene.h"
+#include "picturewriter.h"
 #include "pattern.h"
 #include "qpaintercanvas.h"
 
@@ -25,13 +26,9 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-// Two ring families with smoothed edges: far more than 256 colours.
-QImage ringsPicture(TAlphaColor background)
+PatternSettings ringsSettings(TAlphaColor background, int width, int height)
 {
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    QPainterCanvas canvas(painter);
-    composePattern(canvas, {.color1 = 0xFF0000FF,
+    return {.color1 = 0xFF0000FF,
                             .color2 = 0xFFFF0000,
                             .color3 = background,
                             .figure1 = 0,
@@ -42,11 +39,20 @@ QImage ringsPicture(TAlphaColor background)
                             .ratio = 0.5f,
                             .rwidth = 0.5f,
                             .balance = 0,
-                            .width = kWidth,
-                            .height = kHeight,
+                            .width = static_cast<float>(width),
+                            .height = static_cast<float>(height),
                             .dx2 = 25,
                             .dy2 = 10,
-                            .rt2 = 0});
+                            .rt2 = 0};
+}
+
+// Two ring families with smoothed edges: far more than 256 colours.
+QImage ringsPicture(TAlphaColor background)
+{
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter);
+    composePattern(canvas, ringsSettings(background, kWidth, kHeight));
     return image;
 }
 
@@ -144,7 +150,15 @@ QImage asGifHoldsIt(const QImage& image)
     return out;
 }
 
-class ImageWriterTest : public testing::Test {
+// Saves a picture with nothing else to carry; the vector formats draw rings
+// of the picture's size.
+WriteResult writeImage(const QImage& image, const QString& fileName)
+{
+    return writePicture({.raster = image, .pattern = ringsSettings(0xFFFFFFFF, image.width(), image.height()), .scene = {}},
+                        fileName);
+}
+
+class PictureWriterTest : public testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     void putFile(const QString& name, const QByteArray& bytes) const
@@ -172,7 +186,7 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.suffix << '"'; }
 
-class FormatByExtension : public ImageWriterTest, public testing::WithParamInterface<FormatCase> {};
+class FormatByExtension : public PictureWriterTest, public testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FormatByExtension, WritesTheFormatTheExtensionNames)
 {
@@ -207,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(AllExtensions, FormatByExtension,
                                          FormatCase{".dat", "png", kExact},
                                          FormatCase{"", "png", kExact}));
 
-TEST_F(ImageWriterTest, KeepsPartialAlphaInPngAndTiff)
+TEST_F(PictureWriterTest, KeepsPartialAlphaInPngAndTiff)
 {
     const QImage source = ringsPicture(0x80FFFFFF);
     ASSERT_TRUE(anyPixelHasAlpha(source, 0x80));
@@ -217,7 +231,7 @@ TEST_F(ImageWriterTest, KeepsPartialAlphaInPngAndTiff)
     }
 }
 
-TEST_F(ImageWriterTest, GifKeepsFewColoursExactlyAndTransparentPixels)
+TEST_F(PictureWriterTest, GifKeepsFewColoursExactlyAndTransparentPixels)
 {
     struct Picture {
         const char* name;
@@ -242,7 +256,7 @@ TEST_F(ImageWriterTest, GifKeepsFewColoursExactlyAndTransparentPixels)
     }
 }
 
-TEST_F(ImageWriterTest, ReplacesAnExistingFile)
+TEST_F(PictureWriterTest, ReplacesAnExistingFile)
 {
     const QString file = path("picture.png");
     putFile("picture.png", QByteArray(100000, 'x'));
@@ -255,7 +269,7 @@ TEST_F(ImageWriterTest, ReplacesAnExistingFile)
 }
 
 // A failed write reports the file and leaves the folder as it was.
-class FailedWrite : public ImageWriterTest {
+class FailedWrite : public PictureWriterTest {
 protected:
     void SetUp() override { putFile(existing, kOldBytes); }
 
@@ -277,19 +291,25 @@ TEST_F(FailedWrite, RefusesWhatCannotBeWritten)
         const char* what;
         QString file;
         QImage image;
+        QString fault;
     };
     const QImage picture = blocksPicture(false);
-    for (const Case& c : {Case{"folder is a regular file", path(existing) + "/picture.png", picture},
-                          Case{"folder missing", path("missing/picture.png"), picture},
-                          Case{"no height", path(existing), QImage(kWidth, 0, QImage::Format_ARGB32_Premultiplied)},
-                          Case{"null picture", path(existing), QImage()}}) {
+    for (const Case& c :
+         {Case{"folder is a regular file", path(existing) + "/picture.png", picture, "はフォルダではありません"},
+          Case{"folder missing", path("missing/picture.png"), picture, "がありません"},
+          Case{"no height", path(existing), QImage(kWidth, 0, QImage::Format_ARGB32_Premultiplied), "画像が空です"},
+          Case{"null picture", path(existing), QImage(), "画像が空です"},
+          Case{"scene file without a scene", path("scene.ondula"), picture, "シーンがありません"},
+          Case{"vector file of no area", path("picture.svg"), QImage(), "幅か高さがない"}}) {
         SCOPED_TRACE(c.what);
-        expectRefused(writeImage(c.image, c.file), c.file);
+        const WriteResult result = writeImage(c.image, c.file);
+        expectRefused(result, c.file);
+        EXPECT_TRUE(result.error.contains(c.fault)) << result.error.toStdString();
     }
 }
 
 // The largest file the child process below may write.
-constexpr rlim_t kFileSizeLimit = 1024;
+constexpr rlim_t kFileSizeLimit = 512;
 
 // Calls writeImage in a child process that may not write more than
 // kFileSizeLimit bytes to a file, as on a full disk.
@@ -345,8 +365,9 @@ TEST_P(DiskFull, KeepsTheFileItWasToReplace)
     WriteResult result{true, {}};
     ASSERT_NO_FATAL_FAILURE(writeWithLittleSpace(picture, path(existing), result));
     expectRefused(result, path(existing));
+    EXPECT_TRUE(result.error.contains(QStringLiteral("ディスクがいっぱい"))) << result.error.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEncoder, DiskFull, testing::Values(".png", ".bmp", ".gif", ".jpg", ".tif"));
+INSTANTIATE_TEST_SUITE_P(EveryEncoder, DiskFull, testing::Values(".png", ".bmp", ".gif", ".jpg", ".tif", ".svg", ".pdf"));
 
 } // namespace

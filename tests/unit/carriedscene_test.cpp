@@ -1,0 +1,156 @@
+#include "carriedscene.h"
+#include "patternexamples.h"
+#include "picturewriter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Not a valid scene, only text that must come back byte for byte, UTF-8 and
+// the characters that formats escape included.
+const QByteArray kScene = QByteArray(R"({"ondula": 1, "note": "曲線1 <&> \"quoted\"\n", "size": [640, 600]})");
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Picture picture(const QByteArray& scene)
+{
+    PatternSettings pattern = startSettings();
+    pattern.width = 64;
+    pattern.height = 48;
+    QImage raster(64, 48, QImage::Format_ARGB32_Premultiplied);
+    raster.fill(qPremultiply(0x80C04020));
+    return {.raster = raster, .pattern = pattern, .scene = scene};
+}
+
+class CarriedScene : public testing::TestWithParam<const char*> {
+protected:
+    QString file() const { return dir.filePath(QStringLiteral("picture") + QLatin1String(GetParam())); }
+    QTemporaryDir dir;
+};
+
+TEST_P(CarriedScene, ComesBackFromTheFile)
+{
+    ASSERT_TRUE(writePicture(picture(kScene), file()).ok);
+    EXPECT_EQ(readCarriedScene(contents(file())), kScene);
+}
+
+TEST_P(CarriedScene, IsAbsentWhenThereIsNone)
+{
+    ASSERT_TRUE(writePicture(picture({}), file()).ok);
+    EXPECT_EQ(readCarriedScene(contents(file())), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg", ".svg", ".pdf"));
+
+// Formats with no place for text carry nothing and read back as none.
+TEST(CarriedSceneElsewhere, BmpAndGifCarryNone)
+{
+    QTemporaryDir dir;
+    for (const char* suffix : {".bmp", ".gif"}) {
+        const QString file = dir.filePath(QStringLiteral("picture") + QLatin1String(suffix));
+        ASSERT_TRUE(writePicture(picture(kScene), file).ok) << suffix;
+        EXPECT_EQ(readCarriedScene(contents(file)), std::nullopt) << suffix;
+    }
+}
+
+TEST(CarriedSceneInPng, IsAValidChunkForAnIndependentChecker)
+{
+    const QString pngcheck = QStandardPaths::findExecutable("pngcheck");
+    ASSERT_FALSE(pngcheck.isEmpty()) << "pngcheck is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.png");
+    ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+    QProcess check;
+    check.start(pngcheck, {"-vt", file});
+    ASSERT_TRUE(check.waitForFinished());
+    const QString report = QString::fromUtf8(check.readAllStandardOutput());
+    EXPECT_EQ(check.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains("iTXt")) << report.toStdString();
+    EXPECT_TRUE(report.contains("ondula-scene")) << report.toStdString();
+}
+
+TEST(SceneFile, HoldsTheSceneTextAlone)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"scene.ondula", "scene.ONDULA"}) {
+        const QString file = dir.filePath(name);
+        ASSERT_TRUE(writePicture(picture(kScene), file).ok) << name;
+        EXPECT_EQ(contents(file), kScene) << name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The scene reader takes outside input: random bytes and damaged files of
+// every format it reads. A short run here; ONDULA_FUZZ_ROUNDS asks for more.
+TEST(CarriedSceneFuzz, AnyBytesAreReadWithoutHarm)
+{
+    const int rounds = qEnvironmentVariableIsSet("ONDULA_FUZZ_ROUNDS") ? qEnvironmentVariableIntValue("ONDULA_FUZZ_ROUNDS")
+                                                                        : 300;
+    QTemporaryDir dir;
+    std::vector<QByteArray> files;
+    for (const char* suffix : {".png", ".tif", ".jpg", ".svg", ".pdf"}) {
+        const QString file = dir.filePath(QStringLiteral("seed") + QLatin1String(suffix));
+        ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+        files.push_back(contents(file));
+    }
+    QRandomGenerator random(20261216);
+    const auto anyByte = [&] { return static_cast<char>(random.bounded(256)); };
+    for (int round = 0; round < rounds; ++round) {
+        QByteArray bytes(random.bounded(64), Qt::Uninitialized);
+        std::generate(bytes.begin(), bytes.end(), anyByte);
+        const std::optional<QByteArray> fromNoise = readCarriedScene(bytes);
+        EXPECT_LE(fromNoise.value_or(QByteArray()).size(), bytes.size());
+
+        for (const QByteArray& file : files) {
+            QByteArray damaged = file;
+            switch (random.bounded(4)) {
+            case 0: // cut short
+                damaged.truncate(random.bounded(damaged.size()));
+                break;
+            case 1: // a few bytes changed
+                for (int i = 0; i < 4; ++i)
+                    damaged[random.bounded(damaged.size())] = anyByte();
+                break;
+            case 2: // a length or an offset made huge or tiny
+                damaged.replace(random.bounded(damaged.size() - 4), 4, random.bounded(2) ? "\xFF\xFF\xFF\xF0" : QByteArray(4, '\0'));
+                break;
+            default: // bytes put in
+                damaged.insert(random.bounded(damaged.size()), QByteArray(random.bounded(1, 40), anyByte()));
+                break;
+            }
+            const std::optional<QByteArray> scene = readCarriedScene(damaged);
+            EXPECT_LE(scene.value_or(QByteArray()).size(), damaged.size());
+        }
+    }
+}
+
+// A PNG cut off after its scene chunk still gives the scene: the chunk sits
+// before the pixels.
+TEST(CarriedSceneInPng, SurvivesTheLossOfThePixels)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.png");
+    ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+    const QByteArray png = contents(file);
+    const qsizetype pixels = png.indexOf("IDAT");
+    ASSERT_GT(pixels, 0);
+    EXPECT_EQ(readCarriedScene(png.first(pixels + 4)), kScene);
+}
+
+} // namespace
