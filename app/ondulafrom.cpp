@@ -2,9 +2,9 @@
 
 #include "colorbutton.h"
 #include "colorpanel.h"
+#include "exportprogress.h"
 #include "paintbox.h"
 #include "panel.h"
-#include "pattern.h"
 #include "savedialog.h"
 #include "trackbar.h"
 
@@ -28,7 +28,7 @@ constexpr QSize kColorPanelSize{110, 112};
 
 } // namespace
 
-TOndulaFrom::TOndulaFrom()
+TOndulaFrom::TOndulaFrom() : exportProgress_(std::make_unique<ExportProgress>())
 {
     resize(kDesignedClientSize);
     buildControls();
@@ -145,9 +145,11 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
 
 void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
 
-void TOndulaFrom::Drawall(Canvas& Mcanvas)
+void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternSettings()); }
+
+PatternSettings TOndulaFrom::patternSettings() const
 {
-    const PatternSettings settings{
+    return {
         .color1 = ColorButton1->Color(),
         .color2 = ColorButton2->Color(),
         .color3 = ColorButton3->Color(),
@@ -165,6 +167,5 @@ void TOndulaFrom::Drawall(Canvas& Mcanvas)
         .dy2 = dy2,
         .rt2 = rt2,
     };
-    composePattern(Mcanvas, settings);
 }
 

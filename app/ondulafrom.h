@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "pattern.h"
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 class ColorButton;
 class ColorPanel;
 class DiagonalLine;
+class ExportProgress;
 class GroupBox;
 class PaintBox;
 class Panel;
@@ -94,6 +96,8 @@ public:
     // Composes the whole picture on `Mcanvas`, laid out by the drawing
     // area's size, from the controls and fields as they are now.
     void Drawall(Canvas& Mcanvas);
+    // Everything Drawall composes from, as the controls and fields hold it now.
+    PatternSettings patternSettings() const;
     float gettheta(float x, float y);
     void setBalanceMinMax();
 
@@ -115,6 +119,7 @@ private:
     // The outer size FormCreate asked for, until the window manager's frame
     // is known and the client area has been fitted inside it.
     std::optional<QSize> pendingOuterSize_;
+    std::unique_ptr<ExportProgress> exportProgress_;
 
     float dx2 = 0;
     float dy2 = 0;

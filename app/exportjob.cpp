@@ -1,0 +1,88 @@
+#include "exportjob.h"
+
+#include "rastercanvas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <exception>
+#include <new>
+#include <utility>
+
+namespace {
+
+// The one place the export draws: the pattern laid out by the logical
+// drawing area, at `scale` device pixels per logical pixel.
+void drawPicture(QImage& image, const PatternSettings& pattern, double scale)
+{
+    if (scale != 1)
+        throw std::runtime_error("scaled drawing is not available");
+    RasterCanvas canvas(image);
+    composePattern(canvas, pattern);
+}
+
+WriteResult failure(const QString& fileName, const QString& why)
+{
+    return {false, QStringLiteral("「%1」を保存できません: %2")
+                       .arg(QDir::toNativeSeparators(fileName), why)};
+}
+
+} // namespace
+
+ExportJob::ExportJob(Order order, QObject* parent) : QObject(parent), order_(std::move(order)) {}
+
+ExportJob::~ExportJob()
+{
+    cancel();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void ExportJob::start() { thread_ = std::thread([this] { run(); }); }
+
+bool ExportJob::cancel()
+{
+    int running = Running;
+    return state_.compare_exchange_strong(running, Cancelled) || running == Cancelled;
+}
+
+void ExportJob::setStageHook(std::function<void(Stage)> hook) { stageHook_ = std::move(hook); }
+
+// Nothing may escape the thread: every failure becomes a result.
+void ExportJob::run()
+{
+    try {
+        enter(Stage::Drawing);
+        // A drawing area with no width or no height gives a null picture,
+        // which the writer reports with the file's name.
+        QImage image(order_.pixels, QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull())
+            drawPicture(image, order_.pattern, order_.scale);
+        else if (!order_.pixels.isEmpty())
+            throw std::bad_alloc();
+
+        enter(Stage::Writing);
+        int running = Running;
+        if (!state_.compare_exchange_strong(running, Storing))
+            return report({false, {}}, true);
+        report(writeImage(image, order_.fileName), false);
+    } catch (const std::bad_alloc&) {
+        report(failure(order_.fileName, QStringLiteral("メモリーが足りません。")), false);
+    } catch (const std::exception& error) {
+        report(failure(order_.fileName, QString::fromLocal8Bit(error.what())), false);
+    }
+}
+
+void ExportJob::enter(Stage stage)
+{
+    QMetaObject::invokeMethod(this, [this, stage] { emit stageChanged(stage); }, Qt::QueuedConnection);
+    if (stageHook_)
+        stageHook_(stage);
+}
+
+void ExportJob::report(const WriteResult& result, bool cancelled)
+{
+    QMetaObject::invokeMethod(
+        this, [this, result, cancelled] { emit finished(result, cancelled); }, Qt::QueuedConnection);
+}
