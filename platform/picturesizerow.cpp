@@ -24,6 +24,7 @@ PictureSizeRow::PictureSizeRow(const PictureSize& size, QSize area, QWidget* par
     choice_->setObjectName("pictureSize");
     choice_->addItems({QStringLiteral("画面と同じ"), QStringLiteral("×2"), QStringLiteral("×4"),
                        QStringLiteral("幅を指定")});
+    choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     choice_->setCurrentIndex(int(std::find(std::begin(kKinds), std::end(kKinds), size.kind) - kKinds));
     width_->setObjectName("pictureWidth");
     width_->setRange(1, kLargestWidth);
@@ -36,8 +37,6 @@ PictureSizeRow::PictureSizeRow(const PictureSize& size, QSize area, QWidget* par
     layout->addWidget(choice_);
     layout->addWidget(width_);
     layout->addWidget(pixels_, 1);
-    setFocusProxy(choice_);
-    setTabOrder(choice_, width_);
 
     connect(choice_, &QComboBox::currentIndexChanged, this, &PictureSizeRow::showPixels);
     connect(width_, &QSpinBox::valueChanged, this, &PictureSizeRow::showPixels);

@@ -11,7 +11,6 @@ class QSpinBox;
 
 // The save dialog's choice of the picture's size: as on screen, twice, four
 // times, or a width in pixels, with the pixels each choice comes to beside it.
-// The choice takes the keyboard focus meant for the row.
 class PictureSizeRow : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +18,8 @@ public:
     PictureSizeRow(const PictureSize& size, QSize area, QWidget* parent);
 
     PictureSize value() const;
-    // The first and last control of the row, for the dialog's tab order.
+    // The first and last control of the row, for the dialog's label and tab
+    // order.
     QWidget* first() const;
     QWidget* last() const;
 

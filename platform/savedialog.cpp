@@ -27,13 +27,14 @@ PictureSizeRow* addSizeRow(QFileDialog& dialog, const PictureSize& size, QSize a
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     auto* row = new PictureSizeRow(size, area, &dialog);
     auto* label = new QLabel(QStringLiteral("大きさ(&Z):"), &dialog);
-    label->setBuddy(row);
+    label->setBuddy(row->first());
     const int at = grid->rowCount();
     grid->addWidget(label, at, 0);
     grid->addWidget(row, at, 1);
     if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo")) {
         QWidget* afterRow = types->nextInFocusChain();
         QWidget::setTabOrder(types, row->first());
+        QWidget::setTabOrder(row->first(), row->last());
         QWidget::setTabOrder(row->last(), afterRow);
     }
     return row;
