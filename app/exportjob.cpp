@@ -24,7 +24,7 @@ void drawPicture(QImage& image, const PatternSettings& pattern, double scale)
 
 WriteResult failure(const QString& fileName, const QString& why)
 {
-    return {false, QStringLiteral("「%1」を保存できません: %2")
+    return {false, QStringLiteral("「%1」を保存できませんでした: %2")
                        .arg(QDir::toNativeSeparators(fileName), why)};
 }
 
@@ -52,23 +52,28 @@ void ExportJob::setStageHook(std::function<void(Stage)> hook) { stageHook_ = std
 // Nothing may escape the thread: every failure becomes a result.
 void ExportJob::run()
 {
+    Picture& picture = order_.picture;
     try {
         enter(Stage::Drawing);
         // A drawing area with no width or no height gives a null picture,
         // which the writer reports with the file's name.
-        QImage image(order_.pixels, QImage::Format_ARGB32_Premultiplied);
-        if (!image.isNull())
-            drawPicture(image, order_.pattern, order_.scale);
+        picture.raster = QImage(order_.pixels, QImage::Format_ARGB32_Premultiplied);
+        if (!picture.raster.isNull())
+            drawPicture(picture.raster, picture.pattern, order_.scale);
         else if (!order_.pixels.isEmpty())
             throw std::bad_alloc();
 
         enter(Stage::Writing);
-        int running = Running;
-        if (!state_.compare_exchange_strong(running, Storing))
-            return report({false, {}}, true);
-        report(writeImage(image, order_.fileName), false);
+        // The file goes to disk only if no cancel has come by then, and a
+        // cancel that comes later is refused.
+        const auto mayStore = [this] {
+            int running = Running;
+            return state_.compare_exchange_strong(running, Storing);
+        };
+        const WriteResult result = writePicture(picture, order_.fileName, mayStore);
+        report(result, state_ == Cancelled);
     } catch (const std::bad_alloc&) {
-        report(failure(order_.fileName, QStringLiteral("メモリーが足りません。")), false);
+        report(failure(order_.fileName, QStringLiteral("メモリが足りません")), false);
     } catch (const std::exception& error) {
         report(failure(order_.fileName, QString::fromLocal8Bit(error.what())), false);
     }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "imagewriter.h"
-#include "pattern.h"
+#include "picturewriter.h"
 
 #include <QObject>
 #include <QSize>
@@ -22,9 +21,9 @@ public:
     enum class Stage { Drawing, Writing };
 
     struct Order {
-        PatternSettings pattern; // as it stood at the click
-        double scale;            // device pixels per logical pixel
-        QSize pixels;            // the picture's size in device pixels
+        Picture picture; // as it stood at the click; the job draws its raster
+        double scale;    // device pixels per logical pixel
+        QSize pixels;    // the raster's size in device pixels
         QString fileName;
     };
 

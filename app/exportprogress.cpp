@@ -37,9 +37,19 @@ std::optional<WriteResult> ExportProgress::run(QWidget* window, ExportJob::Order
 
     std::optional<WriteResult> outcome;
     QEventLoop loop;
-    QObject::connect(&job, &ExportJob::stageChanged, &progress,
-                     [&](ExportJob::Stage stage) { progress.setLabelText(stageText(stage)); });
-    QObject::connect(&progress, &QProgressDialog::canceled, &job, [&] { job.cancel(); });
+    QObject::connect(&job, &ExportJob::stageChanged, &progress, [&](ExportJob::Stage stage) {
+        if (!progress.wasCanceled())
+            progress.setLabelText(stageText(stage));
+    });
+    // An encoder cannot be stopped half way: after a cancel the dialog stays
+    // up, with no button, until the job has let go of the picture.
+    QObject::connect(&progress, &QProgressDialog::canceled, &job, [&] {
+        if (!job.cancel())
+            return;
+        progress.setCancelButton(nullptr);
+        progress.setLabelText(QStringLiteral("キャンセルしています…"));
+        progress.show();
+    });
     QObject::connect(&job, &ExportJob::finished, &loop, [&](const WriteResult& result, bool cancelled) {
         if (!cancelled)
             outcome = result;

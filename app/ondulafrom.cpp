@@ -145,9 +145,9 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
 
 void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
 
-void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternSettings()); }
+void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, currentPattern()); }
 
-PatternSettings TOndulaFrom::patternSettings() const
+PatternSettings TOndulaFrom::currentPattern() const
 {
     return {
         .color1 = ColorButton1->Color(),

@@ -96,8 +96,8 @@ public:
     // Composes the whole picture on `Mcanvas`, laid out by the drawing
     // area's size, from the controls and fields as they are now.
     void Drawall(Canvas& Mcanvas);
-    // Everything Drawall composes from, as the controls and fields hold it now.
-    PatternSettings patternSettings() const;
+    // The pattern as the controls and fields hold it now.
+    PatternSettings currentPattern() const;
     float gettheta(float x, float y);
     void setBalanceMinMax();
 

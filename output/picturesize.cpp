@@ -1,5 +1,7 @@
 #include "picturesize.h"
 
+#include "fileformat.h"
+
 #include <QFileInfo>
 #include <QLocale>
 
@@ -11,22 +13,30 @@
 
 namespace {
 
-// The largest side each format's header or encoder can hold; formats not
-// named here hold more than memory does.
-int largestSide(const QString& suffix)
-{
-    if (suffix == u"gif")
-        return 65535; // 16-bit sizes
-    if (suffix == u"jpg" || suffix == u"jpeg")
-        return 65500; // libjpeg's JPEG_MAX_DIMENSION
-    return 0;
-}
+// A raster format's limits: the largest side its header or encoder can hold,
+// and whether it counts the file's bytes in 32 bits (BMP and classic TIFF,
+// whose pixels are stored uncompressed, up to four bytes each). Formats with
+// no limit here hold more than memory does.
+struct FormatLimits {
+    const char* name;
+    int largestSide;
+    bool bytesIn32Bits;
+};
 
-// BMP and classic TIFF count the file's bytes in 32 bits; their pixels are
-// stored uncompressed, up to four bytes each.
-bool countsBytesIn32Bits(const QString& suffix)
+FormatLimits limitsOf(FileFormat format)
 {
-    return suffix == u"bmp" || suffix == u"tif" || suffix == u"tiff";
+    switch (format) {
+    case FileFormat::Gif:
+        return {"GIF", 65535, false}; // 16-bit sizes
+    case FileFormat::Jpeg:
+        return {"JPEG", 65500, false}; // libjpeg's JPEG_MAX_DIMENSION
+    case FileFormat::Bmp:
+        return {"BMP", 0, true};
+    case FileFormat::Tiff:
+        return {"TIFF", 0, true};
+    default:
+        return {"", 0, false};
+    }
 }
 
 // What one export holds at its peak, per pixel: the drawn picture, the copy
@@ -75,22 +85,22 @@ QSize picturePixels(const PictureSize& size, QSize area)
 
 QString pictureSizeProblem(QSize pixels, const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    const FormatLimits limits = limitsOf(formatFor(fileName));
     const QString name = QFileInfo(fileName).fileName();
     const QString dimensions = QStringLiteral("%1 × %2").arg(pixels.width()).arg(pixels.height());
     const std::int64_t count = std::int64_t(pixels.width()) * pixels.height();
 
-    if (const int side = largestSide(suffix); side && std::max(pixels.width(), pixels.height()) > side)
-        return QStringLiteral("「%1」を保存できません。%2 の画像は幅も高さも %3 ピクセルまでですが、"
+    if (limits.largestSide && std::max(pixels.width(), pixels.height()) > limits.largestSide)
+        return QStringLiteral("「%1」は保存できません: %2 の画像は幅も高さも %3 ピクセルまでですが、"
                               "選んだ大きさは %4 ピクセルです。")
-            .arg(name, suffix.toUpper(), QString::number(side), dimensions);
-    if (countsBytesIn32Bits(suffix) && count * 4 >= (std::int64_t(1) << 32))
-        return QStringLiteral("「%1」を保存できません。%2 のファイルは 4 GiB までですが、"
+            .arg(name, limits.name, QString::number(limits.largestSide), dimensions);
+    if (limits.bytesIn32Bits && count * 4 >= (std::int64_t(1) << 32))
+        return QStringLiteral("「%1」は保存できません: %2 のファイルは 4 GiB までですが、"
                               "%3 ピクセルの画像はそれを超えます。")
-            .arg(name, suffix.toUpper(), dimensions);
+            .arg(name, limits.name, dimensions);
     if (const std::int64_t needed = count * kPeakBytesPerPixel; needed > physicalMemory())
-        return QStringLiteral("「%1」を保存できません。%2 ピクセルの画像を保存するには約 %3 GiB の"
-                              "メモリーが要りますが、このコンピューターのメモリーは %4 GiB です。")
+        return QStringLiteral("「%1」は保存できません: %2 ピクセルの画像を保存するには約 %3 GiB の"
+                              "メモリが要りますが、このコンピューターのメモリは %4 GiB です。")
             .arg(name, dimensions, gigabytes(needed), gigabytes(physicalMemory()));
     return {};
 }

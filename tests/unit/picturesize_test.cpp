@@ -45,14 +45,14 @@ TEST(PictureSize, RefusesWhatTheFormatOrTheMemoryCannotHold)
         {{65535, 1}, "a.gif", ""},
         {{1, 65536}, "a.GIF", "GIF の画像は幅も高さも 65535 ピクセルまで"},
         {{65500, 1}, "a.jpeg", ""},
-        {{65501, 1}, "a.jpg", "JPG の画像は幅も高さも 65500 ピクセルまで"},
+        {{65501, 1}, "a.jpg", "JPEG の画像は幅も高さも 65500 ピクセルまで"},
         {{100000, 1}, "a.png", ""},
         // Four bytes a pixel, counted in 32 bits.
         {{32768, 32767}, "a.bmp", ""},
         {{32768, 32768}, "a.bmp", "BMP のファイルは 4 GiB まで"},
         {{32768, 32768}, "a.tiff", "TIFF のファイルは 4 GiB まで"},
-        {{1000000, 1000000}, "a.png", "メモリーが要りますが"},
-        {{1000000, 1000000}, "a.dat", "メモリーが要りますが"},
+        {{1000000, 1000000}, "a.png", "メモリが要りますが"},
+        {{1000000, 1000000}, "a.dat", "メモリが要りますが"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.pixels.width() << "x" << c.pixels.height());
@@ -61,7 +61,7 @@ TEST(PictureSize, RefusesWhatTheFormatOrTheMemoryCannotHold)
             EXPECT_EQ(problem.toStdString(), "");
         } else {
             EXPECT_TRUE(problem.contains(QString::fromUtf8(c.says))) << problem.toStdString();
-            EXPECT_TRUE(problem.startsWith(QStringLiteral("「%1」").arg(c.name))) << problem.toStdString();
+            EXPECT_TRUE(problem.startsWith(QStringLiteral("「%1」は保存できません: ").arg(c.name))) << problem.toStdString();
         }
     }
 }
