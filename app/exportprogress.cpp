@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <utility>
 
@@ -33,7 +34,12 @@ std::optional<WriteResult> ExportProgress::run(QWidget* window, ExportJob::Order
                              window);
     progress.setWindowTitle(QStringLiteral("画像の保存"));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kQuietMilliseconds);
+    // Shown after a quiet time of our own: QProgressDialog starts counting
+    // its minimum duration only from a first value, which a busy bar has not.
+    QTimer::singleShot(kQuietMilliseconds, &progress, [&] {
+        if (!progress.wasCanceled())
+            progress.show();
+    });
 
     std::optional<WriteResult> outcome;
     QEventLoop loop;
