@@ -29,7 +29,7 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
         error = tr("画像が空です（幅か高さがないか、大きすぎてメモリに確保できませんでした）");
         return false;
     }
-    return encodeRaster(picture.raster, format, picture.scene, bytes, error);
+    return encodeRaster(picture.raster, format, picture.scene, patternColours(picture.pattern), bytes, error);
 }
 
 } // namespace

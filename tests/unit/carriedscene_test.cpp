@@ -46,7 +46,7 @@ TEST_P(CarriedScene, IsAbsentWhenThereIsNone)
     EXPECT_EQ(readCarriedScene(contents(file())), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png"));
+INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg"));
 
 // Formats with no place for text carry nothing and read back as none.
 TEST(CarriedSceneElsewhere, BmpAndGifCarryNone)
