@@ -1,6 +1,6 @@
 #include "exportjob.h"
 
-#include "rastercanvas.h"
+#include "picture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,13 +13,14 @@
 namespace {
 
 // The one place the export draws: the pattern laid out by the logical
-// drawing area, at `scale` device pixels per logical pixel.
+// drawing area, at `scale` device pixels per logical pixel, on threads of
+// the job's own, so that the window's paints never wait for it.
 void drawPicture(QImage& image, const PatternSettings& pattern, double scale)
 {
-    if (scale != 1)
-        throw std::runtime_error("scaled drawing is not available");
-    RasterCanvas canvas(image);
-    composePattern(canvas, pattern);
+    BandPool pool;
+    RasterOptions options;
+    options.map.scale = scale;
+    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, pattern); }, options);
 }
 
 WriteResult failure(const QString& fileName, const QString& why)

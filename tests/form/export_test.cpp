@@ -2,7 +2,7 @@
 #include "formprobe.h"
 #include "ondulafrom.h"
 #include "paintbox.h"
-#include "rastercanvas.h"
+#include "picture.h"
 #include "savedialog.h"
 #include "shownmessages.h"
 
@@ -109,10 +109,8 @@ protected:
     QImage screenPicture()
     {
         QImage image(f.pb1->size(), QImage::Format_ARGB32_Premultiplied);
-        {
-            RasterCanvas canvas(image); // the canvas the paint box draws with
-            f.Drawall(canvas);
-        }
+        BandPool pool;
+        renderPicture(image, pool, [&](Canvas& canvas) { f.Drawall(canvas); });
         return image;
     }
 
