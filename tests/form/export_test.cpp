@@ -8,9 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
-#include <QComboBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -68,6 +68,15 @@ std::function<void(QFileDialog&)> size(int index, const char* width = "")
             QTest::keyClicks(box, width);
         }
     };
+}
+
+// The pattern drawn off screen at `scale` device pixels per logical pixel.
+QImage offscreen(const PatternSettings& pattern, QSize pixels, double scale)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    BandPool pool;
+    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, pattern); }, {.map = {scale, 0}});
+    return image;
 }
 
 class Export : public testing::Test {
@@ -256,6 +265,34 @@ TEST_F(Export, AfterTheWindowGrowsTheImageGrowsByAsMuch)
     const QImage after = readBack("after.png");
     EXPECT_EQ(after.size() - before.size(), QSize(200, 100));
     EXPECT_EQ(after, screenPicture());
+}
+
+TEST_F(Export, SavesAtTheChosenSizeTheSamePictureWithFinerPixels)
+{
+    struct Case {
+        int size;
+        const char* width;
+        const char* name;
+        QSize pixels;
+        double scale;
+    };
+    const Case cases[] = {
+        {1, "", "twice.png", {1280, 1200}, 2},
+        {2, "", "four.tif", {2560, 2400}, 4},
+        // 600 × 1000 / 640 = 937.5, rounded to the even neighbour.
+        {3, "1000", "wide.png", {1000, 938}, 1000.0 / 640},
+        {3, "1000", "wide.tif", {1000, 938}, 1000.0 / 640},
+    };
+    const PatternSettings pattern = f.currentPattern();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseSize = size(c.size, c.width);
+        save(c.name);
+        EXPECT_EQ(messages.take(), QStringList());
+        const QImage back = readBack(c.name);
+        ASSERT_EQ(back.size(), c.pixels);
+        EXPECT_EQ(back, offscreen(pattern, c.pixels, c.scale));
+    }
 }
 
 TEST_F(Export, ASizeTheFormatOrTheMemoryCannotHoldIsRefusedBeforeAnyWork)
