@@ -3,7 +3,6 @@
 #include "picture.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 
 #include <exception>
@@ -64,6 +63,10 @@ void ExportJob::run()
         else if (!order_.pixels.isEmpty())
             throw std::bad_alloc();
 
+        // Drawing cannot stop half way, but a cancel that came meanwhile
+        // spares the encoding.
+        if (state_ == Cancelled)
+            return report({false, {}}, true);
         enter(Stage::Writing);
         // The file goes to disk only if no cancel has come by then, and a
         // cancel that comes later is refused.
