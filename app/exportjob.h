@@ -13,8 +13,8 @@
 // One picture drawn and written on a thread of its own, as Qt's mandelbrot
 // example renders: the GUI thread hands over plain values, and the outcome,
 // failures included, comes back to it as a signal. A cancel holds the file
-// back up to the moment the old one is replaced; after that it comes too late
-// and the file is saved.
+// back until the encoded file starts going to disk; after that it comes too
+// late and the file is saved.
 class ExportJob : public QObject {
     Q_OBJECT
 public:
