@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,13 +10,20 @@ Panel::Panel(QWidget* parent, QColor fill, QColor border)
     setMouseTracking(true);
 }
 
+// Qt holds a hidden widget's resize event back until it is shown; the
+// form lays itself out before it is first shown and needs the event then.
 void Panel::setBounds(const QRect& bounds)
 {
-    const QSize old = geometry().size();
+    const QSize old = size();
     setGeometry(bounds);
-    if (bounds.size() != old)
-        emit resized();
+    if (!testAttribute(Qt::WA_PendingResizeEvent))
+        return;
+    setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent event(size(), old);
+    QCoreApplication::sendEvent(this, &event);
 }
+
+void Panel::resizeEvent(QResizeEvent* /*event*/) { emit resized(); }
 
 void Panel::paintEvent(QPaintEvent* /*event*/)
 {
@@ -23,6 +31,13 @@ void Panel::paintEvent(QPaintEvent* /*event*/)
     painter.fillRect(rect(), fill_);
     painter.setPen(border_);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// The drawing area knows the three buttons only; Back, Forward and the
+// like neither start nor end a drag.
+bool Panel::isKnownButton(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
 }
 
 bool Panel::contains(QPointF pos) const
@@ -40,6 +55,8 @@ void Panel::reportLeave()
 
 void Panel::mousePressEvent(QMouseEvent* event)
 {
+    if (!isKnownButton(event->button()))
+        return;
     pointerInside_ = true;
     emit mousePressed(event->button(), event->modifiers(), event->position());
 }
@@ -59,6 +76,8 @@ void Panel::mouseMoveEvent(QMouseEvent* event)
 
 void Panel::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (!isKnownButton(event->button()))
+        return;
     if (contains(event->position()))
         emit mouseReleased(event->button(), event->modifiers(), event->position());
     else

@@ -25,41 +25,21 @@ TrackBar::TrackBar(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-float TrackBar::Min() const
-{
-    return m_min;
-}
-
-float TrackBar::Max() const
-{
-    return m_max;
-}
-
-float TrackBar::Value() const
-{
-    return m_value;
-}
-
-float TrackBar::Frequency() const
-{
-    return m_frequency;
-}
-
 void TrackBar::setMin(float min)
 {
-    if (min == m_min)
+    if (min == min_)
         return;
-    m_min = min;
-    m_max = std::max(m_max, m_min);
+    min_ = min;
+    max_ = std::max(max_, min_);
     rangeChanged();
 }
 
 void TrackBar::setMax(float max)
 {
-    if (max == m_max)
+    if (max == max_)
         return;
-    m_max = max;
-    m_min = std::min(m_min, m_max);
+    max_ = max;
+    min_ = std::min(min_, max_);
     rangeChanged();
 }
 
@@ -70,7 +50,7 @@ void TrackBar::setValue(float value)
 
 void TrackBar::setFrequency(float frequency)
 {
-    m_frequency = frequency;
+    frequency_ = frequency;
 }
 
 QSize TrackBar::sizeHint() const
@@ -87,18 +67,18 @@ QSize TrackBar::minimumSizeHint() const
 // rounded to float only once.
 float TrackBar::snappedAndClamped(long double value) const
 {
-    if (m_frequency != 0) {
-        const long double frequency = m_frequency;
+    if (frequency_ != 0) {
+        const long double frequency = frequency_;
         value = std::nearbyint(value / frequency) * frequency;
     }
-    return std::clamp(static_cast<float>(value), m_min, m_max);
+    return std::clamp(static_cast<float>(value), min_, max_);
 }
 
 void TrackBar::setValueByUser(long double value)
 {
-    const float previous = m_value;
+    const float previous = value_;
     storeValue(snappedAndClamped(value));
-    if (m_value != previous)
+    if (value_ != previous)
         emit changed();
 }
 
@@ -106,15 +86,15 @@ void TrackBar::setValueByUser(long double value)
 // without a signal; the thumb's place on the track changes either way.
 void TrackBar::rangeChanged()
 {
-    storeValue(std::clamp(m_value, m_min, m_max));
+    storeValue(std::clamp(value_, min_, max_));
     update();
 }
 
 void TrackBar::storeValue(float value)
 {
-    if (value == m_value)
+    if (value == value_)
         return;
-    m_value = value;
+    value_ = value;
     update();
 }
 
@@ -132,9 +112,9 @@ qreal TrackBar::trackSpan() const
 
 qreal TrackBar::thumbCentre() const
 {
-    if (m_max == m_min)
+    if (max_ == min_)
         return trackLeft();
-    const long double fraction = (static_cast<long double>(m_value) - m_min) / (static_cast<long double>(m_max) - m_min);
+    const long double fraction = (static_cast<long double>(value_) - min_) / (static_cast<long double>(max_) - min_);
     return trackLeft() + static_cast<qreal>(fraction * trackSpan());
 }
 
@@ -146,9 +126,9 @@ QRectF TrackBar::thumbRect() const
 long double TrackBar::valueAt(qreal x) const
 {
     if (trackSpan() == 0)
-        return m_min;
+        return min_;
     const long double fraction = static_cast<long double>(x - trackLeft()) / trackSpan();
-    return m_min + fraction * (static_cast<long double>(m_max) - m_min);
+    return min_ + fraction * (static_cast<long double>(max_) - min_);
 }
 
 void TrackBar::paintEvent(QPaintEvent* /*event*/)
@@ -190,22 +170,22 @@ void TrackBar::mousePressEvent(QMouseEvent* event)
         return;
     }
     const qreal x = event->position().x();
-    m_dragging = true;
+    dragging_ = true;
     if (thumbRect().contains(event->position())) {
-        m_grabOffset = x - thumbCentre();
+        grabOffset_ = x - thumbCentre();
     } else {
-        m_grabOffset = 0;
+        grabOffset_ = 0;
         setValueByUser(valueAt(x));
     }
 }
 
 void TrackBar::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging) {
+    if (!dragging_) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    setValueByUser(valueAt(event->position().x() - m_grabOffset));
+    setValueByUser(valueAt(event->position().x() - grabOffset_));
 }
 
 void TrackBar::mouseReleaseEvent(QMouseEvent* event)
@@ -214,7 +194,7 @@ void TrackBar::mouseReleaseEvent(QMouseEvent* event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    m_dragging = false;
+    dragging_ = false;
 }
 
 void TrackBar::keyPressEvent(QKeyEvent* event)
@@ -222,17 +202,17 @@ void TrackBar::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        setValueByUser(static_cast<long double>(m_value) - m_frequency);
+        setValueByUser(static_cast<long double>(value_) - frequency_);
         break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        setValueByUser(static_cast<long double>(m_value) + m_frequency);
+        setValueByUser(static_cast<long double>(value_) + frequency_);
         break;
     case Qt::Key_Home:
-        setValueByUser(m_min);
+        setValueByUser(min_);
         break;
     case Qt::Key_End:
-        setValueByUser(m_max);
+        setValueByUser(max_);
         break;
     default:
         QWidget::keyPressEvent(event);

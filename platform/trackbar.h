@@ -13,10 +13,10 @@ class TrackBar : public QWidget {
 public:
     explicit TrackBar(QWidget* parent = nullptr);
 
-    float Min() const;
-    float Max() const;
-    float Value() const;
-    float Frequency() const;
+    float Min() const { return min_; }
+    float Max() const { return max_; }
+    float Value() const { return value_; }
+    float Frequency() const { return frequency_; }
 
     // The setters never emit changed(). A Min above Value or a Max below it
     // moves Value to that end; Min and Max never cross each other (the one
@@ -55,11 +55,11 @@ private:
     QRectF thumbRect() const;
     long double valueAt(qreal x) const;
 
-    float m_min = 0;
-    float m_max = 10;
-    float m_value = 0;
-    float m_frequency = 1;
+    float min_ = 0;
+    float max_ = 10;
+    float value_ = 0;
+    float frequency_ = 1;
 
-    bool m_dragging = false;
-    qreal m_grabOffset = 0; // pointer x minus thumb centre at the press
+    bool dragging_ = false;
+    qreal grabOffset_ = 0; // pointer x minus thumb centre at the press
 };

@@ -100,6 +100,18 @@ TEST_F(Parameters, GrowingRangeOrHeightOnlyResizeKeepsThePosition)
     EXPECT_EQ(f.tbBalance->Value(), 13.0f);
 }
 
+// The drawing area's own resize runs Panel2Resize, however its size was
+// changed, and once per change.
+TEST_F(Parameters, SettingTheDrawingAreasGeometryRunsItsResizeHandlerOnce)
+{
+    QSignalSpy resizes(f.Panel2, &Panel::resized);
+    f.Panel2->setGeometry(0, 0, 840, 600);
+    EXPECT_EQ(resizes.count(), 1);
+    EXPECT_EQ(f.tbBalance->Max(), 17.0f); // 0.52 x 840 / 26 = 16.8
+    f.Panel2->setGeometry(0, 0, 840, 600);
+    EXPECT_EQ(resizes.count(), 1);
+}
+
 TEST_F(Parameters, NarrowAreaCollapsesTheRangeForGood)
 {
     keys(f.tbBalance, Qt::Key_Right, 5);

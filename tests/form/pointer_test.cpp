@@ -165,6 +165,29 @@ TEST_F(Pointer, APressWhileHoldingSwitchesTheDrag)
     EXPECT_FALSE(p.Lon() || p.Ron());
 }
 
+// Back, Forward and the like are not the drawing area's buttons: neither
+// their press (with Shift, which would turn) nor their release touches the
+// left drag under way.
+TEST_F(Pointer, OtherButtonsDuringALeftDragChangeNothing)
+{
+    for (const Qt::MouseButton other : {Qt::BackButton, Qt::ForwardButton}) {
+        for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ShiftModifier}}) {
+            SCOPED_TRACE(testing::Message() << other << " " << mods);
+            p.dx2() = 100;
+            press(Qt::LeftButton, {300, 300});
+            QTest::mousePress(f.Panel2, other, mods, {300, 300});
+            EXPECT_TRUE(p.Lon());
+            EXPECT_FALSE(p.Ron());
+            QTest::mouseRelease(f.Panel2, other, mods, {300, 300});
+            EXPECT_TRUE(p.NowmouseDown() && p.Lon());
+            move({310, 300});
+            EXPECT_EQ(p.dx2(), 110.0f);
+            EXPECT_EQ(p.rt2(), 0.0f);
+            release(Qt::LeftButton, {310, 300});
+        }
+    }
+}
+
 TEST_F(Pointer, DraggingOutEndsTheDragAndComingBackMovesNothing)
 {
     press(Qt::LeftButton, {300, 300});

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# cpack -G DEB makes a package that holds the installed files and depends
+# on the Qt libraries (worked out from the binaries), the Japanese font and
+# Qt's TIFF plugin. Arguments: the build folder, 1 if ondula-render is built.
+build=$1 with_cli=$2
+here=$(dirname "$0")
+source "$here/../e2e/lib.sh"
+source "$here/expected.sh"
+
+(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
+deb=$(ls "$work"/deb/ondula_*.deb)
+
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | LC_ALL=C sort >"$work/got"
+expected_files "$with_cli" >"$work/want"
+diff -u "$work/want" "$work/got" || fail "the package holds other files than expected"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 fonts-ipafont-gothic qt6-image-formats-plugins; do
+  [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "section $(dpkg-deb -f "$deb" Section)"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
+echo "package: ok ($(basename "$deb"): Depends $depends)"
