@@ -1,8 +1,11 @@
-// Saving the picture: it is composed once more off screen at the drawing
-// area's size, then written under the name the user confirms, with its
-// scene inside.
+// Saving the picture: the pattern as it stands at the click is drawn again
+// off screen at the size chosen in the dialog and written under the name the
+// user confirms, with its scene inside.
 #include "ondulafrom.h"
 
+#include "exportprogress.h"
+#include "paintbox.h"
+#include "picturesize.h"
 #include "picturewriter.h"
 #include "savedialog.h"
 #include "scenewriter.h"
@@ -11,16 +14,21 @@
 
 void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
 {
-    // Drawn with the screen's canvas, and finished before the dialog opens:
-    // what is saved is the pattern as it stood at the click. A null picture
-    // (no width or height, or too large) still asks for a name, and the
-    // writer then says why nothing could be saved there.
-    const Picture picture{.raster = currentPicture(),
-                          .pattern = currentPattern(),
-                          .scene = writeScene(currentScene())};
+    // The window takes events while an export runs; one export at a time.
+    if (exportProgress_->busy())
+        return;
+    // What is saved is the pattern as it stood at the click, whatever happens
+    // on screen while the dialogs are open; the raster is drawn by the export
+    // at the size chosen. Widget sizes are whole pixels, so the drawing area's
+    // size needs no rounding.
+    const Picture picture{.raster = {}, .pattern = currentPattern(), .scene = writeScene(currentScene())};
+    const QSize area = pb1->size();
+    SaveDialog1->setAreaSize(area);
     if (!SaveDialog1->Execute(this))
         return;
-    const WriteResult result = writePicture(picture, SaveDialog1->FileName());
-    if (!result.ok)
-        QMessageBox::warning(this, windowTitle(), result.error);
+    const PictureSize size = SaveDialog1->Size();
+    const std::optional<WriteResult> result = exportProgress_->run(
+        this, {picture, pictureScale(size, area), picturePixels(size, area), SaveDialog1->FileName()});
+    if (result && !result->ok)
+        QMessageBox::warning(this, windowTitle(), result->error);
 }

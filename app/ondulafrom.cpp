@@ -2,10 +2,10 @@
 
 #include "colorbutton.h"
 #include "colorpanel.h"
+#include "exportprogress.h"
 #include "opendialog.h"
 #include "paintbox.h"
 #include "panel.h"
-#include "pattern.h"
 #include "savedialog.h"
 #include "trackbar.h"
 
@@ -29,7 +29,7 @@ constexpr QSize kColorPanelSize{110, 112};
 
 } // namespace
 
-TOndulaFrom::TOndulaFrom()
+TOndulaFrom::TOndulaFrom() : exportProgress_(std::make_unique<ExportProgress>())
 {
     resize(kDesignedClientSize);
     buildControls();

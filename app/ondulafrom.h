@@ -14,6 +14,7 @@
 class ColorButton;
 class ColorPanel;
 class DiagonalLine;
+class ExportProgress;
 class GroupBox;
 class OpenDialog;
 class PaintBox;
@@ -160,6 +161,7 @@ private:
     // The outer size FormCreate asked for, until the window manager's frame
     // is known and the client area has been fitted inside it.
     std::optional<QSize> pendingOuterSize_;
+    std::unique_ptr<ExportProgress> exportProgress_;
 
     float dx2 = 0;
     float dy2 = 0;

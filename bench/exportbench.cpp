@@ -1,8 +1,8 @@
 // Times encoding one large picture to memory, once, by our PNG path and by
 // Qt's PNG writer, and prints one summary line with the sizes of both files.
 #include "patternexamples.h"
-#include "pngencoder.h"
 #include "picture.h"
+#include "pngencoder.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -39,13 +39,18 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
 
 } // namespace
 
-WriteResult writePicture(const Picture& picture, const QString& fileName)
+WriteResult writePicture(const Picture& picture, const QString& fileName,
+                         const std::function<bool()>& mayStore)
 {
     QString error;
     try {
         QByteArray bytes;
-        if (encode(picture, formatFor(fileName), bytes, error) && storeAtomically(bytes, fileName, error))
-            return {true, {}};
+        if (encode(picture, formatFor(fileName), bytes, error)) {
+            if (mayStore && !mayStore())
+                return {false, {}};
+            if (storeAtomically(bytes, fileName, error))
+                return {true, {}};
+        }
     } catch (const std::bad_alloc&) {
         error = tr("画像を符号化するためのメモリが足りません");
     }

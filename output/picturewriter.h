@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 // One picture to save, in the forms the formats need.
 struct Picture {
     QImage raster;           // the picture as drawn (any device scale), for PNG/BMP/GIF/JPEG/TIFF
@@ -25,4 +27,8 @@ struct WriteResult {
 // extension, or none, gets PNG data under exactly that name. Every format
 // but BMP and GIF carries `scene` inside (see carriedscene.h). An existing file is replaced only once the new one is
 // complete: after a failure the folder holds exactly what it held before.
-WriteResult writePicture(const Picture& picture, const QString& fileName);
+// `mayStore`, when given, is asked once the file is complete in memory, right
+// before it goes to disk: false stops there, the folder as it was, with a
+// result that is not ok and has no error.
+WriteResult writePicture(const Picture& picture, const QString& fileName,
+                         const std::function<bool()>& mayStore = {});

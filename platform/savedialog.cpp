@@ -1,7 +1,12 @@
 #include "savedialog.h"
 
+#include "picturesizerow.h"
+
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QStringList>
 
 #include <utility>
@@ -12,6 +17,27 @@ const QStringList& filters()
 {
     static const QStringList list{"PNG (*.png)", "BMP (*.bmp)", "GIF (*.gif)", "JPG (*.jpg)", "TIF (*.tif)"};
     return list;
+}
+
+// Adds the size row below the type row of Qt's own dialog: label on the
+// left with the others, the choice under the type list, reached by Alt+Z and
+// next after the type list by Tab.
+PictureSizeRow* addSizeRow(QFileDialog& dialog, const PictureSize& size, QSize area)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    auto* row = new PictureSizeRow(size, area, &dialog);
+    auto* label = new QLabel(QStringLiteral("大きさ(&Z):"), &dialog);
+    label->setBuddy(row->first());
+    const int at = grid->rowCount();
+    grid->addWidget(label, at, 0);
+    grid->addWidget(row, at, 1);
+    if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo")) {
+        QWidget* afterRow = types->nextInFocusChain();
+        QWidget::setTabOrder(types, row->first());
+        QWidget::setTabOrder(row->first(), row->last());
+        QWidget::setTabOrder(row->last(), afterRow);
+    }
+    return row;
 }
 
 } // namespace
@@ -32,16 +58,22 @@ bool SaveDialog::Execute(QWidget* parent)
     dialog.selectNameFilter(filters().value(filterIndex_ - 1));
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
+    const PictureSizeRow* sizeRow = addSizeRow(dialog, size_, area_);
 
     if (runner_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     fileName_ = dialog.selectedFiles().constFirst();
     filterIndex_ = static_cast<int>(filters().indexOf(dialog.selectedNameFilter())) + 1;
+    size_ = sizeRow->value();
     return true;
 }
 
 QString SaveDialog::FileName() const { return fileName_; }
 
 int SaveDialog::FilterIndex() const { return filterIndex_; }
+
+PictureSize SaveDialog::Size() const { return size_; }
+
+void SaveDialog::setAreaSize(QSize area) { area_ = area; }
 
 void SaveDialog::setRunner(Runner runner) { runner_ = std::move(runner); }

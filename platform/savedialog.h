@@ -1,5 +1,8 @@
 #pragma once
 
+#include "picturesize.h"
+
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -8,9 +11,10 @@ class QFileDialog;
 class QWidget;
 
 // The program's save-file dialog: the five image types, "png" appended to a
-// name typed without an extension, no question before replacing a file.
-// It remembers the last confirmed path and type for as long as it lives and
-// proposes them the next time; a cancel changes neither.
+// name typed without an extension, no question before replacing a file, and
+// a row below the type for the picture's size. It remembers the last
+// confirmed path, type and size for as long as it lives and proposes them the
+// next time; a cancel changes none of them.
 class SaveDialog {
 public:
     // Shows the configured dialog and returns its QDialog::DialogCode; the
@@ -25,11 +29,17 @@ public:
     QString FileName() const;
     // The last selected type, 1-based in the order PNG, BMP, GIF, JPG, TIF.
     int FilterIndex() const;
+    // The last confirmed size; as on screen until the first confirmation.
+    PictureSize Size() const;
+    // The drawing area's size, which the size row scales to show the pixels.
+    void setAreaSize(QSize area);
 
     void setRunner(Runner runner);
 
 private:
     QString fileName_;
     int filterIndex_ = 1;
+    PictureSize size_;
+    QSize area_;
     Runner runner_;
 };

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The save button, answered through the real file dialog with a typed path,
-# writes the drawing area as it is on screen, in the format of the extension.
+# writes the drawing area as it is on screen, in the format of the extension,
+# or at the size chosen in the dialog's size row.
 ONDULA=$(realpath "$1")
+REFERENCE=$(realpath "$2")
 source "$(dirname "$0")/lib.sh"
 
 # The dialog opens on the current folder and keeps its history in the
@@ -18,13 +20,14 @@ wait_for() {
 dialog_open() { xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1; }
 dialog_closed() { ! dialog_open; }
 
-# save FILE: clicks "画像の保存", types FILE over what the dialog proposes,
-# confirms with Enter and waits for the file.
+# save FILE [KEY...]: clicks "画像の保存", types FILE over what the dialog
+# proposes, presses the KEYs, confirms with Enter and waits for the file.
 save() {
   xdotool mousemove 696 368 click 1
   wait_for "no save dialog appeared" dialog_open
   settle
   xdotool key ctrl+a type "$1"
+  [ $# -lt 2 ] || xdotool key "${@:2}"
   xdotool key Return
   wait_for "$1 was not written" test -s "$1"
   wait_for "the save dialog did not close" dialog_closed
@@ -80,4 +83,13 @@ for f in svg pdf; do
   diff=$(mean_difference "$work/area.png" "$work/$f.png")
   awk -v d="$diff" 'BEGIN { exit !(d != "" && d < 0.01) }' || fail "$f: mean difference $diff from the screen"
 done
+
+# Alt+Z goes to the size row; its second choice is "×2": the same picture
+# with twice the pixels each way, as an off-screen render at scale 2 draws it.
+save "$work/twice.png" alt+z Down
+[ "$(identify -format '%m %wx%h' "$work/twice.png")" = "PNG 1280x1200" ] ||
+  fail "twice.png is $(identify -format '%m %wx%h' "$work/twice.png")"
+"$REFERENCE" "$work/ref.png" scale=2
+differ=$(compare -metric AE "$work/twice.png" "$work/ref.png" null: 2>&1 || true)
+[ "$differ" = 0 ] || fail "twice.png: $differ pixels differ from the render at scale 2"
 echo "export: ok"

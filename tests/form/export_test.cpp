@@ -1,4 +1,5 @@
 #include "colorbutton.h"
+#include "formprobe.h"
 #include "ondulafrom.h"
 #include "paintbox.h"
 #include "picture.h"
@@ -7,16 +8,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -44,6 +52,32 @@ bool hasAlpha(const QImage& image, int alpha)
     return false;
 }
 
+// Picks size `index` in the dialog's size row as a user would, by keyboard
+// (0 as on screen, 1 twice, 2 four times, 3 a width), and types `width`.
+std::function<void(QFileDialog&)> size(int index, const char* width = "")
+{
+    return [=](QFileDialog& dialog) {
+        auto* choice = dialog.findChild<QComboBox*>("pictureSize");
+        QTest::keyClick(choice, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(choice, Qt::Key_Down);
+        if (*width) {
+            auto* box = dialog.findChild<QSpinBox*>("pictureWidth");
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, width);
+        }
+    };
+}
+
+// The pattern drawn off screen at `scale` device pixels per logical pixel.
+QImage offscreen(const PatternSettings& pattern, QSize pixels, double scale)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    BandPool pool;
+    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, pattern); }, {.map = {scale, 0}});
+    return image;
+}
+
 class Export : public testing::Test {
 protected:
     void SetUp() override
@@ -64,6 +98,8 @@ protected:
             proposedType = dialog.selectedNameFilter();
             if (whileOpen)
                 whileOpen();
+            if (chooseSize)
+                chooseSize(dialog);
             if (!type.isEmpty())
                 dialog.selectNameFilter(type);
             if (name.isEmpty()) {
@@ -104,6 +140,8 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
+    // Picks the picture's size in the open dialog; as on screen when empty.
+    std::function<void(QFileDialog&)> chooseSize;
     TOndulaFrom f;
     QTemporaryDir dir;
     ShownMessages messages;
@@ -226,6 +264,95 @@ TEST_F(Export, AfterTheWindowGrowsTheImageGrowsByAsMuch)
     const QImage after = readBack("after.png");
     EXPECT_EQ(after.size() - before.size(), QSize(200, 100));
     EXPECT_EQ(after, screenPicture());
+}
+
+TEST_F(Export, SavesAtTheChosenSizeTheSamePictureWithFinerPixels)
+{
+    struct Case {
+        int size;
+        const char* width;
+        const char* name;
+        QSize pixels;
+        double scale;
+    };
+    const Case cases[] = {
+        {1, "", "twice.png", {1280, 1200}, 2},
+        {2, "", "four.tif", {2560, 2400}, 4},
+        // 600 × 1000 / 640 = 937.5, rounded to the even neighbour.
+        {3, "1000", "wide.png", {1000, 938}, 1000.0 / 640},
+        {3, "1000", "wide.tif", {1000, 938}, 1000.0 / 640},
+    };
+    const PatternSettings pattern = f.currentPattern();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseSize = size(c.size, c.width);
+        save(c.name);
+        EXPECT_EQ(messages.take(), QStringList());
+        const QImage back = readBack(c.name);
+        ASSERT_EQ(back.size(), c.pixels);
+        EXPECT_EQ(back, offscreen(pattern, c.pixels, c.scale));
+    }
+}
+
+TEST_F(Export, ASizeTheFormatOrTheMemoryCannotHoldIsRefusedBeforeAnyWork)
+{
+    struct Case {
+        const char* width;
+        const char* name;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"70000", "huge.gif", "GIF の画像は幅も高さも 65535 ピクセルまで"},
+        {"65501", "huge.jpg", "JPEG の画像は幅も高さも 65500 ピクセルまで"},
+        {"1000000", "huge.png", "メモリが要りますが"},
+    };
+    std::atomic<bool> worked = false;
+    FormProbe{f}.exportProgress().setStageHook([&](ExportJob::Stage) { worked = true; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray old = "the file that was there before\n";
+        putFile(c.name, old);
+        chooseSize = size(3, c.width);
+        save(c.name);
+
+        const QStringList shown = messages.take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(c.says))) << shown[0].toStdString();
+        EXPECT_EQ(contents(c.name), old);
+        EXPECT_FALSE(worked);
+    }
+}
+
+TEST_F(Export, ACancelledExportLeavesTheOldFileByteForByte)
+{
+    const QByteArray old = "the file that was there before\n";
+    putFile("picture.png", old);
+    // The job waits before it writes until the cancel has been clicked.
+    std::atomic<bool> cancelled = false;
+    FormProbe{f}.exportProgress().setStageHook([&](ExportJob::Stage stage) {
+        for (int i = 0; stage == ExportJob::Stage::Writing && !cancelled && i < 2000; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    QStringList texts;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                progress && progress->isVisible() && !cancelled) {
+                auto* button = progress->findChild<QPushButton*>();
+                texts = QStringList{progress->windowTitle(), progress->labelText(), button->text()};
+                QTest::mouseClick(button, Qt::LeftButton);
+                cancelled = true;
+            }
+    });
+    canceller.start(10);
+    save("picture.png");
+
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("画像の保存"), QStringLiteral("ファイルに書き込んでいます…"),
+                                  QStringLiteral("キャンセル")}));
+    EXPECT_EQ(messages.take(), QStringList());
+    EXPECT_EQ(entries(), QStringList{"picture.png"});
+    EXPECT_EQ(contents("picture.png"), old);
 }
 
 } // namespace

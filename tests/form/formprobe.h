@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exportprogress.h"
 #include "ondulafrom.h"
 
 // Reads and sets the form's private state for the tests.
@@ -18,4 +19,5 @@ struct FormProbe {
     ColorButton* cbutton() const { return f.cbutton; }
     int figure1() const { return f.figure1; }
     int figure2() const { return f.figure2; }
+    ExportProgress& exportProgress() { return *f.exportProgress_; }
 };

@@ -1,11 +1,16 @@
 #include "savedialog.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 // Lets GoogleTest show paths as text.
@@ -96,6 +101,96 @@ TEST(SaveDialog, ProposesTheLastConfirmedPathAndType)
         EXPECT_EQ(saveDialog.FileName(), inDir(step.rememberedName));
         EXPECT_EQ(saveDialog.FilterIndex(), step.rememberedType);
     }
+}
+
+// The size row as the user sees it in one opening of the dialog.
+struct SizeRow {
+    QComboBox* choice;
+    QSpinBox* width;
+    QString pixels; // the label of the size the choice comes to
+
+    explicit SizeRow(QFileDialog& dialog)
+        : choice(dialog.findChild<QComboBox*>("pictureSize")), width(dialog.findChild<QSpinBox*>("pictureWidth"))
+    {
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->text().endsWith(QStringLiteral("ピクセル")))
+                pixels = label->text();
+    }
+};
+
+TEST(SaveDialog, OffersTheSizeBelowTheTypeReachedByKeyboard)
+{
+    SaveDialog saveDialog;
+    saveDialog.setAreaSize({640, 600});
+    saveDialog.setRunner([&](QFileDialog& dialog) {
+        const SizeRow row(dialog);
+        EXPECT_EQ(row.choice->count(), 4);
+        EXPECT_EQ(row.choice->currentText(), QStringLiteral("画面と同じ"));
+        EXPECT_FALSE(row.width->isEnabled());
+        EXPECT_EQ(row.pixels, QStringLiteral("640 × 600 ピクセル"));
+        // Tab goes from the type list to the size and on to the width.
+        EXPECT_EQ(dialog.findChild<QComboBox*>("fileTypeCombo")->nextInFocusChain(), row.choice);
+        EXPECT_EQ(row.choice->nextInFocusChain(), row.width);
+        // Alt+Z goes to the size.
+        const auto labels = dialog.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->text() == QStringLiteral("大きさ(&Z):") && label->buddy() == row.choice;
+        }));
+        return int(QDialog::Rejected);
+    });
+    saveDialog.Execute(nullptr);
+}
+
+TEST(SaveDialog, RemembersTheConfirmedSize)
+{
+    QTemporaryDir dir;
+    SaveDialog saveDialog;
+    saveDialog.setAreaSize({640, 600});
+    QString shown;
+    // Picks the size `index` (typing `width` for a chosen width), notes the
+    // pixels shown, then confirms or cancels.
+    const auto answer = [&](int index, const char* width, bool confirm) {
+        saveDialog.setRunner([=, &dir, &shown](QFileDialog& dialog) {
+            SizeRow row(dialog);
+            QTest::keyClick(row.choice, Qt::Key_Home);
+            for (int i = 0; i < index; ++i)
+                QTest::keyClick(row.choice, Qt::Key_Down);
+            if (*width) {
+                QTest::keyClick(row.width, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(row.width, width);
+            }
+            shown = SizeRow(dialog).pixels;
+            dialog.selectFile(dir.filePath("picture.png"));
+            if (confirm)
+                static_cast<QDialog&>(dialog).accept();
+            else
+                dialog.reject();
+            return dialog.result();
+        });
+        saveDialog.Execute(nullptr);
+    };
+    using Kind = PictureSize::Kind;
+    answer(2, "", true);
+    EXPECT_EQ(shown, QStringLiteral("2560 × 2400 ピクセル"));
+    EXPECT_EQ(saveDialog.Size().kind, Kind::Quadruple);
+
+    // 600 × 1000 / 640 = 937.5, rounded to the even neighbour.
+    answer(3, "1000", false);
+    EXPECT_EQ(shown, QStringLiteral("1000 × 938 ピクセル"));
+    EXPECT_EQ(saveDialog.Size().kind, Kind::Quadruple);
+
+    answer(3, "1000", true);
+    EXPECT_EQ(saveDialog.Size(), (PictureSize{Kind::Width, 1000}));
+
+    // The next dialog opens on the width last confirmed.
+    saveDialog.setRunner([&](QFileDialog& dialog) {
+        const SizeRow row(dialog);
+        EXPECT_EQ(row.choice->currentText(), QStringLiteral("幅を指定"));
+        EXPECT_TRUE(row.width->isEnabled());
+        EXPECT_EQ(row.width->value(), 1000);
+        return int(QDialog::Rejected);
+    });
+    saveDialog.Execute(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#include "picturesize.h"
+
+#include "fileformat.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// A raster format's limits: the largest side its header or encoder can hold,
+// and whether it counts the file's bytes in 32 bits (BMP and classic TIFF,
+// whose pixels are stored uncompressed, up to four bytes each). Formats with
+// no limit here hold more than memory does.
+struct FormatLimits {
+    const char* name;
+    int largestSide;
+    bool bytesIn32Bits;
+};
+
+FormatLimits limitsOf(FileFormat format)
+{
+    switch (format) {
+    case FileFormat::Gif:
+        return {"GIF", 65535, false}; // 16-bit sizes
+    case FileFormat::Jpeg:
+        return {"JPEG", 65500, false}; // libjpeg's JPEG_MAX_DIMENSION
+    case FileFormat::Bmp:
+        return {"BMP", 0, true};
+    case FileFormat::Tiff:
+        return {"TIFF", 0, true};
+    default:
+        return {"", 0, false};
+    }
+}
+
+// What one export holds at its peak, per pixel: the drawn picture, the copy
+// an encoder converts it into, and the encoded file, which is built in memory
+// before it is stored.
+constexpr std::int64_t kPeakBytesPerPixel = 12;
+
+std::int64_t physicalMemory()
+{
+    return std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE);
+}
+
+QString gigabytes(std::int64_t bytes)
+{
+    return QLocale::c().toString(double(bytes) / (1 << 30), 'f', 1);
+}
+
+} // namespace
+
+double pictureScale(const PictureSize& size, QSize area)
+{
+    switch (size.kind) {
+    case PictureSize::Kind::Screen:
+        return 1;
+    case PictureSize::Kind::Double:
+        return 2;
+    case PictureSize::Kind::Quadruple:
+        return 4;
+    case PictureSize::Kind::Width:
+        return area.width() > 0 ? double(size.width) / area.width() : 1;
+    }
+    return 1;
+}
+
+QSize picturePixels(const PictureSize& size, QSize area)
+{
+    if (area.isEmpty())
+        return area;
+    if (size.kind == PictureSize::Kind::Width) {
+        const double height = std::nearbyint(area.height() * pictureScale(size, area));
+        return {size.width, int(std::clamp(height, 1.0, double(INT32_MAX)))};
+    }
+    const int k = int(pictureScale(size, area));
+    return area * k;
+}
+
+QString pictureSizeProblem(QSize pixels, const QString& fileName)
+{
+    const FormatLimits limits = limitsOf(formatFor(fileName));
+    const QString name = QFileInfo(fileName).fileName();
+    const QString dimensions = QStringLiteral("%1 × %2").arg(pixels.width()).arg(pixels.height());
+    const std::int64_t count = std::int64_t(pixels.width()) * pixels.height();
+
+    if (limits.largestSide && std::max(pixels.width(), pixels.height()) > limits.largestSide)
+        return QStringLiteral("「%1」は保存できません: %2 の画像は幅も高さも %3 ピクセルまでですが、"
+                              "選んだ大きさは %4 ピクセルです。")
+            .arg(name, limits.name, QString::number(limits.largestSide), dimensions);
+    if (limits.bytesIn32Bits && count * 4 >= (std::int64_t(1) << 32))
+        return QStringLiteral("「%1」は保存できません: %2 のファイルは 4 GiB までですが、"
+                              "%3 ピクセルの画像はそれを超えます。")
+            .arg(name, limits.name, dimensions);
+    if (const std::int64_t needed = count * kPeakBytesPerPixel; needed > physicalMemory())
+        return QStringLiteral("「%1」は保存できません: %2 ピクセルの画像を保存するには約 %3 GiB の"
+                              "メモリが要りますが、このコンピューターのメモリは %4 GiB です。")
+            .arg(name, dimensions, gigabytes(needed), gigabytes(physicalMemory()));
+    return {};
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "picturesize.h"
+
+#include <QSize>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+// The save dialog's choice of the picture's size: as on screen, twice, four
+// times, or a width in pixels, with the pixels each choice comes to beside it.
+class PictureSizeRow : public QWidget {
+    Q_OBJECT
+public:
+    // `area` is the drawing area's size, which every choice scales.
+    PictureSizeRow(const PictureSize& size, QSize area, QWidget* parent);
+
+    PictureSize value() const;
+    // The first and last control of the row, for the dialog's label and tab
+    // order.
+    QWidget* first() const;
+    QWidget* last() const;
+
+private:
+    void showPixels();
+
+    QSize area_;
+    QComboBox* choice_;
+    QSpinBox* width_;
+    QLabel* pixels_;
+};
