@@ -1,0 +1,27 @@
+#pragma once
+
+#include "imagewriter.h"
+
+#include <QByteArray>
+#include <QSize>
+
+#include <functional>
+
+class QImage;
+class QString;
+
+// Draws rows `top` .. `top` + band.height() − 1 of the picture into `band`,
+// an image as wide as the picture. It may report progress or throw.
+using BandPainter = std::function<void(QImage& band, int top)>;
+
+// Whether writePoster writes this name's format: PNG (also for unknown
+// extensions, as writePicture does) or TIFF.
+bool isPosterFormat(const QString& fileName);
+
+// Writes a picture of `size` pixels as PNG or TIFF without ever holding it
+// whole: it is drawn band by band, each band straight into the encoder, so
+// memory stays small and fixed however large the picture. The file carries
+// `scene` where the format has a place for it. Atomic as writePicture:
+// after a failure the folder holds what it held before.
+WriteResult writePoster(QSize size, const BandPainter& paint, const QByteArray& scene,
+                        const QString& fileName);
