@@ -2,8 +2,8 @@
 // area's size, then written under the name the user confirms.
 #include "ondulafrom.h"
 
-#include "imagewriter.h"
 #include "paintbox.h"
+#include "picturewriter.h"
 #include "rastercanvas.h"
 #include "savedialog.h"
 
@@ -15,16 +15,18 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     // rounding. A drawing area with no width or height, or one too large to
     // allocate, gives a null picture: the user still picks a name and the
     // writer then says why nothing could be saved there.
-    QImage wbm(pb1->size(), QImage::Format_ARGB32_Premultiplied);
-    if (!wbm.isNull()) {
+    Picture picture{.raster = QImage(pb1->size(), QImage::Format_ARGB32_Premultiplied),
+                    .pattern = currentPattern(),
+                    .scene = {}};
+    if (!picture.raster.isNull()) {
         // Drawn with the screen's canvas, and finished before the dialog
         // opens: what is saved is the pattern as it stood at the click.
-        RasterCanvas canvas(wbm);
-        Drawall(canvas);
+        RasterCanvas canvas(picture.raster);
+        composePattern(canvas, picture.pattern);
     }
     if (!SaveDialog1->Execute(this))
         return;
-    const WriteResult result = writeImage(wbm, SaveDialog1->FileName());
+    const WriteResult result = writePicture(picture, SaveDialog1->FileName());
     if (!result.ok)
         QMessageBox::warning(this, windowTitle(), result.error);
 }

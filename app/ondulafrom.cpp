@@ -145,9 +145,11 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
 
 void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
 
-void TOndulaFrom::Drawall(Canvas& Mcanvas)
+void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, currentPattern()); }
+
+PatternSettings TOndulaFrom::currentPattern() const
 {
-    const PatternSettings settings{
+    return {
         .color1 = ColorButton1->Color(),
         .color2 = ColorButton2->Color(),
         .color3 = ColorButton3->Color(),
@@ -165,6 +167,5 @@ void TOndulaFrom::Drawall(Canvas& Mcanvas)
         .dy2 = dy2,
         .rt2 = rt2,
     };
-    composePattern(Mcanvas, settings);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "pattern.h"
 
 #include <QWidget>
 
@@ -94,6 +95,8 @@ public:
     // Composes the whole picture on `Mcanvas`, laid out by the drawing
     // area's size, from the controls and fields as they are now.
     void Drawall(Canvas& Mcanvas);
+    // The pattern as the controls and fields hold it now.
+    PatternSettings currentPattern() const;
     float gettheta(float x, float y);
     void setBalanceMinMax();
 

@@ -1,6 +1,8 @@
 #include "frameseries.h"
 
-#include "imagewriter.h"
+#include "picturewriter.h"
+#include "scenepattern.h"
+#include "scenewriter.h"
 
 #include <QImage>
 #include <QString>
@@ -11,9 +13,10 @@ class FrameSeries final : public FrameWriter {
 public:
     explicit FrameSeries(const FrameNames& names) : names_(names) {}
 
-    bool add(const QImage& frame, const Scene& /*scene*/, QString& error) override
+    bool add(const QImage& frame, const Scene& scene, QString& error) override
     {
-        const WriteResult result = writeImage(frame, names_.nameOf(next_++));
+        const WriteResult result =
+            writePicture({frame, patternOf(scene), writeScene(scene)}, names_.nameOf(next_++));
         error = result.error;
         return result.ok;
     }

@@ -58,7 +58,7 @@ private:
     static int readBytes(GifFileType* gif, GifByteType* to, int size)
     {
         auto* still = static_cast<StillGif*>(gif->UserData);
-        const int n = std::min<qsizetype>(size, still->bytes_.size() - still->read_);
+        const auto n = static_cast<int>(std::min<qsizetype>(size, still->bytes_.size() - still->read_));
         std::memcpy(to, still->bytes_.constData() + still->read_, n);
         still->read_ += n;
         return n;

@@ -1,12 +1,12 @@
 #include "job.h"
 
 #include "carriedscene.h"
+#include "fileformat.h"
 #include "scenereader.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,6 @@ struct Refusal {
 // than this is no picture of ours.
 constexpr qint64 kMaxSceneFileBytes = qint64(512) << 20;
 
-QString suffixOf(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
 
 Scene loadScene(const QString& fileName)
 {
@@ -41,7 +40,7 @@ Scene loadScene(const QString& fileName)
         refuse("--scene", tr("「%1」は大きすぎます").arg(fileName));
     const QByteArray bytes = file.readAll();
     std::optional<QByteArray> text = bytes;
-    if (suffixOf(fileName) != u"ondula")
+    if (formatFor(fileName) != FileFormat::Scene)
         text = readCarriedScene(bytes);
     if (!text)
         refuse("--scene", tr("「%1」はシーンを含んでいません").arg(fileName));
@@ -168,34 +167,23 @@ Output outputOf(const Options& o, std::optional<FrameNames>& names)
         return Output::Series;
     if (isVideoName(name))
         return Output::Video;
-    if (suffixOf(name) == u"gif")
+    if (formatFor(name) == FileFormat::Gif)
         return Output::GifAnimation;
     refuse("--frames", tr("「%1」には書けません（.gif, .mp4, .webm か %d を含む名前に書きます）").arg(name));
 }
 
 // The widest and tallest picture each format holds: GIF stores sides in
 // 16 bits, libjpeg stops at 65500, libpng's default limit is a million.
-int maxSide(const QString& fileName)
+int maxSide(FileFormat format)
 {
-    const QString suffix = suffixOf(fileName);
-    if (suffix == u"gif")
+    switch (format) {
+    case FileFormat::Gif:
         return 65535;
-    if (suffix == u"jpg" || suffix == u"jpeg")
+    case FileFormat::Jpeg:
         return 65500;
-    return 1000000;
-}
-
-bool isVector(const QString& fileName)
-{
-    const QString suffix = suffixOf(fileName);
-    return suffix == u"svg" || suffix == u"pdf" || suffix == u"ondula";
-}
-
-bool isBandFormat(const QString& fileName)
-{
-    const QString suffix = suffixOf(fileName);
-    return !isVector(fileName) && suffix != u"gif" && suffix != u"bmp" && suffix != u"jpg" &&
-           suffix != u"jpeg";
+    default:
+        return 1000000;
+    }
 }
 
 // The device size at the scale, checked against what the output can hold;
@@ -207,23 +195,23 @@ void sizeJob(const Options& o, Job& job)
     const double width = std::nearbyint(job.scene.width * job.scale);
     const double height = std::nearbyint(job.scene.height * job.scale);
     const QString first = job.names ? job.names->nameOf(0) : job.fileName;
-    const int limit = maxSide(first);
+    const FileFormat format = formatFor(first);
+    const int limit = maxSide(format);
     if (width < 1 || height < 1)
         refuse(option, tr("出力の大きさが 1 ピクセルに満たなくなります"));
     if (width > limit || height > limit)
         refuse(option, tr("出力 %1x%2 はこの形式の上限 %3 ピクセルを超えます").arg(width).arg(height).arg(limit));
     job.deviceSize = QSize(int(width), int(height));
     const qint64 bytes = qint64(width) * qint64(height) * 4;
-    if (job.output == Output::Picture && !isVector(first) && bytes > kWholePictureBytes) {
-        if (isBandFormat(first))
+    if (job.output == Output::Picture && format != FileFormat::Scene && bytes > kWholePictureBytes) {
+        if (format == FileFormat::Png || format == FileFormat::Tiff)
             job.output = Output::Poster;
         else if (bytes > (qint64(1) << 31))
             refuse(option, tr("出力 %1x%2 はメモリに置くには大きすぎます（PNG と TIFF なら書けます）").arg(width).arg(height));
     }
     if (job.output != Output::Picture && job.output != Output::Poster && bytes > (qint64(1) << 31))
         refuse(option, tr("出力 %1x%2 はフレームとしてメモリに置くには大きすぎます").arg(width).arg(height));
-    // 4:2:0 colour halves both sides, and x264 takes only whole halves.
-    if (job.output == Output::Video && suffixOf(first) == u"mp4" &&
+    if (job.output == Output::Video && needsEvenSides(first) &&
         (job.deviceSize.width() % 2 || job.deviceSize.height() % 2))
         refuse(option, tr("H.264 の動画の幅と高さは偶数でなければなりません（いまは %1x%2）").arg(width).arg(height));
 }

@@ -162,9 +162,9 @@ void addOptions(QCommandLineParser& parser)
     valued({"turn-by"}, "RADIANS");
     valued({"move-by"}, "DX,DY");
     valued({"vary"}, "NAME:FROM:TO");
-    parser.addOption(QCommandLineOption({"q", "quiet"}));
-    parser.addOption(QCommandLineOption({"h", "help"}));
-    parser.addOption(QCommandLineOption({"v", "version"}));
+    parser.addOption(QCommandLineOption(QStringList{"q", "quiet"}));
+    parser.addOption(QCommandLineOption(QStringList{"h", "help"}));
+    parser.addOption(QCommandLineOption(QStringList{"v", "version"}));
 }
 
 Options readOptions(const QCommandLineParser& parser)

@@ -3,7 +3,7 @@
 #include "drawing.h"
 #include "frameseries.h"
 #include "gifanimation.h"
-#include "imagewriter.h"
+#include "picturewriter.h"
 #include "posterwriter.h"
 #include "progress.h"
 #include "scenepattern.h"
@@ -33,7 +33,8 @@ QImage drawPicture(const Scene& scene, const Job& job)
 
 bool writeStill(const Job& job, QString& error)
 {
-    const WriteResult result = writeImage(drawPicture(job.scene, job), job.fileName);
+    const WriteResult result = writePicture(
+        {drawPicture(job.scene, job), patternOf(job.scene), writeScene(job.scene)}, job.fileName);
     error = result.error;
     return result.ok;
 }

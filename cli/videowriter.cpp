@@ -278,6 +278,11 @@ bool isVideoName(const QString& fileName)
     return suffix == u"mp4" || suffix == u"webm";
 }
 
+bool needsEvenSides(const QString& fileName)
+{
+    return QFileInfo(fileName).suffix().toLower() == u"mp4";
+}
+
 std::unique_ptr<FrameWriter> openVideo(const QString& fileName, QSize size, double fps,
                                        QString& error)
 {

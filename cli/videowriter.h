@@ -16,3 +16,7 @@ std::unique_ptr<FrameWriter> openVideo(const QString& fileName, QSize size, doub
 
 // Whether the name asks for a video: .mp4 or .webm in any letter case.
 bool isVideoName(const QString& fileName);
+
+// H.264 in 4:2:0 colour halves both sides and x264 takes only whole halves:
+// an .mp4 needs an even width and height.
+bool needsEvenSides(const QString& fileName);

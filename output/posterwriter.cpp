@@ -1,10 +1,10 @@
 #include "posterwriter.h"
 
+#include "fileformat.h"
 #include "savestream.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 
 #include <png.h>
@@ -24,12 +24,6 @@ QString tr(const char* text) { return QCoreApplication::translate("PosterWriter"
 // About this many bytes of pixels are drawn at a time: few enough bands that
 // setting up each costs little, small enough that memory stays modest.
 constexpr qint64 kBandBytes = qint64(32) << 20;
-
-bool isTiff(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    return suffix == u"tif" || suffix == u"tiff";
-}
 
 // The bands of the picture one after the other, as straight (not
 // premultiplied) R, G, B, A bytes, which is what both files hold.
@@ -262,14 +256,6 @@ bool writeTiff(QSize size, Bands& bands, const QByteArray& scene, SaveStream& fi
 
 } // namespace
 
-bool isPosterFormat(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    return isTiff(fileName) ||
-           !(suffix == u"bmp" || suffix == u"gif" || suffix == u"jpg" || suffix == u"jpeg" ||
-             suffix == u"svg" || suffix == u"pdf" || suffix == u"ondula");
-}
-
 WriteResult writePoster(QSize size, const BandPainter& paint, const QByteArray& scene,
                         const QString& fileName)
 {
@@ -282,7 +268,7 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const QByteArray& 
             Bands bands(size, paint);
             if (!file.open())
                 fault = file.errorString();
-            else if ((isTiff(fileName) ? writeTiff : writePng)(size, bands, scene, file, fault) && file.commit())
+            else if ((formatFor(fileName) == FileFormat::Tiff ? writeTiff : writePng)(size, bands, scene, file, fault) && file.commit())
                 return {true, {}};
             else if (fault.isEmpty())
                 fault = file.errorString();

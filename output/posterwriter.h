@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imagewriter.h"
+#include "picturewriter.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -14,11 +14,8 @@ class QString;
 // an image as wide as the picture. It may report progress or throw.
 using BandPainter = std::function<void(QImage& band, int top)>;
 
-// Whether writePoster writes this name's format: PNG (also for unknown
-// extensions, as writePicture does) or TIFF.
-bool isPosterFormat(const QString& fileName);
-
-// Writes a picture of `size` pixels as PNG or TIFF without ever holding it
+// Writes a picture of `size` pixels as TIFF when the name's format
+// (fileformat.h) is TIFF, otherwise as PNG, without ever holding it
 // whole: it is drawn band by band, each band straight into the encoder, so
 // memory stays small and fixed however large the picture. The file carries
 // `scene` where the format has a place for it. Atomic as writePicture:

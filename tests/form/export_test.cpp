@@ -216,7 +216,7 @@ TEST_F(Export, ADrawingAreaWithNoWidthIsReportedAndNothingWritten)
     const QStringList shown = messages.take();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QDir::toNativeSeparators(path("picture.png")))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains("no width")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("幅か高さがない"))) << shown[0].toStdString();
     EXPECT_EQ(entries(), QStringList());
 }
 

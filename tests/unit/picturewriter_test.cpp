@@ -1,4 +1,5 @@
-#include "imagewriter.h"
+#include "carriedscene.h"
+#include "picturewriter.h"
 #include "pattern.h"
 #include "qpaintercanvas.h"
 
@@ -144,7 +145,10 @@ QImage asGifHoldsIt(const QImage& image)
     return out;
 }
 
-class ImageWriterTest : public testing::Test {
+// Saves a raster picture with nothing else to carry.
+WriteResult writeImage(const QImage& image, const QString& fileName) { return writePicture({.raster = image, .pattern = {}, .scene = {}}, fileName); }
+
+class PictureWriterTest : public testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     void putFile(const QString& name, const QByteArray& bytes) const
@@ -172,7 +176,7 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.suffix << '"'; }
 
-class FormatByExtension : public ImageWriterTest, public testing::WithParamInterface<FormatCase> {};
+class FormatByExtension : public PictureWriterTest, public testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FormatByExtension, WritesTheFormatTheExtensionNames)
 {
@@ -207,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(AllExtensions, FormatByExtension,
                                          FormatCase{".dat", "png", kExact},
                                          FormatCase{"", "png", kExact}));
 
-TEST_F(ImageWriterTest, KeepsPartialAlphaInPngAndTiff)
+TEST_F(PictureWriterTest, KeepsPartialAlphaInPngAndTiff)
 {
     const QImage source = ringsPicture(0x80FFFFFF);
     ASSERT_TRUE(anyPixelHasAlpha(source, 0x80));
@@ -217,7 +221,7 @@ TEST_F(ImageWriterTest, KeepsPartialAlphaInPngAndTiff)
     }
 }
 
-TEST_F(ImageWriterTest, GifKeepsFewColoursExactlyAndTransparentPixels)
+TEST_F(PictureWriterTest, GifKeepsFewColoursExactlyAndTransparentPixels)
 {
     struct Picture {
         const char* name;
@@ -242,7 +246,7 @@ TEST_F(ImageWriterTest, GifKeepsFewColoursExactlyAndTransparentPixels)
     }
 }
 
-TEST_F(ImageWriterTest, ReplacesAnExistingFile)
+TEST_F(PictureWriterTest, ReplacesAnExistingFile)
 {
     const QString file = path("picture.png");
     putFile("picture.png", QByteArray(100000, 'x'));
@@ -255,7 +259,7 @@ TEST_F(ImageWriterTest, ReplacesAnExistingFile)
 }
 
 // A failed write reports the file and leaves the folder as it was.
-class FailedWrite : public ImageWriterTest {
+class FailedWrite : public PictureWriterTest {
 protected:
     void SetUp() override { putFile(existing, kOldBytes); }
 
@@ -282,7 +286,8 @@ TEST_F(FailedWrite, RefusesWhatCannotBeWritten)
     for (const Case& c : {Case{"folder is a regular file", path(existing) + "/picture.png", picture},
                           Case{"folder missing", path("missing/picture.png"), picture},
                           Case{"no height", path(existing), QImage(kWidth, 0, QImage::Format_ARGB32_Premultiplied)},
-                          Case{"null picture", path(existing), QImage()}}) {
+                          Case{"null picture", path(existing), QImage()},
+                          Case{"scene file without a scene", path("scene.ondula"), picture}}) {
         SCOPED_TRACE(c.what);
         expectRefused(writeImage(c.image, c.file), c.file);
     }

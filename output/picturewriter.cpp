@@ -1,0 +1,48 @@
+#include "picturewriter.h"
+
+#include "atomicstore.h"
+#include "fileformat.h"
+#include "rasterencoder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <new>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("PictureWriter", text); }
+
+// The whole file is made in memory first, so that a picture that cannot be
+// encoded never touches the disk.
+bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QString& error)
+{
+    if (format == FileFormat::Scene) {
+        if (picture.scene.isEmpty()) {
+            error = tr("保存するシーンがありません");
+            return false;
+        }
+        bytes = picture.scene;
+        return true;
+    }
+    if (picture.raster.isNull()) {
+        error = tr("画像が空です（幅か高さがないか、大きすぎてメモリに確保できませんでした）");
+        return false;
+    }
+    return encodeRaster(picture.raster, format, picture.scene, bytes, error);
+}
+
+} // namespace
+
+WriteResult writePicture(const Picture& picture, const QString& fileName)
+{
+    QString error;
+    try {
+        QByteArray bytes;
+        if (encode(picture, formatFor(fileName), bytes, error) && storeAtomically(bytes, fileName, error))
+            return {true, {}};
+    } catch (const std::bad_alloc&) {
+        error = tr("画像を符号化するためのメモリが足りません");
+    }
+    return {false, tr("「%1」を保存できませんでした: %2").arg(QDir::toNativeSeparators(fileName), error)};
+}

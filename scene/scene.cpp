@@ -1,0 +1,14 @@
+#include "scene.h"
+
+#include <cmath>
+
+float crossingMax(long double width, long double spacing)
+{
+    const long double q = width / 800 * 16 * 26 / spacing;
+    return static_cast<float>(std::nearbyint(q));
+}
+
+long double spacingAt(float fineness)
+{
+    return static_cast<long double>(kFinenessRange.max) + kFinenessRange.min - fineness;
+}

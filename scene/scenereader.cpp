@@ -1,0 +1,200 @@
+#include "scenereader.h"
+
+#include "scenenumber.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cfloat>
+#include <cmath>
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+// The first fault found; it ends the reading.
+struct Fault {
+    QString text;
+};
+
+QString quoted(const QString& key) { return QStringLiteral("「%1」").arg(key); }
+
+QString numberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
+QString numberText(float value) { return numberText(jsonNumberOf(value)); }
+
+// One JSON object of the scene, its keys named by their path from the top.
+class ObjectReader {
+public:
+    ObjectReader(const QJsonObject& object, const QString& path,
+                 std::initializer_list<const char*> keys)
+        : object_(object), path_(path)
+    {
+        for (const QString& key : object.keys())
+            if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == QLatin1String(k); }))
+                throw Fault{QStringLiteral("不明なキー%1があります").arg(quoted(nameOf(key)))};
+    }
+
+    QString nameOf(const QString& key) const { return path_.isEmpty() ? key : path_ + '.' + key; }
+
+    QJsonValue value(const char* key) const
+    {
+        const auto it = object_.constFind(QLatin1String(key));
+        if (it == object_.constEnd())
+            throw Fault{QStringLiteral("%1がありません").arg(quoted(nameOf(key)))};
+        return *it;
+    }
+
+    QJsonObject object(const char* key) const
+    {
+        const QJsonValue v = value(key);
+        if (!v.isObject())
+            throw Fault{QStringLiteral("%1はオブジェクトでなければなりません").arg(quoted(nameOf(key)))};
+        return v.toObject();
+    }
+
+    QString string(const char* key) const
+    {
+        const QJsonValue v = value(key);
+        if (!v.isString())
+            throw Fault{QStringLiteral("%1は文字列でなければなりません").arg(quoted(nameOf(key)))};
+        return v.toString();
+    }
+
+    QJsonArray pair(const char* key, const QString& ofWhat) const
+    {
+        const QJsonValue v = value(key);
+        if (!v.isArray() || v.toArray().size() != 2)
+            throw Fault{QStringLiteral("%1は%2の 2 つの配列でなければなりません").arg(quoted(nameOf(key)), ofWhat)};
+        return v.toArray();
+    }
+
+    float number(const char* key) const { return floatOf(value(key), nameOf(key)); }
+
+    float number(const char* key, const SliderRange& range) const
+    {
+        return inRange(number(key), nameOf(key), range.min, range.max);
+    }
+
+    static float floatOf(const QJsonValue& v, const QString& name)
+    {
+        if (!v.isDouble())
+            throw Fault{QStringLiteral("%1は数でなければなりません").arg(quoted(name))};
+        // Short decimals of the largest floats lie a little above FLT_MAX;
+        // they still round to it, up to half a step beyond.
+        constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+        const double d = v.toDouble();
+        if (!(std::fabs(d) < kRoundsToInfinity))
+            throw Fault{QStringLiteral("%1が大きすぎます: %2").arg(quoted(name), numberText(d))};
+        return static_cast<float>(d);
+    }
+
+    static float inRange(float value, const QString& name, float min, float max)
+    {
+        if (!(value >= min && value <= max))
+            throw Fault{QStringLiteral("%1が範囲外です: %2 (%3 から %4 まで)")
+                            .arg(quoted(name), numberText(value), numberText(min), numberText(max))};
+        return value;
+    }
+
+private:
+    const QJsonObject& object_;
+    QString path_;
+};
+
+Figure figureOf(const ObjectReader& reader, const char* key)
+{
+    const QString text = reader.string(key);
+    if (text == QLatin1String("rings"))
+        return Figure::Rings;
+    if (text == QLatin1String("lines"))
+        return Figure::Lines;
+    throw Fault{QStringLiteral("%1は \"rings\" か \"lines\" でなければなりません").arg(quoted(reader.nameOf(key)))};
+}
+
+TAlphaColor colorOf(const ObjectReader& reader, const char* key)
+{
+    static const QRegularExpression form(QStringLiteral("^#[0-9A-Fa-f]{8}$"));
+    const QString text = reader.string(key);
+    if (!form.match(text).hasMatch())
+        throw Fault{QStringLiteral("%1が #AARRGGBB の形の色ではありません").arg(quoted(reader.nameOf(key)))};
+    return text.mid(1).toUInt(nullptr, 16);
+}
+
+SceneFamily familyOf(const ObjectReader& reader)
+{
+    return {figureOf(reader, "figure"), colorOf(reader, "colour")};
+}
+
+int sideOf(const QJsonValue& v)
+{
+    const double d = v.toDouble(0);
+    if (!v.isDouble() || !(d >= 1 && d <= kMaxSceneSide) || d != std::floor(d))
+        throw Fault{QStringLiteral("%1の幅と高さは 1 から %2 までの整数でなければなりません")
+                        .arg(quoted("size"))
+                        .arg(kMaxSceneSide)};
+    return static_cast<int>(d);
+}
+
+void checkVersion(const QJsonObject& root)
+{
+    const auto it = root.constFind(QLatin1String("ondula"));
+    if (it == root.constEnd())
+        throw Fault{QStringLiteral("%1がありません (Ondula のシーンではありません)").arg(quoted("ondula"))};
+    if (!it->isDouble() || it->toDouble() != 1)
+        throw Fault{QStringLiteral("対応していない版です: %1 は 1 でなければなりません").arg(quoted("ondula"))};
+}
+
+Scene sceneOf(const QJsonObject& root)
+{
+    checkVersion(root);
+    const ObjectReader top(root, {}, {"ondula", "family1", "family2", "background", "fineness",
+                                      "ratio", "thickness", "crossing", "size"});
+    Scene scene;
+    const QJsonObject first = top.object("family1");
+    const ObjectReader family1(first, "family1", {"figure", "colour", "move", "turn"});
+    scene.family1 = familyOf(family1);
+    const QJsonArray move = family1.pair("move", QStringLiteral("数"));
+    scene.dx2 = ObjectReader::floatOf(move[0], family1.nameOf("move"));
+    scene.dy2 = ObjectReader::floatOf(move[1], family1.nameOf("move"));
+    scene.rt2 = family1.number("turn");
+    const QJsonObject second = top.object("family2");
+    scene.family2 = familyOf(ObjectReader(second, "family2", {"figure", "colour"}));
+    scene.background = colorOf(top, "background");
+    scene.fineness = top.number("fineness", kFinenessRange);
+    scene.ratio = top.number("ratio", kRatioRange);
+    scene.thickness = top.number("thickness", kThicknessRange);
+    const float crossing = top.number("crossing");
+    const QJsonArray size = top.pair("size", QStringLiteral("正の整数"));
+    scene.width = sideOf(size[0]);
+    scene.height = sideOf(size[1]);
+    const float limit = crossingMax(scene.width, spacingAt(scene.fineness));
+    scene.crossing = ObjectReader::inRange(crossing, "crossing", -limit, limit);
+    return scene;
+}
+
+Scene parse(const QByteArray& text)
+{
+    if (text.size() > kMaxSceneBytes)
+        throw Fault{QStringLiteral("1 MiB を超えています (%1 バイト)").arg(text.size())};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw Fault{QStringLiteral("JSON として読めません (%1 バイト目)").arg(error.offset + 1)};
+    if (!document.isObject())
+        throw Fault{QStringLiteral("JSON のオブジェクトではありません")};
+    return sceneOf(document.object());
+}
+
+} // namespace
+
+SceneReading readScene(const QByteArray& text, const QString& source)
+{
+    try {
+        return {parse(text), {}};
+    } catch (const Fault& fault) {
+        return {std::nullopt, QStringLiteral("「%1」のシーンを読めません: %2").arg(source, fault.text)};
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "scene.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Scene text is outside input: it comes from files, pictures and the
+// clipboard. Larger text is refused unread.
+inline constexpr qsizetype kMaxSceneBytes = 1024 * 1024;
+
+// A scene, or why there is none.
+struct SceneReading {
+    std::optional<Scene> scene;
+    QString error; // Japanese: names the source and the first fault found
+};
+
+// Reads the text writeScene writes and refuses anything else: text that is
+// not JSON or is over kMaxSceneBytes, another "ondula" version, a missing
+// or unknown key, a value of the wrong type, a number that is no float, a
+// slider value outside its designed range (the crossing position outside
+// the range its slider has for the scene's width and fineness), a size
+// that is not a positive whole number, a colour that is not "#AARRGGBB".
+// `source` names the text's origin in the message: a file name, or
+// "クリップボード".
+SceneReading readScene(const QByteArray& text, const QString& source);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "scene.h"
+
+#include <QByteArray>
+
+// Indented for files, one line for the clipboard.
+enum class SceneLayout { Indented, OneLine };
+
+// The scene's text: UTF-8 JSON with the keys "ondula" (the format's version,
+// 1), "family1" {"figure", "colour", "move", "turn"}, "family2" {"figure",
+// "colour"}, "background", "fineness", "ratio", "thickness", "crossing" and
+// "size". Colours are "#AARRGGBB"; every float reads back as exactly itself
+// (but -0 comes back as 0).
+QByteArray writeScene(const Scene& scene, SceneLayout layout = SceneLayout::Indented);
+
+// "#AARRGGBB", upper-case hex.
+QString colorText(TAlphaColor color);

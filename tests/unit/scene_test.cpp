@@ -1,0 +1,227 @@
+#include "patternexamples.h"
+#include "scenepattern.h"
+#include "scenenumber.h"
+#include "scenereader.h"
+#include "scenewriter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cstring>
+#include <random>
+
+namespace {
+
+Scene withFineness(Scene s, float fineness, int width, float crossing)
+{
+    s.fineness = fineness;
+    s.width = width;
+    s.crossing = crossing;
+    return s;
+}
+
+// Scenes a user can reach, and the corners of every range.
+std::vector<Scene> tableOfScenes()
+{
+    std::vector<Scene> scenes{Scene{}, sceneOf(workedExampleTwo()),
+                              sceneOf(finestLines(1920, 1080))};
+    Scene s;
+    s.fineness = 6;
+    s.ratio = -1;
+    s.thickness = 0.1f;
+    scenes.push_back(s);
+    s.fineness = 46;
+    s.ratio = 1;
+    s.thickness = 0.9f;
+    scenes.push_back(s);
+    scenes.push_back(withFineness({}, 46, 1760, 153));  // widest crossing range seen on screen
+    scenes.push_back(withFineness({}, 46, 1760, -153));
+    scenes.push_back(withFineness({}, 26, 25, 0));      // range 0 to 0
+    s = Scene{};
+    s.ratio = 0.3f;     // a step of 0.1 that is no short binary fraction
+    s.thickness = 0.65f;
+    s.family1 = {Figure::Lines, 0x00000000};
+    s.family2 = {Figure::Lines, 0x80FF00FF};
+    s.background = 0x01ABCDEF;
+    scenes.push_back(s);
+    s.dx2 = -1234.5678f;
+    s.dy2 = 1e-45f; // the smallest subnormal
+    s.rt2 = 123456.79f; // many turns, never brought back
+    scenes.push_back(s);
+    s.dx2 = FLT_MAX;
+    s.dy2 = -FLT_MAX;
+    s.rt2 = -0.1f + 0.3f;
+    s.width = 1;
+    s.height = kMaxSceneSide;
+    s.crossing = 0;
+    scenes.push_back(s);
+    return scenes;
+}
+
+TEST(SceneText, TableOfScenesReadsBackExactly)
+{
+    for (const Scene& scene : tableOfScenes())
+        for (SceneLayout layout : {SceneLayout::Indented, SceneLayout::OneLine}) {
+            const QByteArray text = writeScene(scene, layout);
+            const SceneReading reading = readScene(text, "t.ondula");
+            ASSERT_TRUE(reading.scene) << reading.error.toStdString() << "\n" << text.toStdString();
+            EXPECT_EQ(*reading.scene, scene) << text.toStdString();
+        }
+}
+
+TEST(SceneText, AnyFloatReadsBackExactly)
+{
+    // As the JSON classes write and read the number, then through a whole scene.
+    std::mt19937 random(16);
+    for (int i = 0; i < 500000; ++i) {
+        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(value))
+            continue;
+        const QByteArray text = QByteArray::number(jsonNumberOf(value), 'g', QLocale::FloatingPointShortest);
+        ASSERT_EQ(static_cast<float>(text.toDouble()), value) << text.toStdString();
+        if (i % 250 == 0) {
+            Scene scene;
+            scene.dx2 = value;
+            scene.rt2 = -value;
+            const SceneReading reading = readScene(writeScene(scene, SceneLayout::OneLine), "t");
+            ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+            ASSERT_EQ(reading.scene->dx2, value);
+            ASSERT_EQ(reading.scene->rt2, -value);
+        }
+    }
+}
+
+TEST(SceneText, StartSceneAsTheFileShowsIt)
+{
+    const QByteArray text = writeScene(Scene{}, SceneLayout::OneLine);
+    EXPECT_FALSE(text.contains('\n'));
+    const QJsonObject root = QJsonDocument::fromJson(text).object();
+    EXPECT_EQ(root["ondula"], 1);
+    EXPECT_EQ(root["family1"].toObject(),
+              (QJsonObject{{"figure", "rings"}, {"colour", "#FFFF0000"}, {"move", QJsonArray{100, 0}}, {"turn", 0}}));
+    EXPECT_EQ(root["family2"].toObject(), (QJsonObject{{"figure", "rings"}, {"colour", "#FF0000FF"}}));
+    EXPECT_EQ(root["background"], "#FFFFFFFF");
+    EXPECT_EQ(root["thickness"], 0.5);
+    EXPECT_EQ(root["size"].toArray(), (QJsonArray{640, 600}));
+    // Short decimals, not the float's binary expansion.
+    Scene s;
+    s.ratio = 0.1f;
+    EXPECT_TRUE(writeScene(s, SceneLayout::OneLine).contains("\"ratio\":0.1,"));
+}
+
+TEST(ScenePattern, FamiliesAndSlidersGoWhereTheRendererReadsThem)
+{
+    EXPECT_EQ(sceneOf(startSettings()), Scene{});
+    Scene s;
+    s.family1 = {Figure::Lines, 0x11223344};
+    s.family2 = {Figure::Rings, 0x55667788};
+    const PatternSettings p = patternOf(s);
+    EXPECT_EQ(p.figure1, 1);
+    EXPECT_EQ(p.color2, 0x11223344u);
+    EXPECT_EQ(p.figure2, 0);
+    EXPECT_EQ(p.color1, 0x55667788u);
+    EXPECT_EQ(p.intervalMin, 6);
+    EXPECT_EQ(p.intervalMax, 46);
+    for (const Scene& scene : tableOfScenes())
+        EXPECT_EQ(sceneOf(patternOf(scene)), scene);
+    // No list row chosen draws rings; another fineness range keeps the spacing.
+    PatternSettings other = startSettings();
+    other.figure1 = -1;
+    other.intervalMin = 10;
+    other.intervalMax = 50;
+    other.intervalValue = 34; // spacing 26
+    EXPECT_EQ(sceneOf(other), Scene{});
+}
+
+// The start scene with one value replaced (an undefined value removes it).
+QByteArray startWith(const QString& path, const QJsonValue& value)
+{
+    QJsonObject root = QJsonDocument::fromJson(writeScene(Scene{})).object();
+    const QStringList keys = path.split('.');
+    if (keys.size() == 1) {
+        if (value.isUndefined())
+            root.remove(path);
+        else
+            root[path] = value;
+    } else {
+        QJsonObject inner = root[keys[0]].toObject();
+        if (value.isUndefined())
+            inner.remove(keys[1]);
+        else
+            inner[keys[1]] = value;
+        root[keys[0]] = inner;
+    }
+    return QJsonDocument(root).toJson();
+}
+
+TEST(SceneText, RefusesWhatIsNoSceneNamingSourceAndFault)
+{
+    const QJsonValue none(QJsonValue::Undefined);
+    const struct {
+        QByteArray text;
+        const char* fault;
+    } cases[] = {
+        {"", "JSON として読めません"},
+        {"{\"ondula\": 1,", "JSON として読めません"},
+        {"[1, 2]", "オブジェクトではありません"},
+        {"{\"fineness\": NaN}", "JSON として読めません"},
+        {"{\"fineness\": 1e999}", "JSON として読めません"},
+        {writeScene(Scene{}) + QByteArray(kMaxSceneBytes, ' '), "1 MiB を超えています"},
+        {startWith("ondula", 2), "対応していない版です"},
+        {startWith("ondula", "1"), "対応していない版です"},
+        {startWith("ondula", none), "「ondula」がありません"},
+        {startWith("family1.colour", none), "「family1.colour」がありません"},
+        {startWith("size", none), "「size」がありません"},
+        {startWith("extra", 0), "不明なキー「extra」"},
+        {startWith("family2.move", QJsonArray{1, 2}), "不明なキー「family2.move」"},
+        {startWith("fineness", "26"), "「fineness」は数でなければなりません"},
+        {startWith("family1", QJsonArray{}), "「family1」はオブジェクトでなければなりません"},
+        {startWith("family1.move", QJsonArray{1}), "「family1.move」は数の 2 つの配列"},
+        {startWith("family1.move", QJsonArray{1, "2"}), "「family1.move」は数でなければなりません"},
+        {startWith("family1.turn", 1e300), "「family1.turn」が大きすぎます"},
+        {startWith("family1.turn", 0x1.ffffffp127), "「family1.turn」が大きすぎます"},
+        {startWith("family1.figure", "circles"), "「family1.figure」は \"rings\" か \"lines\""},
+        {startWith("fineness", 5.9), "「fineness」が範囲外です: 5.9 (6 から 46 まで)"},
+        {startWith("fineness", 47), "「fineness」が範囲外です"},
+        {startWith("ratio", 1.0001), "「ratio」が範囲外です"},
+        {startWith("thickness", 0.0999), "「thickness」が範囲外です: 0.0999 (0.1 から 0.9 まで)"},
+        {startWith("thickness", 0.95), "「thickness」が範囲外です"},
+        // 640 wide at fineness 26 reaches 13.
+        {startWith("crossing", 14), "「crossing」が範囲外です: 14 (-13 から 13 まで)"},
+        {startWith("crossing", -13.5), "「crossing」が範囲外です"},
+        {startWith("size", QJsonArray{0, 600}), "「size」の幅と高さは 1 から 16777216 までの整数"},
+        {startWith("size", QJsonArray{640, -5}), "「size」の幅と高さは 1 から"},
+        {startWith("size", QJsonArray{640.5, 600}), "「size」の幅と高さは 1 から"},
+        {startWith("size", QJsonArray{640, 16777217}), "「size」の幅と高さは 1 から"},
+        {startWith("size", QJsonArray{640, "600"}), "「size」の幅と高さは 1 から"},
+        {startWith("size", QJsonArray{640, 600, 1}), "「size」は正の整数の 2 つの配列"},
+        {startWith("background", "#FFF"), "「background」が #AARRGGBB の形の色ではありません"},
+        {startWith("background", "FFFFFFFFF"), "「background」が #AARRGGBB"},
+        {startWith("family2.colour", "#GG0000FF"), "「family2.colour」が #AARRGGBB"},
+        {startWith("background", 4294967295.0), "「background」は文字列でなければなりません"},
+    };
+    for (const auto& c : cases) {
+        const SceneReading reading = readScene(c.text, "絵.png");
+        EXPECT_FALSE(reading.scene) << c.fault;
+        EXPECT_TRUE(reading.error.startsWith("「絵.png」のシーンを読めません: ")) << reading.error.toStdString();
+        EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.fault)))
+            << c.fault << "\n got: " << reading.error.toStdString();
+    }
+}
+
+TEST(SceneText, AcceptsTheEdgesOfEveryRange)
+{
+    for (const auto& [path, value] : std::initializer_list<std::pair<QString, QJsonValue>>{
+             {"crossing", 13}, {"crossing", -13}, {"thickness", 0.1}, {"thickness", 0.9},
+             {"ratio", -1}, {"fineness", 46}, {"background", "#00abcdef"}}) {
+        const SceneReading reading = readScene(startWith(path, value), "t");
+        EXPECT_TRUE(reading.scene) << reading.error.toStdString();
+    }
+}
+
+} // namespace
