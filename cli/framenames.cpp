@@ -28,7 +28,8 @@ std::optional<FrameNames> FrameNames::parse(const QString& name, QString& fault)
         bool ok = false;
         digits = name.mid(first, end - first).toInt(&ok);
         if (!ok || digits < 1 || digits > kMaxDigits) {
-            fault = tr("%0Nd の桁数 N は 1 から %1 までです").arg(kMaxDigits);
+            // Not through arg(): the text's own %0 would count as a place.
+            fault = tr("%0Nd の桁数 N は 1 から ") + QString::number(kMaxDigits) + tr(" までです");
             return std::nullopt;
         }
     }

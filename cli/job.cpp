@@ -60,6 +60,8 @@ Scene sceneOf(const Options& o)
 {
     Scene scene = loadScene(o.sceneFile);
     if (o.size) {
+        if (o.size->width() > kMaxSceneSide || o.size->height() > kMaxSceneSide)
+            refuse("--size", tr("幅と高さは 1 から %1 までの整数です").arg(kMaxSceneSide));
         scene.width = o.size->width();
         scene.height = o.size->height();
     }
