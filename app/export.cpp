@@ -3,8 +3,8 @@
 #include "ondulafrom.h"
 
 #include "paintbox.h"
+#include "picture.h"
 #include "picturewriter.h"
-#include "rastercanvas.h"
 #include "savedialog.h"
 
 #include <QMessageBox>
@@ -18,12 +18,12 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     Picture picture{.raster = QImage(pb1->size(), QImage::Format_ARGB32_Premultiplied),
                     .pattern = currentPattern(),
                     .scene = {}};
-    if (!picture.raster.isNull()) {
-        // Drawn with the screen's canvas, and finished before the dialog
-        // opens: what is saved is the pattern as it stood at the click.
-        RasterCanvas canvas(picture.raster);
-        composePattern(canvas, picture.pattern);
-    }
+    // Drawn as the screen draws it, and finished before the dialog opens:
+    // what is saved is the pattern as it stood at the click. A failure
+    // leaves the handler for the application's message box.
+    if (!picture.raster.isNull())
+        renderPicture(picture.raster, renderThreads_,
+                      [&picture](Canvas& canvas) { composePattern(canvas, picture.pattern); });
     if (!SaveDialog1->Execute(this))
         return;
     const WriteResult result = writePicture(picture, SaveDialog1->FileName());

@@ -114,7 +114,7 @@ void TOndulaFrom::buildControls()
 
     Panel2 = new Panel(this);
     Panel2->setCursor(Qt::PointingHandCursor);
-    pb1 = new PaintBox(Panel2);
+    pb1 = new PaintBox(Panel2, renderThreads_);
     pb1->setCursor(Qt::PointingHandCursor);
 
     Line1 = new DiagonalLine(QColor(0xFFC0C0C0), Panel3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bandpool.h"
 #include "canvas.h"
 #include "pattern.h"
 
@@ -115,6 +116,8 @@ private:
     void setOuterWidth(int width);
     void setOuterHeight(int height);
 
+    // The threads that render the picture, for the screen and the export.
+    BandPool renderThreads_;
     // The outer size FormCreate asked for, until the window manager's frame
     // is known and the client area has been fitted inside it.
     std::optional<QSize> pendingOuterSize_;

@@ -3,6 +3,8 @@
 // leave the drawing to the next paint.
 #include "ondulafrom.h"
 
+#include "numbers.h"
+
 #include "paintbox.h"
 #include "panel.h"
 #include "trackbar.h"
@@ -54,10 +56,9 @@ void TOndulaFrom::Panel2Resize(QObject* /*Sender*/) { setBalanceMinMax(); }
 // pulls the position in silently.
 void TOndulaFrom::setBalanceMinMax()
 {
-    const long double W = Panel2->width();
-    const long double S =
-        static_cast<long double>(sbrinterval->Max()) + sbrinterval->Min() - sbrinterval->Value();
-    const long double q = W / 800 * 16 * 26 / S;
+    const Wide W = Panel2->width();
+    const Wide S = spacingOf(sbrinterval->Min(), sbrinterval->Max(), sbrinterval->Value());
+    const Wide q = W / 800 * 16 * 26 / S;
     const auto M = static_cast<float>(std::nearbyint(q));
     tbBalance->setMax(M);
     tbBalance->setMin(-tbBalance->Max());

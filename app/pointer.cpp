@@ -2,6 +2,7 @@
 // the right button (or the middle one with Shift) turns it about the centre.
 #include "ondulafrom.h"
 
+#include "numbers.h"
 #include "paintbox.h"
 #include "panel.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-using Wide = long double;
 constexpr Wide kHalfPi = 1.57079632679489661923132169163975144L;
 constexpr Wide kPi = 3.14159265358979323846264338327950288L;
 

@@ -3,6 +3,7 @@
 // frames and encoding them, in the summary style of the render benchmark,
 // then the frames per second of the whole.
 #include "animation.h"
+#include "bandpool.h"
 #include "drawing.h"
 #include "scenepattern.h"
 #include "videowriter.h"
@@ -34,13 +35,14 @@ int main(int argc, char** argv)
         return 1;
     }
     QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    BandPool pool;
     qint64 renderNs = 0;
     qint64 encodeNs = 0;
     QElapsedTimer clock;
     for (int i = 0; i < animation.frames; ++i) {
         const Scene at = sceneAt(scene, animation, i);
         clock.start();
-        drawBand(patternOf(at), 1, frame, 0);
+        drawBand(pool, patternOf(at), 1, frame, 0);
         renderNs += clock.nsecsElapsed();
         clock.start();
         const bool added = video->add(frame, at, error);

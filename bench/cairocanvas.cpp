@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-CairoCanvas::CairoCanvas(cairo_surface_t* surface) : cr_(cairo_create(surface))
+CairoCanvas::CairoCanvas(cairo_surface_t* surface, double scale) : cr_(cairo_create(surface))
 {
+    cairo_scale(cr_, scale, scale);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
 }
 

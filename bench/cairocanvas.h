@@ -4,10 +4,11 @@
 
 #include <cairo.h>
 
-// Strokes through cairo onto a surface the caller made, for comparison.
+// Strokes through cairo onto a surface the caller made, for comparison, at
+// `scale` surface pixels per unit.
 class CairoCanvas final : public Canvas {
 public:
-    explicit CairoCanvas(cairo_surface_t* surface);
+    explicit CairoCanvas(cairo_surface_t* surface, double scale = 1);
     ~CairoCanvas() override;
 
     CairoCanvas(const CairoCanvas&) = delete;

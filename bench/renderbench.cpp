@@ -4,7 +4,7 @@
 #include "pattern.h"
 #include "patternexamples.h"
 #include "qpaintercanvas.h"
-#include "rastercanvas.h"
+#include "picture.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -26,9 +26,18 @@ namespace {
 struct Case {
     const char* name;
     PatternSettings settings;
+    double scale = 1; // device pixels per logical pixel
 };
 
-const std::array<Case, 5> kCases{{
+// Both families black on white at the finest spacing.
+PatternSettings sameColour(PatternSettings s)
+{
+    s.color1 = 0xFF000000;
+    s.color2 = 0xFF000000;
+    return s;
+}
+
+const std::array<Case, 8> kCases{{
     {"start-640x600", startSettings()},
     {"start-1920x1080", [] {
          PatternSettings s = startSettings();
@@ -39,9 +48,20 @@ const std::array<Case, 5> kCases{{
     {"fine-1920x1080-circles", finestRings(1920, 1080)},
     {"fine-1920x1080-lines", finestLines(1920, 1080)},
     {"fine-3840x2160-circles", finestRings(3840, 2160)},
+    {"fine-1920x1080-same-colour-lines", [] {
+         PatternSettings s = sameColour(finestLines(1920, 1080));
+         s.rt2 = 0;
+         return s;
+     }()},
+    {"fine-1920x1080-same-colour-centred-rings", [] {
+         PatternSettings s = sameColour(finestRings(1920, 1080));
+         s.dx2 = 0;
+         return s;
+     }()},
+    {"scale2-3840x2160", finestRings(1920, 1080), 2},
 }};
 
-using Draw = std::function<void(QImage&, const PatternSettings&)>;
+using Draw = std::function<void(QImage&, const Case&)>;
 
 struct Renderer {
     const char* name;
@@ -49,45 +69,49 @@ struct Renderer {
     Draw draw;
 };
 
-void drawQPainter(QImage& image, const PatternSettings& s)
+void drawQPainter(QImage& image, const Case& c)
 {
     QPainter painter(&image);
+    painter.scale(c.scale, c.scale);
     QPainterCanvas canvas(painter);
-    composePattern(canvas, s);
+    composePattern(canvas, c.settings);
 }
 
-void drawCairo(QImage& image, const PatternSettings& s)
+void drawCairo(QImage& image, const Case& c)
 {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
         int(image.bytesPerLine()));
     {
-        CairoCanvas canvas(surface);
-        composePattern(canvas, s);
+        CairoCanvas canvas(surface, c.scale);
+        composePattern(canvas, c.settings);
     }
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
 }
 
-void drawRaster(QImage& image, const PatternSettings& s, int threads)
+BandPool pool;
+
+void drawRaster(QImage& image, const Case& c, int threads, bool general)
 {
-    RasterCanvas canvas(image, threads);
-    composePattern(canvas, s);
-    canvas.finish();
+    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, c.settings); },
+                  {.map = {c.scale, 0}, .threads = threads, .figureStrokerOnly = general});
 }
 
-void fillFrame(QImage& image, const PatternSettings& /*s*/)
+void fillFrame(QImage& image, const Case& /*c*/)
 {
     std::memset(image.bits(), 0xFF, std::size_t(image.sizeInBytes()));
     benchmark::ClobberMemory();
 }
 
-const std::array<Renderer, 5> kRenderers{{
+const std::array<Renderer, 6> kRenderers{{
     {"qpainter", 4, drawQPainter},
     {"cairo", 8, drawCairo},
-    {"raster", 60, [](QImage& i, const PatternSettings& s) { drawRaster(i, s, 0); }},
-    {"raster_1thread", 30, [](QImage& i, const PatternSettings& s) { drawRaster(i, s, 1); }},
+    {"raster", 60, [](QImage& i, const Case& c) { drawRaster(i, c, 0, false); }},
+    {"raster_1thread", 30, [](QImage& i, const Case& c) { drawRaster(i, c, 1, false); }},
     {"memset", 200, fillFrame},
+    // The figure stroker alone, as if no family were found.
+    {"raster_general", 4, [](QImage& i, const Case& c) { drawRaster(i, c, 0, true); }},
 }};
 
 // Milliseconds of every timed frame, by case and renderer.
@@ -104,12 +128,13 @@ double median(std::vector<double> v)
 
 void timeFrames(benchmark::State& state, std::size_t c, std::size_t r)
 {
+    const QImage::Format format = QImage::Format_ARGB32_Premultiplied;
     const PatternSettings& s = kCases[c].settings;
-    QImage image(int(s.width), int(s.height), QImage::Format_ARGB32_Premultiplied);
+    QImage image(deviceSize({s.width, s.height}, kCases[c].scale), format);
     image.fill(0);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        kRenderers[r].draw(image, s);
+        kRenderers[r].draw(image, kCases[c]);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         samples[c][r].push_back(took.count() * 1000);
@@ -120,7 +145,8 @@ void timeFrames(benchmark::State& state, std::size_t c, std::size_t r)
 void registerAll()
 {
     for (std::size_t c = 0; c < kCases.size(); ++c) {
-        const double pixels = double(kCases[c].settings.width) * kCases[c].settings.height;
+        const double scale = kCases[c].scale;
+        const double pixels = scale * kCases[c].settings.width * scale * kCases[c].settings.height;
         for (std::size_t r = 0; r < kRenderers.size(); ++r) {
             // Fewer frames for larger pictures, at least three for a median.
             const auto iterations = std::max<benchmark::IterationCount>(
@@ -145,7 +171,7 @@ void printSummary()
         }
         std::printf("\n");
     }
-    enum { QPainter, Cairo, Raster, Raster1, Memset };
+    enum { QPainter, Cairo, Raster, Raster1, Memset, General };
     for (std::size_t c = 0; c < kCases.size(); ++c) {
         const auto& m = ms[c];
         std::printf("ratios %s: qpainter/raster=%.1fx cairo/raster=%.1fx raster/memset=%.1fx "
@@ -155,6 +181,12 @@ void printSummary()
     }
     std::printf("ratio fine-3840x2160-circles/fine-1920x1080-circles: raster=%.2fx\n",
                 ms[4][Raster] / ms[2][Raster]);
+    std::printf("ratio fine-1920x1080-same-colour-lines/fine-1920x1080-lines: raster=%.2fx\n",
+                ms[5][Raster] / ms[3][Raster]);
+    std::printf("ratio fine-1920x1080-same-colour-centred-rings/fine-1920x1080-circles: raster=%.2fx\n",
+                ms[6][Raster] / ms[2][Raster]);
+    std::printf("ratio scale2-3840x2160/fine-3840x2160-circles: raster=%.2fx\n",
+                ms[7][Raster] / ms[4][Raster]);
 }
 
 } // namespace

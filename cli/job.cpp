@@ -2,6 +2,7 @@
 
 #include "carriedscene.h"
 #include "fileformat.h"
+#include "picture.h"
 #include "scenereader.h"
 #include "videowriter.h"
 
@@ -194,17 +195,23 @@ void sizeJob(const Options& o, Job& job)
 {
     const char* option = o.scale ? "--scale" : o.width ? "--width" : o.size ? "--size" : "--scene";
     job.scale = o.scale ? *o.scale : o.width ? double(*o.width) / job.scene.width : 1.0;
-    const double width = std::nearbyint(job.scene.width * job.scale);
-    const double height = std::nearbyint(job.scene.height * job.scale);
     const QString first = job.names ? job.names->nameOf(0) : job.fileName;
     const FileFormat format = formatFor(first);
     const int limit = maxSide(format);
-    if (width < 1 || height < 1)
+    const double reach = std::max(job.scene.width, job.scene.height) * job.scale;
+    if (reach > limit)
+        refuse(option, tr("出力の幅か高さが %1 ピクセルになり、この形式の上限 %2 を超えます")
+                           .arg(std::ceil(reach), 0, 'f', 0)
+                           .arg(limit));
+    // Every device pixel the picture reaches, as the program's export has
+    // it; a width asked for is that width.
+    const QSize device = deviceSize(QSizeF(job.scene.width, job.scene.height), job.scale);
+    job.deviceSize = QSize(o.width ? *o.width : device.width(), device.height());
+    if (job.deviceSize.isEmpty())
         refuse(option, tr("出力の大きさが 1 ピクセルに満たなくなります"));
-    if (width > limit || height > limit)
-        refuse(option, tr("出力 %1x%2 はこの形式の上限 %3 ピクセルを超えます").arg(width).arg(height).arg(limit));
-    job.deviceSize = QSize(int(width), int(height));
-    const qint64 bytes = qint64(width) * qint64(height) * 4;
+    const qint64 width = job.deviceSize.width();
+    const qint64 height = job.deviceSize.height();
+    const qint64 bytes = width * height * 4;
     if (job.output == Output::Picture && format != FileFormat::Scene && bytes > kWholePictureBytes) {
         if (format == FileFormat::Png || format == FileFormat::Tiff)
             job.output = Output::Poster;

@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include "bandpool.h"
 #include "drawing.h"
 #include "frameseries.h"
 #include "gifanimation.h"
@@ -23,30 +24,30 @@ QString tr(const char* text) { return QCoreApplication::translate("Run", text); 
 bool showsProgress(const Job& job) { return !job.quiet && Progress::isTerminal(stderr); }
 
 // The whole picture at the job's scale, or a null image when memory cannot hold it.
-QImage drawPicture(const Scene& scene, const Job& job)
+QImage drawPicture(BandPool& pool, const Scene& scene, const Job& job)
 {
     QImage picture(job.deviceSize, QImage::Format_ARGB32_Premultiplied);
     if (!picture.isNull())
-        drawBand(patternOf(scene), job.scale, picture, 0);
+        drawBand(pool, patternOf(scene), job.scale, picture, 0);
     return picture;
 }
 
-bool writeStill(const Job& job, QString& error)
+bool writeStill(BandPool& pool, const Job& job, QString& error)
 {
     const WriteResult result = writePicture(
-        {drawPicture(job.scene, job), patternOf(job.scene), writeScene(job.scene)}, job.fileName);
+        {drawPicture(pool, job.scene, job), patternOf(job.scene), writeScene(job.scene)}, job.fileName);
     error = result.error;
     return result.ok;
 }
 
-bool writeBands(const Job& job, QString& error)
+bool writeBands(BandPool& pool, const Job& job, QString& error)
 {
     Progress progress(stderr, showsProgress(job), job.deviceSize.height(), tr("行"));
     const PatternSettings pattern = patternOf(job.scene);
     const WriteResult result = writePoster(
         job.deviceSize,
         [&](QImage& band, int top) {
-            drawBand(pattern, job.scale, band, top);
+            drawBand(pool, pattern, job.scale, band, top);
             progress.update(top + band.height());
         },
         writeScene(job.scene), job.fileName);
@@ -66,7 +67,7 @@ std::unique_ptr<FrameWriter> openFrames(const Job& job, QString& error)
     }
 }
 
-bool writeFrames(const Job& job, QString& error)
+bool writeFrames(BandPool& pool, const Job& job, QString& error)
 {
     std::unique_ptr<FrameWriter> frames = openFrames(job, error);
     if (!frames)
@@ -74,7 +75,7 @@ bool writeFrames(const Job& job, QString& error)
     Progress progress(stderr, showsProgress(job), job.animation.frames, tr("フレーム"));
     for (int frame = 0; frame < job.animation.frames; ++frame) {
         const Scene scene = sceneAt(job.scene, job.animation, frame);
-        const QImage picture = drawPicture(scene, job);
+        const QImage picture = drawPicture(pool, scene, job);
         if (picture.isNull()) {
             error = tr("「%1」を保存できませんでした: フレームを描くためのメモリが足りません").arg(job.fileName);
             return false;
@@ -90,12 +91,19 @@ bool writeFrames(const Job& job, QString& error)
 
 bool runJob(const Job& job, QString& error)
 {
-    switch (job.output) {
-    case Output::Picture:
-        return writeStill(job, error);
-    case Output::Poster:
-        return writeBands(job, error);
-    default:
-        return writeFrames(job, error);
+    BandPool pool;
+    try {
+        switch (job.output) {
+        case Output::Picture:
+            return writeStill(pool, job, error);
+        case Output::Poster:
+            return writeBands(pool, job, error);
+        default:
+            return writeFrames(pool, job, error);
+        }
+    } catch (const std::exception& failure) {
+        // Drawing failed (memory, threads); an encoder's file is left uncommitted.
+        error = tr("「%1」を保存できませんでした: %2").arg(job.fileName, QString::fromLocal8Bit(failure.what()));
+        return false;
     }
 }

@@ -1,10 +1,15 @@
 #include "paintbox.h"
 
-#include "rastercanvas.h"
+#include "picture.h"
 
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
-PaintBox::PaintBox(QWidget* parent) : QWidget(parent)
+#include <new>
+#include <utility>
+
+PaintBox::PaintBox(QWidget* parent, BandPool& pool) : QWidget(parent), pool_(pool)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -12,13 +17,52 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent)
 
 void PaintBox::paintEvent(QPaintEvent* /*event*/)
 {
-    if (frame_.size() != size())
-        frame_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    {
-        RasterCanvas canvas(frame_);
-        emit paint(canvas);
+    try {
+        render();
+    } catch (...) {
+        report(std::current_exception());
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, frame_);
+    painter.drawImage(QPointF(0, 0), frame_);
+}
+
+void PaintBox::render()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = deviceSize(size(), ratio);
+    if (scratch_.size() != device) {
+        scratch_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        if (scratch_.isNull())
+            throw std::bad_alloc();
+    }
+    scratch_.setDevicePixelRatio(ratio);
+    renderPicture(scratch_, pool_, [this](Canvas& canvas) { emit paint(canvas); },
+                  {.map = {ratio, 0}});
+    std::swap(frame_, scratch_);
+}
+
+// A message box cannot open inside a paint: the failure is thrown again from
+// the event loop, where the application shows it; one at a time.
+void PaintBox::report(std::exception_ptr failure)
+{
+    if (reporting_)
+        return;
+    reporting_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, failure] {
+            reporting_ = false;
+            std::rethrow_exception(failure);
+        },
+        Qt::QueuedConnection);
+}
+
+// A window moved to a screen of another pixel ratio is drawn anew at that
+// ratio.
+void PaintBox::showEvent(QShowEvent* /*event*/)
+{
+    if (QWindow* shown = window()->windowHandle())
+        connect(shown, &QWindow::screenChanged, this, qOverload<>(&QWidget::update),
+                Qt::UniqueConnection);
 }

@@ -1,26 +1,40 @@
 #pragma once
 
+#include "bandpool.h"
 #include "canvas.h"
 
 #include <QImage>
 #include <QWidget>
 
+#include <exception>
+
 // The drawing surface of a window: it takes no pointer input (that passes
 // through to its parent) and asks for its whole picture at every paint.
-// The picture is rasterised into a frame kept between paints (scratch
-// memory, reused, never shown again) and put on screen with one blit.
+// The picture is rendered at the window's device pixel ratio into a frame
+// kept between paints and put on screen pixel for pixel, with one blit; a
+// paint whose rendering fails shows the last frame that did not, and the
+// failure reaches the application's message box from the event loop.
 class PaintBox : public QWidget {
     Q_OBJECT
 public:
-    explicit PaintBox(QWidget* parent);
+    // `pool` renders the frames; it must outlive the paint box's paints.
+    PaintBox(QWidget* parent, BandPool& pool);
 
 signals:
-    // Raised once per paint, with a canvas covering the paint box.
+    // Raised once per paint, with a canvas covering the paint box in
+    // logical pixels.
     void paint(Canvas& canvas);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    QImage frame_;
+    void render();
+    void report(std::exception_ptr failure);
+
+    BandPool& pool_;
+    QImage frame_;   // the last picture rendered whole
+    QImage scratch_; // the next one, until it is
+    bool reporting_ = false;
 };

@@ -1,5 +1,7 @@
 #include "figures.h"
 
+#include "numbers.h"
+
 #include <cmath>
 
 // Every named quantity is a float; each expression is evaluated in long
@@ -7,9 +9,6 @@
 // stored. The reach bound is compared at full precision, so the float
 // nearest 1.4 passes and the next one above fails.
 namespace {
-
-using Wide = long double;
-constexpr Wide kReach = 1.4L;
 
 float sinOf(float angle) { return static_cast<float>(std::sin(static_cast<Wide>(angle))); }
 float cosOf(float angle) { return static_cast<float>(std::cos(static_cast<Wide>(angle))); }

@@ -1,13 +1,12 @@
 #include "pattern.h"
 
 #include "figures.h"
+#include "numbers.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-using Wide = long double;
 
 TDrawFigure figureFor(int kind) { return kind == 1 ? DrawALine : DrawAcircle; }
 
@@ -22,10 +21,7 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
     const TDrawFigure drawF = figureFor(s.figure1);
     const TDrawFigure drawB = figureFor(s.figure2);
 
-    // The fineness slider runs the other way: moving it right makes the
-    // spacing smaller.
-    const auto rinterval1 =
-        static_cast<float>(Wide{s.intervalMax} + s.intervalMin - s.intervalValue);
+    const auto rinterval1 = static_cast<float>(spacingOf(s.intervalMin, s.intervalMax, s.intervalValue));
     const auto rinterval2 = static_cast<float>(std::pow(2.0L, Wide{s.ratio} / 2) * rinterval1);
     const float rwidth1 = s.rwidth;
 
@@ -36,7 +32,7 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
 
     Mcanvas.SetStrokeDash(TStrokeDash::sdSolid);
 
-    const auto diagonal = static_cast<float>(1.4L * std::max(cx1, cy1));
+    const auto diagonal = static_cast<float>(kReach * std::max(cx1, cy1));
     const auto count = static_cast<int>(std::trunc(Wide{diagonal} / rinterval1 + 1));
     const auto delay = static_cast<int>(std::nearbyint(s.balance));
 

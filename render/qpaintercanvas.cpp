@@ -1,23 +1,8 @@
 #include "qpaintercanvas.h"
 
+#include "numbers.h"
+
 #include <QPainter>
-
-#include <cmath>
-#include <initializer_list>
-
-namespace {
-
-// Qt leaves drawing with NaN or infinite coordinates undefined; such a
-// figure has no outline to stroke, so nothing is drawn for it.
-bool finite(std::initializer_list<float> values)
-{
-    for (float v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
-} // namespace
 
 QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter)
 {
@@ -48,7 +33,9 @@ void QPainterCanvas::usePen(float opacity)
 
 void QPainterCanvas::DrawEllipse(const TRectF& rect, float opacity)
 {
-    if (!finite({rect.Left, rect.Top, rect.Right, rect.Bottom}))
+    // Qt leaves drawing with NaN or infinite coordinates undefined; such a
+    // figure has no outline to stroke, so nothing is drawn for it.
+    if (!allFinite({rect.Left, rect.Top, rect.Right, rect.Bottom}))
         return;
     usePen(opacity);
     painter_.drawEllipse(QRectF(QPointF(rect.Left, rect.Top), QPointF(rect.Right, rect.Bottom)));
@@ -56,7 +43,7 @@ void QPainterCanvas::DrawEllipse(const TRectF& rect, float opacity)
 
 void QPainterCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
 {
-    if (!finite({p1.X, p1.Y, p2.X, p2.Y}))
+    if (!allFinite({p1.X, p1.Y, p2.X, p2.Y}))
         return;
     usePen(opacity);
     painter_.drawLine(QPointF(p1.X, p1.Y), QPointF(p2.X, p2.Y));

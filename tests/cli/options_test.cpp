@@ -62,7 +62,10 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
              EXPECT_EQ(p.size(), QSize(960, 900));
          }},
         {{"--size", "301x201", "--scale", "0.5"}, [](const Scene&, const QImage& p) {
-             EXPECT_EQ(p.size(), QSize(150, 100)); // 150.5 and 100.5 to the even
+             EXPECT_EQ(p.size(), QSize(151, 101)); // every pixel the picture reaches
+         }},
+        {{"--size", "641x600", "--width", "705"}, [](const Scene&, const QImage& p) {
+             EXPECT_EQ(p.size(), QSize(705, 660));
          }},
         {{"--width", "800"}, [](const Scene&, const QImage& p) { EXPECT_EQ(p.size(), QSize(800, 750)); }},
         {{"--fineness", "46"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.fineness, 46); }},
@@ -145,11 +148,12 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--size", "16777217x1", "a.png"}, 2, "--size: 幅と高さは 1 から 16777216", "a.png"},
         {{"--scale", "0", "a.png"}, 2, "--scale: 「0」は正の数ではありません", "a.png"},
         {{"--scale", "nan", "a.png"}, 2, "--scale: 「nan」は数ではありません", "a.png"},
-        {{"--scale", "0.0001", "a.png"}, 2, "--scale: 出力の大きさが 1 ピクセルに満たなくなります", "a.png"},
         {{"--scale", "2", "--width", "100", "a.png"}, 2, "--width: --scale と一緒には使えません", "a.png"},
         {{"--width", "-5", "a.png"}, 2, "--width: 「-5」は 1 以上の整数ではありません", "a.png"},
-        {{"--width", "70000", "a.gif"}, 2, "--width: 出力 70000x65625 はこの形式の上限 65535", "a.gif"},
-        {{"--width", "65501", "a.jpg"}, 2, "--width: 出力 65501x61407 はこの形式の上限 65500", "a.jpg"},
+        {{"--width", "70000", "a.gif"}, 2, "--width: 出力の幅か高さが 70000 ピクセルになり、この形式の上限 65535 を超えます", "a.gif"},
+        {{"--width", "65501", "a.jpg"}, 2, "--width: 出力の幅か高さが 65501 ピクセルになり、この形式の上限 65500", "a.jpg"},
+        {{"--scale", "1e300", "a.png"}, 2, "--scale: 出力の幅か高さが", "a.png"},
+        {{"--scale", "1e-300", "a.png"}, 2, "--scale: 出力の大きさが 1 ピクセルに満たなくなります", "a.png"},
         {{"--scale", "40", "a.bmp"}, 2, "--scale: 出力 25600x24000 はメモリに置くには大きすぎます", "a.bmp"},
         {{"--fineness", "5", "a.png"}, 2, "--fineness: 5 は 6 から 46 までの範囲の外です", "a.png"},
         {{"--fineness", "inf", "a.png"}, 2, "--fineness: 「inf」は数ではありません", "a.png"},

@@ -3,7 +3,7 @@
 #include "carried.h"
 #include "drawing.h"
 #include "picturewriter.h"
-#include "rastercanvas.h"
+#include "bandpool.h"
 #include "renderrun.h"
 #include "scenepattern.h"
 #include "scenewriter.h"
@@ -65,17 +65,15 @@ Difference differenceOf(const QImage& a, const QImage& b)
 
 using PicturesTest = RenderTest;
 
-// Saved as the program's export saves: drawn at the drawing area's size,
-// written with its scene.
+// Saved as the program's export saves: drawn at the drawing area's size by
+// the one render function, written with its scene.
 TEST_F(PicturesTest, ASavedPictureRendersAgainPixelForPixel)
 {
     const Scene scene = changedScene();
     Picture saved{QImage(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied), patternOf(scene),
                   writeScene(scene)};
-    {
-        RasterCanvas canvas(saved.raster);
-        composePattern(canvas, saved.pattern);
-    }
+    BandPool pool;
+    drawBand(pool, saved.pattern, 1, saved.raster, 0);
     ASSERT_TRUE(writePicture(saved, path("saved.png")).ok);
     render({"-s", "saved.png", "again.png"});
     const QImage again(path("again.png"));
@@ -103,10 +101,8 @@ TEST_F(PicturesTest, ScaleTwoIsThePatternWithEveryLengthDoubled)
     doubled.dx2 *= 2;
     doubled.dy2 *= 2;
     QImage expected(600, 440, QImage::Format_ARGB32_Premultiplied);
-    {
-        RasterCanvas canvas(expected);
-        composePattern(canvas, doubled);
-    }
+    BandPool pool;
+    drawBand(pool, doubled, 1, expected, 0);
     const QImage drawn(path("double.png"));
     ASSERT_EQ(drawn.size(), expected.size());
     const Difference d = differenceOf(drawn, expected);
@@ -185,6 +181,7 @@ TEST_F(PicturesTest, APosterIsWrittenInLittleMemoryAndReadsBack)
     scene.width = 640;
     scene.height = 640;
     const PatternSettings pattern = patternOf(scene);
+    BandPool pool;
     PngRows rows(path("poster.png"));
     ASSERT_EQ(rows.width(), 20000);
     ASSERT_EQ(rows.height(), 20000);
@@ -198,7 +195,7 @@ TEST_F(PicturesTest, APosterIsWrittenInLittleMemoryAndReadsBack)
             ++next;
         }
         QImage expected(20000, 1, QImage::Format_ARGB32_Premultiplied);
-        drawBand(pattern, 31.25, expected, y);
+        drawBand(pool, pattern, 31.25, expected, y);
         EXPECT_EQ(row, expected.convertToFormat(QImage::Format_RGBA8888)) << "row " << y;
     }
     EXPECT_EQ(carriedScene(path("poster.png")), scene);

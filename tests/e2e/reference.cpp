@@ -5,7 +5,7 @@
 // balance, color1, color2, color3); unnamed settings keep their start values.
 #include "pattern.h"
 #include "patternexamples.h"
-#include "rastercanvas.h"
+#include "picture.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -47,9 +47,7 @@ int main(int argc, char** argv)
     }
     QImage image(static_cast<int>(s.width), static_cast<int>(s.height),
                  QImage::Format_ARGB32_Premultiplied);
-    {
-        RasterCanvas canvas(image);
-        composePattern(canvas, s);
-    }
+    BandPool pool;
+    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, s); });
     return image.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "colorbutton.h"
 #include "ondulafrom.h"
 #include "paintbox.h"
-#include "rastercanvas.h"
+#include "picture.h"
 #include "savedialog.h"
 #include "shownmessages.h"
 
@@ -83,10 +83,8 @@ protected:
     QImage screenPicture()
     {
         QImage image(f.pb1->size(), QImage::Format_ARGB32_Premultiplied);
-        {
-            RasterCanvas canvas(image); // the canvas the paint box draws with
-            f.Drawall(canvas);
-        }
+        BandPool pool;
+        renderPicture(image, pool, [&](Canvas& canvas) { f.Drawall(canvas); });
         return image;
     }
 

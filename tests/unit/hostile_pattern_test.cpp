@@ -3,7 +3,8 @@
 // and every canvas keeps its strokes inside the drawing area.
 #include "pattern.h"
 #include "qpaintercanvas.h"
-#include "rastercanvas.h"
+#include "picture.h"
+#include "testpool.h"
 #include "recordingcanvas.h"
 #include "patternexamples.h"
 
@@ -99,9 +100,8 @@ const PixelCanvas kPixelCanvases[] = {
     {"RasterCanvas on the area's image",
      [](QImage& buffer, const QRect& area, const PatternSettings& s) {
          QImage image = areaOf(buffer, area);
-         RasterCanvas canvas(image, 2);
-         composePattern(canvas, s);
-         canvas.finish();
+         renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); },
+                       {.threads = 2});
      }},
 };
 

@@ -1,6 +1,7 @@
 #include "pattern.h"
 #include "patternexamples.h"
-#include "rastercanvas.h"
+#include "picture.h"
+#include "testpool.h"
 
 #include <QImage>
 
@@ -13,10 +14,7 @@ QImage render(const PatternSettings& settings, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
-    {
-        RasterCanvas canvas(image);
-        composePattern(canvas, settings);
-    }
+    renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, settings); });
     return image;
 }
 

@@ -1,6 +1,7 @@
 #include "pattern.h"
 #include "patternexamples.h"
-#include "rastercanvas.h"
+#include "picture.h"
+#include "testpool.h"
 
 #include <QImage>
 
@@ -47,15 +48,17 @@ struct FramedImage {
 
 using Drawing = std::function<void(Canvas&)>;
 
-QImage drawn(int width, int height, const Drawing& drawing, int threads = 0)
+QImage drawn(int width, int height, const Drawing& drawing, const RasterOptions& options = {})
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
-    RasterCanvas canvas(image, threads);
-    drawing(canvas);
-    canvas.finish();
+    renderPicture(image, testPool(), drawing, options);
     return image;
 }
+
+// The general engine alone: a single ring or line is a family of one,
+// which the family filler would draw.
+constexpr RasterOptions kFigureStroker{.figureStrokerOnly = true};
 
 void stroke(Canvas& c, float thickness, TAlphaColor color)
 {
@@ -73,9 +76,12 @@ TEST(RasterCanvas, AnyNumberOfThreadsGivesTheSamePicture)
     // Sizes that split into bands unevenly.
     for (const Case& c : {Case{workedExampleTwo(), 641, 599}, Case{finestRings(1000, 777), 1000, 777}}) {
         const Drawing draw = [&](Canvas& canvas) { composePattern(canvas, c.settings); };
-        const QImage one = drawn(c.width, c.height, draw, 1);
-        for (int threads : {2, 3, 8})
-            EXPECT_TRUE(drawn(c.width, c.height, draw, threads) == one) << threads;
+        for (const bool general : {false, true}) {
+            const QImage one = drawn(c.width, c.height, draw, {.threads = 1, .figureStrokerOnly = general});
+            for (int threads : {2, 3, 8})
+                EXPECT_TRUE(drawn(c.width, c.height, draw, {.threads = threads, .figureStrokerOnly = general}) == one)
+                    << threads << (general ? " figure stroker" : " family filler");
+        }
     }
 }
 
@@ -93,10 +99,7 @@ TEST(RasterCanvas, DrawsNothingOutsideItsImage)
     };
     for (auto [w, h] : {std::pair{100, 80}, std::pair{5, 3}}) {
         FramedImage framed(w, h);
-        {
-            RasterCanvas canvas(framed.view);
-            draw(canvas);
-        }
+        renderPicture(framed.view, testPool(), draw);
         EXPECT_TRUE(framed.frameUntouched()) << w << "x" << h;
         // The view, with its wider rows, shows what a plain image shows.
         EXPECT_TRUE(framed.view.copy() == drawn(w, h, draw)) << w << "x" << h;
@@ -113,12 +116,11 @@ TEST(RasterCanvas, ClearReplacesEveryPixelWithoutBlending)
                          Case{0x80FF0000, 0x80800000}, Case{kBlue, kBlue}}) {
         QImage image(7, 5, QImage::Format_ARGB32_Premultiplied);
         image.fill(kRed);
-        {
-            RasterCanvas canvas(image);
+        renderPicture(image, testPool(), [&](Canvas& canvas) {
             stroke(canvas, 3, kBlue);
             canvas.DrawLine({0, 2}, {7, 2}, 1); // painted over by the clear
             canvas.Clear(c.color);
-        }
+        });
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 ASSERT_EQ(image.pixel(x, y), c.pixel) << std::hex << c.color;
@@ -175,12 +177,11 @@ TEST(RasterCanvas, ToleratesHostileValues)
     };
     for (std::size_t n = 0; n < calls.size(); ++n) {
         FramedImage framed(40, 30);
-        {
-            RasterCanvas canvas(framed.view);
+        renderPicture(framed.view, testPool(), [&](Canvas& canvas) {
             canvas.Clear(kWhite);
             stroke(canvas, 4, kBlue);
             calls[n](canvas);
-        }
+        });
         EXPECT_TRUE(framed.frameUntouched()) << "call " << n;
     }
 }
@@ -211,7 +212,7 @@ TEST(RasterCanvas, DrawsFarReachingStrokesAsTheirVisiblePart)
     }
 }
 
-TEST(RasterCanvas, DrawsImagesNarrowerThanABlockAsTheLeftOfWiderOnes)
+TEST(RasterCanvas, DrawsNarrowImagesAsTheLeftOfWiderOnes)
 {
     const Drawing draw = [](Canvas& c) {
         c.Clear(kWhite);
@@ -297,8 +298,8 @@ TEST(RasterCanvas, StrokesEllipsesThatAreNotCircles)
     }
 }
 
-// Wide strokes have runs filled without coverage between their edges: every
-// pixel well inside must be blended exactly once, where the runs meet too.
+// Every pixel well inside a wide stroke is blended exactly once, on either
+// engine: where a ring's two arcs meet across a narrow hole too.
 TEST(RasterCanvas, FillsTheInsideOfWideStrokesOnce)
 {
     struct Case {
@@ -329,31 +330,33 @@ TEST(RasterCanvas, FillsTheInsideOfWideStrokesOnce)
     };
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         const Case& c = cases[n];
-        const QImage image = drawn(200, 160, [&](Canvas& canvas) {
-            canvas.Clear(kWhite);
-            stroke(canvas, 30, c.color);
-            c.draw(canvas);
-        });
-        const QRgb over = qPremultiply(c.color);
-        const int keep = 255 - qAlpha(over);
-        int checked = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (!c.wellInside(x + 0.5, y + 0.5))
-                    continue;
-                ++checked;
-                const QRgb got = image.pixel(x, y);
-                ASSERT_NEAR(qRed(got), qRed(over) + keep, 1) << n << " at " << x << "," << y;
-                ASSERT_NEAR(qGreen(got), qGreen(over) + keep, 1) << n << " at " << x << "," << y;
+        for (const bool general : {false, true}) {
+            const QImage image = drawn(200, 160, [&](Canvas& canvas) {
+                canvas.Clear(kWhite);
+                stroke(canvas, 30, c.color);
+                c.draw(canvas);
+            }, {.figureStrokerOnly = general});
+            const QRgb over = qPremultiply(c.color);
+            const int keep = 255 - qAlpha(over);
+            int checked = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (!c.wellInside(x + 0.5, y + 0.5))
+                        continue;
+                    ++checked;
+                    const QRgb got = image.pixel(x, y);
+                    ASSERT_NEAR(qRed(got), qRed(over) + keep, 1) << n << " at " << x << "," << y << " " << general;
+                    ASSERT_NEAR(qGreen(got), qGreen(over) + keep, 1) << n << " at " << x << "," << y << " " << general;
+                }
             }
+            EXPECT_GT(checked, 2000) << n;
         }
-        EXPECT_GT(checked, 2000) << n;
     }
 }
 
-// Blocks of pixels may run past a span's end: no pixel of a translucent
-// stroke may come out darker than one full-coverage blend, however near the
-// stroke's spans lie to each other on a row (narrow holes, covered runs).
+// No pixel of a translucent stroke drawn stroke by stroke may come out
+// darker than one full-coverage blend, however near a row's spans lie to
+// each other (a ring's arcs around a narrow hole).
 TEST(RasterCanvas, BlendsNoPixelTwice)
 {
     std::vector<Drawing> cases;
@@ -377,7 +380,7 @@ TEST(RasterCanvas, BlendsNoPixelTwice)
         const QImage image = drawn(200, 120, [&](Canvas& canvas) {
             canvas.Clear(kWhite);
             cases[n](canvas);
-        });
+        }, kFigureStroker);
         int darkest = 255;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x)

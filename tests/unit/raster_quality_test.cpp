@@ -2,8 +2,9 @@
 #include "pattern.h"
 #include "patternexamples.h"
 #include "qpaintercanvas.h"
-#include "rastercanvas.h"
+#include "picture.h"
 #include "referencecanvas.h"
+#include "testpool.h"
 
 #include <QPainter>
 
@@ -28,9 +29,7 @@ QImage blankImage(const PatternSettings& s)
 QImage rasterPicture(const PatternSettings& s)
 {
     QImage image = blankImage(s);
-    RasterCanvas canvas(image);
-    composePattern(canvas, s);
-    canvas.finish();
+    renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); });
     return image;
 }
 

@@ -1,9 +1,11 @@
+#include "families.h"
+#include "familyfiller.h"
+#include "figurestroker.h"
 #include "pattern.h"
 #include "patternexamples.h"
-#include "rasterband.h"
+#include "picture.h"
 #include "recordingcanvas.h"
-#include "strokefamilies.h"
-#include "familyband.h"
+#include "testpool.h"
 
 #include <QImage>
 
@@ -15,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using namespace raster;
 
 // Odd both ways: the middle column and the middle row are their own mirrors.
 constexpr int kWidth = 641;
@@ -83,8 +87,8 @@ void expectSamePicture(const std::vector<RasterStroke>& strokes,
     ASSERT_TRUE(families) << name;
     QImage byStroke = startingImage(clear.has_value());
     QImage byPixel = byStroke.copy();
-    rasteriseRows(targetOf(byStroke), clear, strokes, 0, kHeight);
-    rasteriseFamilies(targetOf(byPixel), clear, *families, 0, rowPairs(kHeight));
+    strokeFigures(targetOf(byStroke), clear, strokes, 0, kHeight);
+    fillFamilies(targetOf(byPixel), clear, *families, 0, rowPairs(kHeight));
     EXPECT_LE(largestChannelDifference(byStroke, byPixel), 1) << name;
 }
 
@@ -96,87 +100,161 @@ PatternSettings with(PatternSettings s, void (*change)(PatternSettings&))
     return s;
 }
 
-TEST(StrokeFamilies, DrawTheSamePictureAsTheirStrokes)
+// The pattern as the screen renders it, by the engine the canvas picks and
+// by the figure stroker; the engine that drew the first.
+RasterEngine renderBoth(const PatternSettings& s, QImage& picked, QImage& general)
+{
+    const auto compose = [&](Canvas& canvas) { composePattern(canvas, s); };
+    picked = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    general = picked.copy();
+    renderPicture(general, testPool(), compose, {.figureStrokerOnly = true});
+    return renderPicture(picked, testPool(), compose);
+}
+
+// Settings a user reaches with the controls and the pointer: every one is
+// drawn pixel by pixel, as the figure stroker draws it.
+TEST(StrokeFamilies, EverySettingOfTheControlsIsFilledByFamilies)
 {
     struct Case {
         const char* name;
         PatternSettings settings;
-        bool cleared;
     };
     const Case cases[] = {
-        {"start", with(startSettings(), [](PatternSettings&) {}), true},
-        {"finest", with(finestRings(kWidth, kHeight), [](PatternSettings&) {}), true},
+        {"same-colour lines moved, not turned", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
+             s.color1 = s.color2 = 0xFF000000;
+             s.rt2 = 0;
+         })},
+        {"same-colour rings, centred, ratio 0", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
+             s.color1 = s.color2 = 0xFF000000;
+             s.dx2 = 0;
+         })},
+        {"same-colour rings centred, crossing shifted", with(startSettings(), [](PatternSettings& s) {
+             s.color1 = s.color2 = kRed;
+             s.dx2 = 0;
+             s.balance = 3;
+         })},
+        {"same-colour rings centred, shifted back", with(startSettings(), [](PatternSettings& s) {
+             s.color1 = s.color2 = kRed;
+             s.dx2 = 0;
+             s.balance = -5;
+         })},
+        {"same-colour rings, ratio 0.5", with(startSettings(), [](PatternSettings& s) {
+             s.color1 = s.color2 = kBlue;
+             s.ratio = 0.5f;
+         })},
+        {"same translucent colour, half a spacing apart", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
+             s.color1 = s.color2 = 0x80203040;
+             s.rt2 = 0;
+             s.dx2 = 3;
+         })},
+        {"same colour, thickness 0.9, finest", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
+             s.color1 = s.color2 = 0xFF000000;
+             s.rt2 = 0;
+             s.rwidth = 0.9f;
+             s.dx2 = 100;
+         })},
+        {"same colour, dragged and turned", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
+             s.color1 = s.color2 = 0xFF000000;
+             s.rt2 = 2.5f;
+             s.dx2 = -170;
+             s.dy2 = 90;
+         })},
+        {"same colour, first family nearly out of the area", with(startSettings(), [](PatternSettings& s) {
+             s.color1 = s.color2 = 0xFF000000;
+             s.figure1 = s.figure2 = 1;
+             s.dx2 = -1180;
+         })},
+        {"same colour, lines over rings", with(workedExampleTwo(), [](PatternSettings& s) { s.color1 = s.color2 = 0xFF000000; })},
+        {"same colour, rings over lines", with(workedExampleTwo(), [](PatternSettings& s) {
+             s.color1 = s.color2 = 0xFF000000;
+             s.figure1 = 0;
+             s.figure2 = 1;
+         })},
+        {"start", with(startSettings(), [](PatternSettings&) {})},
+        {"finest", with(finestRings(kWidth, kHeight), [](PatternSettings&) {})},
         // The first family's members closer together, then farther apart,
         // than the second's, with the crossings shifted: either family's
         // strokes can come first.
         {"ratio -1, shifted", with(startSettings(), [](PatternSettings& s) {
              s.ratio = -1;
              s.balance = 5;
-         }), true},
+         })},
         {"ratio 1, shifted back", with(startSettings(), [](PatternSettings& s) {
              s.ratio = 1;
              s.balance = -7;
              s.dy2 = -140;
-         }), true},
+         })},
         {"translucent", with(startSettings(), [](PatternSettings& s) {
              s.color1 = 0x800000FF;
              s.color2 = 0xC0FF8000;
              s.color3 = 0x40FFFFFF;
-         }), true},
+         })},
         // Centres off a pixel's edge or centre, and outside on either side.
-        {"turned", with(startSettings(), [](PatternSettings& s) { s.rt2 = 0.4f; }), true},
-        {"moved a fraction", with(startSettings(), [](PatternSettings& s) { s.dx2 = 100.3f; }),
-         true},
-        {"centre outside right", with(startSettings(), [](PatternSettings& s) { s.dx2 = 900; }),
-         true},
-        {"centre outside left", with(startSettings(), [](PatternSettings& s) { s.dx2 = -500; }),
-         true},
-        {"one family", with(startSettings(), [](PatternSettings& s) { s.color2 = 0; }), true},
-        {"rings under lines", with(workedExampleTwo(), [](PatternSettings&) {}), true},
+        {"turned", with(startSettings(), [](PatternSettings& s) { s.rt2 = 0.4f; })},
+        {"moved a fraction", with(startSettings(), [](PatternSettings& s) { s.dx2 = 100.3f; })},
+        {"centre outside right", with(startSettings(), [](PatternSettings& s) { s.dx2 = 900; })},
+        {"centre outside left", with(startSettings(), [](PatternSettings& s) { s.dx2 = -500; })},
+        {"one family", with(startSettings(), [](PatternSettings& s) { s.color2 = 0; })},
+        {"rings under lines", with(workedExampleTwo(), [](PatternSettings&) {})},
         {"lines under rings", with(workedExampleTwo(), [](PatternSettings& s) {
              s.figure1 = 0;
              s.figure2 = 1;
-         }), true},
-        {"finest lines", with(finestLines(kWidth, kHeight), [](PatternSettings&) {}), true},
+         })},
+        {"finest lines", with(finestLines(kWidth, kHeight), [](PatternSettings&) {})},
         // Thick strokes at the finest spacing: a pixel can be within reach
         // of two members of a family, and of two of the other.
         {"thick rings", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
              s.rwidth = 0.9f;
              s.ratio = -0.6f;
              s.dy2 = 30;
-         }), true},
+         })},
         {"thick lines over thin rings", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
              s.rwidth = 0.8f;
              s.figure2 = 0;
              s.ratio = 1;
              s.color1 = 0xC00000FF;
-         }), true},
+         })},
         // Thicker than the spacing: neighbouring members overlap.
         {"overlapping lines", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
              s.rwidth = 1.2f;
              s.color2 = 0x80FF0000;
-         }), true},
-        {"thick, over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
-             s.rwidth = 0.9f;
-             s.rt2 = 2;
-             s.color2 = 0xA0FF0000;
-         }), false},
+         })},
         // Turned so far that the lines' ends show, and translucent.
         {"lines ending inside", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
              s.rt2 = 1.2f;
              s.dx2 = -250;
              s.dy2 = 260;
              s.color2 = 0x90FF0000;
-         }), true},
-        {"over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
-             s.color1 = 0xA00000FF;
-         }), false},
+         })},
     };
     for (const Case& c : cases) {
-        const std::optional<std::uint32_t> clear =
-            c.cleared ? std::optional(qPremultiply(c.settings.color3)) : std::nullopt;
-        expectSamePicture(strokesOf(c.settings), clear, c.name);
+        QImage picked;
+        QImage general;
+        EXPECT_EQ(renderBoth(c.settings, picked, general), RasterEngine::FamilyFiller) << c.name;
+        EXPECT_LE(largestChannelDifference(picked, general), 1) << c.name;
     }
+}
+
+// Where nothing clears the picture first, the families are blended over
+// what it holds.
+TEST(StrokeFamilies, DrawOverAPictureAsTheirStrokesDo)
+{
+    struct Case {
+        const char* name;
+        PatternSettings settings;
+    };
+    const Case cases[] = {
+        {"thick, over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
+             s.rwidth = 0.9f;
+             s.rt2 = 2;
+             s.color2 = 0xA0FF0000;
+         })},
+        {"over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
+             s.color1 = 0xA00000FF;
+         })},
+    };
+    for (const Case& c : cases)
+        expectSamePicture(strokesOf(c.settings), std::nullopt, c.name);
 }
 
 TEST(StrokeFamilies, DrawNoMemberPastTheLast)
@@ -221,8 +299,10 @@ TEST(StrokeFamilies, AreNotFoundWhereTwoMembersOfEachAreNotEnough)
         {"an ellipse",
          {ring(100, 100, 10, 3, kRed),
           makeEllipseStroke({80, 90, 120, 110}, 3, kRed, 1, kWidth, kHeight)}},
+        // Of one figure, at places that no two families taking turns hold.
         {"uneven spacing",
-         {ring(100, 100, 10, 3, kRed), ring(100, 100, 20, 3, kRed), ring(100, 100, 35, 3, kRed)}},
+         {ring(100, 100, 10, 3, kRed), ring(100, 100, 20, 3, kRed), ring(100, 100, 35, 3, kRed),
+          ring(100, 100, 41, 3, kRed), ring(100, 100, 44, 3, kRed)}},
         {"three families",
          {ring(100, 100, 10, 3, kRed), ring(300, 100, 10, 3, kBlue),
           ring(200, 300, 10, 3, kGreen)}},

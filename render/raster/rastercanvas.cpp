@@ -1,30 +1,30 @@
 #include "rastercanvas.h"
 
-#include "bandpool.h"
-#include "rasterband.h"
-#include "familyband.h"
+#include "families.h"
+#include "familyfiller.h"
+#include "figurestroker.h"
 
 #include <QImage>
 
 #include <algorithm>
 
+using namespace raster;
+
 namespace {
 
 // Rows drawn together by one thread: about 1 MiB of pixels, the size of a
 // second-level cache of today's cores, which a band stays in while every
-// stroke passes over it. Bands a quarter of that size were slower: each
-// stroke's set-up per band was shared by fewer rows.
+// stroke passes over it.
 int bandRows(int width) { return std::clamp(262144 / std::max(width, 1), 1, 256); }
 
 } // namespace
 
-RasterCanvas::RasterCanvas(QImage& target, int threads) : target_(target), threads_(threads)
+RasterCanvas::RasterCanvas(QImage& target, BandPool& pool, const RasterOptions& options)
+    : target_(target), pool_(pool), options_(options)
 {
     if (target_.format() != QImage::Format_ARGB32_Premultiplied)
         target_.convertTo(QImage::Format_ARGB32_Premultiplied);
 }
-
-RasterCanvas::~RasterCanvas() { finish(); }
 
 void RasterCanvas::Clear(TAlphaColor color)
 {
@@ -41,12 +41,14 @@ void RasterCanvas::SetStrokeColor(TAlphaColor color) { color_ = color; }
 
 void RasterCanvas::DrawEllipse(const TRectF& rect, float opacity)
 {
-    record(makeEllipseStroke(rect, thickness_, color_, opacity, target_.width(), target_.height()));
+    record(makeEllipseStroke(rect, thickness_, color_, opacity, target_.width(), target_.height(),
+                             options_.map));
 }
 
 void RasterCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
 {
-    record(makeLineStroke(p1, p2, thickness_, color_, opacity, target_.width(), target_.height()));
+    record(makeLineStroke(p1, p2, thickness_, color_, opacity, target_.width(), target_.height(),
+                          options_.map));
 }
 
 void RasterCanvas::record(std::optional<RasterStroke> stroke)
@@ -55,31 +57,34 @@ void RasterCanvas::record(std::optional<RasterStroke> stroke)
         strokes_.push_back(*stroke);
 }
 
-void RasterCanvas::finish()
+RasterEngine RasterCanvas::render()
 {
-    if ((strokes_.empty() && !clear_) || target_.isNull()) {
-        strokes_.clear();
-        clear_.reset();
-        return;
-    }
+    // Forgotten however the drawing ends.
+    const std::vector<RasterStroke> strokes = std::exchange(strokes_, {});
+    const std::optional<std::uint32_t> clear = std::exchange(clear_, std::nullopt);
+    std::optional<StrokeFamilies> families;
+    if (!options_.figureStrokerOnly)
+        families = findStrokeFamilies(strokes);
+    const RasterEngine engine = families ? RasterEngine::FamilyFiller : RasterEngine::FigureStroker;
+    if ((strokes.empty() && !clear) || target_.isNull())
+        return engine;
+
     const RasterTarget target{reinterpret_cast<std::uint32_t*>(target_.bits()),
                               target_.bytesPerLine() / 4, target_.width(), target_.height()};
     const int rows = bandRows(target.width);
-    if (const std::optional<StrokeFamilies> families = findStrokeFamilies(strokes_)) {
+    if (families) {
         // Bands of as many rows, in mirrored pairs.
         const int pairs = rowPairs(target.height);
         const int perBand = std::max(rows / 2, 1);
-        BandPool::shared().run((pairs + perBand - 1) / perBand, threads_, [&](int band) {
+        pool_.run((pairs + perBand - 1) / perBand, options_.threads, [&](int band) {
             const int first = band * perBand;
-            const int end = std::min(first + perBand, pairs);
-            rasteriseFamilies(target, clear_, *families, first, end);
+            fillFamilies(target, clear, *families, first, std::min(first + perBand, pairs));
         });
     } else {
-        BandPool::shared().run((target.height + rows - 1) / rows, threads_, [&](int band) {
+        pool_.run((target.height + rows - 1) / rows, options_.threads, [&](int band) {
             const int top = band * rows;
-            rasteriseRows(target, clear_, strokes_, top, std::min(top + rows, target.height));
+            strokeFigures(target, clear, strokes, top, std::min(top + rows, target.height));
         });
     }
-    strokes_.clear();
-    clear_.reset();
+    return engine;
 }

@@ -9,6 +9,7 @@
 // One stroke made ready for rasterising into a buffer of a given size: its
 // geometry already cut down to what can reach the buffer, in float pixel
 // coordinates (x right, y down, pixel (x, y) covering [x, x + 1) x [y, y + 1)).
+namespace raster {
 
 // The colour's channels, 0..255 with the alpha channel at 255, in the two
 // words the blend works on, and the effective alpha in 256ths (0..256).
@@ -64,16 +65,22 @@ struct RasterStroke {
     int bottom; // one past the last
 };
 
-// How far outside a stroke's exact outline a pixel centre can be and still
-// have some of its pixel covered: half the pixel's diagonal, rounded up.
-inline constexpr double kPixelReach = 0.7072;
+// Where the canvas's coordinates land in the buffer: a point (x, y) at
+// (x * scale, y * scale - top), lengths times scale. The buffer holds rows
+// top .. top + height of a picture drawn at `scale` pixels per unit.
+struct DeviceMap {
+    double scale = 1;
+    double top = 0;
+};
 
 // Each returns nothing for a stroke that cannot change a pixel of a
 // width x height buffer: invisible, degenerate, or made of values that are
 // not numbers or too large to place within a pixel.
 std::optional<RasterStroke> makeEllipseStroke(const TRectF& rect, float thickness,
                                               TAlphaColor color, float opacity, int width,
-                                              int height);
+                                              int height, const DeviceMap& map = {});
 std::optional<RasterStroke> makeLineStroke(const TPointF& p1, const TPointF& p2, float thickness,
                                            TAlphaColor color, float opacity, int width,
-                                           int height);
+                                           int height, const DeviceMap& map = {});
+
+} // namespace raster

@@ -1,6 +1,4 @@
-#include "familyband.h"
-
-#include "rasterlanes.h"
+#include "familyfiller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +9,8 @@
 // entry point calls inlined. Each row is worked on in plain loops over its
 // pixels, which the compiler turns into vector code whole: each family's
 // share of every pixel, then the blend.
+namespace raster {
 namespace {
-
-using namespace raster;
 
 // Centres with an x no nearer to 0 than this are not mirrored: for those
 // nearer, twice the x and the pixels' distances across stay exact.
@@ -340,11 +337,13 @@ void drawPairsOf(const RasterTarget& target, std::optional<std::uint32_t> clear,
 } // namespace
 
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), flatten)) void
-rasteriseFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
-                  const StrokeFamilies& families, int first, int end)
+fillFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
+             const StrokeFamilies& families, int first, int end)
 {
     if (families.families.size() == 1)
         drawPairsOf<1>(target, clear, families, first, end);
     else
         drawPairsOf<2>(target, clear, families, first, end);
 }
+
+} // namespace raster

@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-BandPool& BandPool::shared()
-{
-    static BandPool pool;
-    return pool;
-}
-
 BandPool::~BandPool()
 {
     {
@@ -36,11 +30,12 @@ void BandPool::run(int jobs, int threads, const std::function<void(int)>& job)
     const std::lock_guard runLock(runMutex_);
     {
         const std::lock_guard lock(mutex_);
-        grow(helpers);
+        grow(helpers); // throws before any worker sees the run
         job_ = &job;
         jobs_ = jobs;
         nextJob_ = 0;
         helpersWanted_ = helpers;
+        failure_ = nullptr;
         ++generation_;
     }
     if (helpers > 0)
@@ -50,6 +45,8 @@ void BandPool::run(int jobs, int threads, const std::function<void(int)>& job)
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return helpersWanted_ == 0 && busy_ == 0; });
     job_ = nullptr;
+    if (failure_)
+        std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 void BandPool::takeJobs(const std::function<void(int)>& job)
@@ -62,7 +59,14 @@ void BandPool::takeJobs(const std::function<void(int)>& job)
                 return;
             n = nextJob_++;
         }
-        job(n);
+        try {
+            job(n);
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            if (!failure_)
+                failure_ = std::current_exception();
+            nextJob_ = jobs_; // the picture is lost: start no more of it
+        }
     }
 }
 

@@ -1,25 +1,31 @@
 #pragma once
 
-#include "rasterstroke.h"
-
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
-// The arithmetic of the raster bands on a fixed number of neighbouring
-// pixels at a time, in plain loops and vectors of the compiler's own: the
-// box filter of a straight edge, the source-over blend and lane masks.
-// Included by the bands' one source file, which compiles it once per
-// instruction set.
+// The maths both engines share: the exact box-filtered coverage of a pixel
+// by a straight edge, a band between two edges and an annulus, and the
+// premultiplied source-over blend of a paint at a coverage. Plain functions
+// of plain values, so that loops over a row's pixels become vector code.
 namespace raster {
 
-constexpr int kLanes = 8;
+// A premultiplied ARGB32 pixel buffer, borrowed.
+struct RasterTarget {
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride; // pixels from one row to the next
+    int width;
+    int height;
+};
+
+// How far outside a stroke's exact outline a pixel centre can be and still
+// have some of its pixel covered: half the pixel's diagonal, rounded up.
+inline constexpr double kPixelReach = 0.7072;
 
 // Area of a pixel on the inner side of a straight edge whose normal has
-// absolute components hi >= lo, the pixel's centre lying `s` inside it: the
-// exact box-filtered coverage of a half-plane.
+// absolute components hi >= lo, the pixel's centre lying `s` inside it.
 struct EdgeFilter {
     float h;         // half the pixel's extent along the normal
     float k;         // where the coverage stops growing linearly
@@ -87,38 +93,19 @@ inline float annulusCoverage(const AboutCentre& p, float inner, float outer)
     return coveredBetween(outer * p.d - p.d2, inner * p.d - p.d2, p.filter);
 }
 
-// The lanes first <= i < end of a block.
-struct Lanes {
-    int first;
-    int end;
-};
-
-// Vectors of N lanes of the compiler's own, for the blend's integer work
-// that loops would not reliably turn into vector code.
-template <int N>
-struct Vectors {
-    typedef float Floats __attribute__((vector_size(4 * N)));
-    typedef std::int32_t Ints __attribute__((vector_size(4 * N)));
-    typedef std::uint32_t Words __attribute__((vector_size(4 * N)));
-};
-using Floats = Vectors<kLanes>::Floats;
-using Ints = Vectors<kLanes>::Ints;
-
-// Premultiplied source-over of a colour on pixels `v` by weights in 256ths
-// (0..256), colour and weights the same for every lane or one per lane.
-// Each word holds two channels 16 bits apart: weighing values of at most
-// 255 by w and 256 - w, plus a half for rounding, keeps each half below
-// 2^16, so neither spills. A weight of 0 gives back v * 256 + a half,
-// shifted down: exactly the pixel as it was.
-template <class Words, class Colour>
-inline void mixOver(Words& v, const Words& weight, const Colour& redBlue,
-                    const Colour& alphaGreen)
+// Premultiplied source-over of a colour on a pixel `v` by a weight in
+// 256ths (0..256). Each word holds two channels 16 bits apart: weighing
+// values of at most 255 by w and 256 - w, plus a half for rounding, keeps
+// each half below 2^16, so neither spills. A weight of 0 gives back
+// v * 256 + a half, shifted down: exactly the pixel as it was.
+inline void mixOver(std::uint32_t& v, std::uint32_t weight, std::uint32_t redBlue,
+                    std::uint32_t alphaGreen)
 {
     constexpr std::uint32_t kLow = 0x00FF00FF;
     constexpr std::uint32_t kHalves = 0x00800080;
-    const Words keep = 256 - weight;
-    const Words rb = ((v & kLow) * keep + redBlue * weight + kHalves) >> 8;
-    const Words ag = ((v >> 8) & kLow) * keep + alphaGreen * weight + kHalves;
+    const std::uint32_t keep = 256 - weight;
+    const std::uint32_t rb = ((v & kLow) * keep + redBlue * weight + kHalves) >> 8;
+    const std::uint32_t ag = ((v >> 8) & kLow) * keep + alphaGreen * weight + kHalves;
     v = (rb & kLow) | (ag & ~kLow);
 }
 
@@ -129,37 +116,5 @@ inline std::uint32_t weightOf(float cov, float alpha256)
 {
     return static_cast<std::uint32_t>(static_cast<int>(cov * alpha256 + 0.5f));
 }
-
-// Premultiplied source-over of the paint on pixels `v` at the given
-// coverages, weighed as weightOf weighs, lane by lane.
-template <int N>
-inline void blendOver(typename Vectors<N>::Words& v, const typename Vectors<N>::Floats& c,
-                      const RasterPaint& p)
-{
-    const auto weight = reinterpret_cast<typename Vectors<N>::Words>(
-        __builtin_convertvector(c * p.alpha256 + 0.5f, typename Vectors<N>::Ints));
-    mixOver(v, weight, p.redBlue, p.alphaGreen);
-}
-
-// For each n, the mask of the lanes below n.
-const std::array<Ints, kLanes + 1> kLanesBelow = [] {
-    std::array<Ints, kLanes + 1> below{};
-    for (int n = 0; n <= kLanes; ++n) {
-        for (int i = 0; i < kLanes; ++i)
-            below[n][i] = i < n ? -1 : 0;
-    }
-    return below;
-}();
-
-// The coverages with 0 in the lanes outside the given ones.
-inline void keepLanes(Floats& cov, Lanes lanes)
-{
-    const Ints keep = kLanesBelow[lanes.end] & ~kLanesBelow[lanes.first];
-    cov = reinterpret_cast<Floats>(reinterpret_cast<Ints>(cov) & keep);
-}
-
-// Coverages are worked out for two blocks side by side, so that a processor
-// whose vectors hold twice a block does both at once.
-constexpr int kPair = 2 * kLanes;
 
 } // namespace raster

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "rasterstroke.h"
+#include "stroke.h"
 
 #include <optional>
 #include <vector>
+
+namespace raster {
 
 // The pattern strokes two families of evenly spaced figures, concentric
 // rings or parallel lines, member by member. Where the members of a family
@@ -42,4 +44,10 @@ struct StrokeFamilies {
 };
 
 // The strokes as such families, or nothing when they are anything else.
+// Two families whose figures differ (kind, centre, thickness, direction,
+// paint) are told apart by their figures; where they coincide, by the order
+// the pattern draws them in: one family's strokes first, then both in
+// strict alternation, then the rest of one of them.
 std::optional<StrokeFamilies> findStrokeFamilies(const std::vector<RasterStroke>& strokes);
+
+} // namespace raster

@@ -1,9 +1,11 @@
-#include "rasterstroke.h"
+#include "stroke.h"
+
+#include "numbers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
+namespace raster {
 namespace {
 
 // Beyond this distance from the buffer a float coordinate no longer places
@@ -13,11 +15,6 @@ constexpr double kFar = 1e7;
 // Rectangles whose sides differ by less than this are drawn as circles; the
 // composition's squares can differ by a rounding of their corners.
 constexpr double kSquareTolerance = 1.0 / 64;
-
-bool allFinite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
 
 std::optional<RasterPaint> paintOf(TAlphaColor color, float opacity)
 {
@@ -96,10 +93,11 @@ std::optional<RasterStroke> ovalStroke(double cx, double cy, double rx, double r
 
 std::optional<RasterStroke> makeEllipseStroke(const TRectF& rect, float thickness,
                                               TAlphaColor color, float opacity, int width,
-                                              int height)
+                                              int height, const DeviceMap& map)
 {
-    const double left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
-    if (!allFinite({left, top, right, bottom, thickness}) || !(thickness > 0))
+    const double left = rect.Left * map.scale, right = rect.Right * map.scale;
+    const double top = rect.Top * map.scale - map.top, bottom = rect.Bottom * map.scale - map.top;
+    if (!allFinite({left, top, right, bottom, thickness * map.scale}) || !(thickness > 0))
         return std::nullopt;
     const std::optional<RasterPaint> paint = paintOf(color, opacity);
     if (!paint)
@@ -111,7 +109,7 @@ std::optional<RasterStroke> makeEllipseStroke(const TRectF& rect, float thicknes
         return std::nullopt;
     const double w = std::abs(right - left);
     const double h = std::abs(bottom - top);
-    const double halfWidth = double{thickness} / 2;
+    const double halfWidth = thickness * map.scale / 2;
     if (std::abs(w - h) <= kSquareTolerance)
         return ringStroke(cx, cy, (w + h) / 4, halfWidth, *paint, width, height);
     return ovalStroke(cx, cy, w / 2, h / 2, halfWidth, *paint, width, height);
@@ -119,16 +117,18 @@ std::optional<RasterStroke> makeEllipseStroke(const TRectF& rect, float thicknes
 
 std::optional<RasterStroke> makeLineStroke(const TPointF& p1, const TPointF& p2, float thickness,
                                            TAlphaColor color, float opacity, int width,
-                                           int height)
+                                           int height, const DeviceMap& map)
 {
-    if (!allFinite({p1.X, p1.Y, p2.X, p2.Y, thickness}) || !(thickness > 0))
+    const double x1 = p1.X * map.scale, y1 = p1.Y * map.scale - map.top;
+    const double x2 = p2.X * map.scale, y2 = p2.Y * map.scale - map.top;
+    if (!allFinite({x1, y1, x2, y2, thickness * map.scale}) || !(thickness > 0))
         return std::nullopt;
     const std::optional<RasterPaint> paint = paintOf(color, opacity);
     if (!paint)
         return std::nullopt;
 
-    const double dx = double{p2.X} - p1.X;
-    const double dy = double{p2.Y} - p1.Y;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
     const double length = std::hypot(dx, dy);
     if (!(length > 0)) // flat ends: a segment of length 0 covers nothing
         return std::nullopt;
@@ -140,11 +140,11 @@ std::optional<RasterStroke> makeLineStroke(const TPointF& p1, const TPointF& p2,
     const double originX = width / 2.0;
     const double originY = height / 2.0;
     const double reach = std::hypot(originX, originY) + 1;
-    const double relX = p1.X - originX;
-    const double relY = p1.Y - originY;
+    const double relX = x1 - originX;
+    const double relY = y1 - originY;
     const double along = relX * ux + relY * uy;
     const double across = -relX * uy + relY * ux;
-    const double halfWidth = double{thickness} / 2;
+    const double halfWidth = thickness * map.scale / 2;
     const double along0 = std::max(along, -reach);
     const double along1 = std::min(along + length, reach);
     const double across0 = std::max(across - halfWidth, -reach);
@@ -168,3 +168,5 @@ std::optional<RasterStroke> makeLineStroke(const TPointF& p1, const TPointF& p2,
                          static_cast<float>(across),  static_cast<float>(halfWidth)};
     return strokeOf({line, *paint, rows.top, rows.bottom});
 }
+
+} // namespace raster

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "canvas.h"
+#include "rastercanvas.h"
+
+#include <QSize>
+
+#include <functional>
+
+class QImage;
+
+// The one way the program renders its picture, for the screen, the export
+// and the command line alike: `compose` strokes it, in the logical units of
+// the drawing area, on a raster canvas over `target`, which then holds the
+// rows options.map.top .. top + target.height() of the picture drawn at
+// options.map.scale device pixels per logical pixel (columns from 0). Says
+// which engine drew it; a failure in any band is thrown once every thread
+// has let go of the image.
+RasterEngine renderPicture(QImage& target, BandPool& pool,
+                           const std::function<void(Canvas&)>& compose,
+                           const RasterOptions& options = {});
+
+// The device pixels that a picture of `logical` size covers at `scale`:
+// every pixel it reaches, rounded up.
+QSize deviceSize(QSizeF logical, double scale);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "bandpool.h"
+#include "canvas.h"
+#include "stroke.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QImage;
+
+// Our own rasteriser: strokes with exact box-filtered anti-aliasing,
+// composited source-over on a premultiplied ARGB32 image. The canvas calls
+// only record; render() draws everything at once, rows split over the
+// pool's threads, and the picture is the same bit for bit whatever the
+// number of threads.
+//
+// The words its engines use: a *family* is a run of evenly spaced strokes of
+// one figure (concentric rings, or parallel lines), each stroke a *member*;
+// a pixel takes a *share* from each member within *reach* of it (the
+// stroke's half-width plus half a pixel's diagonal); of two families, the
+// *lead* says how many of the second's members went down before the
+// first's first. Two engines draw: the family filler, pixel by pixel from
+// the one or two members of each family nearest to the pixel, whenever the
+// strokes are such families (the pattern always is); the figure stroker,
+// stroke by stroke, for anything else and as the oracle the filler is held
+// against.
+enum class RasterEngine { FamilyFiller, FigureStroker };
+
+struct RasterOptions {
+    // Where the canvas's logical coordinates land in the image: x and y
+    // times `scale` device pixels, less `top` rows (the image then holds the
+    // rows top .. top + height of the picture drawn at that scale).
+    raster::DeviceMap map{};
+    int threads = 0; // 0: one per core
+    bool figureStrokerOnly = false; // the general engine even for families
+};
+
+class RasterCanvas final : public Canvas {
+public:
+    // `target` is converted to Format_ARGB32_Premultiplied if it has another
+    // format; it and the pool must outlive the canvas.
+    RasterCanvas(QImage& target, BandPool& pool, const RasterOptions& options = {});
+
+    RasterCanvas(const RasterCanvas&) = delete;
+    RasterCanvas& operator=(const RasterCanvas&) = delete;
+
+    void Clear(TAlphaColor color) override;
+    void SetStrokeDash(TStrokeDash dash) override;
+    void SetStrokeThickness(float thickness) override;
+    void SetStrokeColor(TAlphaColor color) override;
+    void DrawEllipse(const TRectF& rect, float opacity) override;
+    void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
+
+    // Draws what was recorded into the image, says which engine drew it, and
+    // forgets it; drawing may go on afterwards. A failure in any band (out of
+    // memory, a thread that would not start) is thrown once every thread has
+    // let go of the image, which then holds an unfinished picture.
+    RasterEngine render();
+
+private:
+    void record(std::optional<raster::RasterStroke> stroke);
+
+    QImage& target_;
+    BandPool& pool_;
+    RasterOptions options_;
+    float thickness_ = 1;
+    TAlphaColor color_ = 0xFF000000;
+    std::optional<std::uint32_t> clear_; // premultiplied
+    std::vector<raster::RasterStroke> strokes_;
+};
