@@ -212,7 +212,8 @@ void sizeJob(const Options& o, Job& job)
     const qint64 width = job.deviceSize.width();
     const qint64 height = job.deviceSize.height();
     const qint64 bytes = width * height * 4;
-    if (job.output == Output::Picture && format != FileFormat::Scene && bytes > kWholePictureBytes) {
+    const bool vector = format == FileFormat::Svg || format == FileFormat::Pdf || format == FileFormat::Scene;
+    if (job.output == Output::Picture && !vector && bytes > kWholePictureBytes) {
         if (format == FileFormat::Png || format == FileFormat::Tiff)
             job.output = Output::Poster;
         else if (bytes > (qint64(1) << 31))

@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "drawing.h"
+#include "fileformat.h"
 #include "frameseries.h"
 #include "gifanimation.h"
 #include "picturewriter.h"
@@ -9,6 +10,7 @@
 #include "progress.h"
 #include "scenepattern.h"
 #include "scenewriter.h"
+#include "straightcolours.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>
@@ -32,10 +34,19 @@ QImage drawPicture(BandPool& pool, const Scene& scene, const Job& job)
     return picture;
 }
 
+// SVG and PDF are drawn from the pattern itself, a scene file holds only
+// the scene: none of them needs the pixels.
+bool needsPixels(const QString& fileName)
+{
+    const FileFormat format = formatFor(fileName);
+    return format != FileFormat::Svg && format != FileFormat::Pdf && format != FileFormat::Scene;
+}
+
 bool writeStill(BandPool& pool, const Job& job, QString& error)
 {
-    const WriteResult result = writePicture(
-        {drawPicture(pool, job.scene, job), patternOf(job.scene), writeScene(job.scene)}, job.fileName);
+    const QImage pixels = needsPixels(job.fileName) ? drawPicture(pool, job.scene, job) : QImage();
+    const WriteResult result =
+        writePicture({pixels, patternOf(job.scene), writeScene(job.scene)}, job.fileName);
     error = result.error;
     return result.ok;
 }
@@ -50,7 +61,7 @@ bool writeBands(BandPool& pool, const Job& job, QString& error)
             drawBand(pool, pattern, job.scale, band, top);
             progress.update(top + band.height());
         },
-        writeScene(job.scene), job.fileName);
+        patternColours(pattern), writeScene(job.scene), job.fileName);
     error = result.error;
     return result.ok;
 }

@@ -1,6 +1,8 @@
 #include "carriedscene.h"
 
+#include "jpegencoder.h"
 #include "pngchunks.h"
+#include "scenexml.h"
 
 #include <QByteArrayView>
 #include <QtEndian>
@@ -38,7 +40,7 @@ std::optional<QByteArray> sceneInPng(QByteArrayView file)
         const QByteArrayView type = typeAndData.first(4);
         if (type == "IEND")
             return std::nullopt;
-        if (type == "iTXt" && qFromBigEndian<quint32>(rest.data() + 8 + length) == pngChunkCrc(typeAndData.toByteArray())) {
+        if (type == "iTXt" && qFromBigEndian<quint32>(rest.data() + 8 + length) == pngChunkCrc(type, typeAndData.sliced(4))) {
             if (auto scene = sceneOfTextChunk(typeAndData.sliced(4)))
                 return scene;
         }
@@ -47,11 +49,97 @@ std::optional<QByteArray> sceneInPng(QByteArrayView file)
     return std::nullopt;
 }
 
+// The data of the first directory's ImageDescription (tag 270), without its
+// closing NUL. A TIFF is either byte order, as its first two bytes say.
+std::optional<QByteArray> sceneInTiff(QByteArrayView file, bool littleEndian)
+{
+    const auto number = [&](qsizetype at, int bytes) -> std::optional<quint32> {
+        if (at < 0 || at > file.size() - bytes)
+            return std::nullopt;
+        const auto* p = reinterpret_cast<const uchar*>(file.data() + at);
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= quint32{p[littleEndian ? i : bytes - 1 - i]} << (8 * i);
+        return value;
+    };
+    constexpr quint32 kImageDescription = 270;
+    constexpr quint32 kAscii = 2;
+    const std::optional<quint32> directory = number(4, 4);
+    const std::optional<quint32> entries = directory ? number(*directory, 2) : std::nullopt;
+    if (!entries)
+        return std::nullopt;
+    for (quint32 i = 0; i < *entries; ++i) {
+        const qsizetype entry = qsizetype{*directory} + 2 + 12 * qsizetype{i};
+        const auto tag = number(entry, 2), type = number(entry + 2, 2), count = number(entry + 4, 4);
+        if (!tag || !type || !count)
+            return std::nullopt;
+        if (*tag != kImageDescription || *type != kAscii)
+            continue;
+        // Four bytes or fewer lie in the entry itself, longer text elsewhere.
+        const std::optional<quint32> offset = *count <= 4 ? quint32(entry + 8) : number(entry + 8, 4);
+        if (!offset || *count == 0 || *offset > static_cast<quint64>(file.size())
+            || *count > static_cast<quint64>(file.size()) - *offset)
+            return std::nullopt;
+        QByteArrayView text = file.sliced(*offset, *count);
+        if (text.endsWith('\0'))
+            text.chop(1);
+        return text.toByteArray();
+    }
+    return std::nullopt;
+}
+
+// The scene's pieces in COM segments before the picture's data begins.
+std::optional<QByteArray> sceneInJpeg(QByteArrayView file)
+{
+    const QByteArrayView mark(kJpegSceneMark, sizeof kJpegSceneMark);
+    std::optional<QByteArray> scene;
+    qsizetype at = 2; // after the start-of-image marker
+    while (at + 4 <= file.size() && uchar(file[at]) == 0xFF) {
+        const uchar marker = uchar(file[at + 1]);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) // the data begins, or the image ends
+            break;
+        const qsizetype length = qFromBigEndian<quint16>(file.data() + at + 2);
+        if (length < 2 || length > file.size() - at - 2)
+            break;
+        const QByteArrayView data = file.sliced(at + 4, length - 2);
+        if (marker == 0xFE && data.startsWith(mark))
+            scene = scene.value_or(QByteArray()) + data.sliced(mark.size()).toByteArray();
+        at += 2 + length;
+    }
+    return scene;
+}
+
+// The XMP packet of a PDF, as QPdfWriter stores it: uncompressed, so that
+// any reader finds it.
+std::optional<QByteArray> sceneInPdf(QByteArrayView file)
+{
+    const QByteArrayView end("</x:xmpmeta>");
+    const qsizetype from = file.indexOf("<x:xmpmeta");
+    const qsizetype to = from < 0 ? -1 : file.indexOf(end, from);
+    if (to < 0)
+        return std::nullopt;
+    return sceneInXml(file.sliced(from, to + end.size() - from).toByteArray());
+}
+
 } // namespace
 
 std::optional<QByteArray> readCarriedScene(const QByteArray& fileBytes)
 {
     if (fileBytes.startsWith(kPngSignature))
         return sceneInPng(fileBytes);
-    return std::nullopt;
+    if (fileBytes.startsWith(QByteArrayView("II*\0", 4)))
+        return sceneInTiff(fileBytes, true);
+    if (fileBytes.startsWith(QByteArrayView("MM\0*", 4)))
+        return sceneInTiff(fileBytes, false);
+    if (fileBytes.startsWith("\xFF\xD8"))
+        return sceneInJpeg(fileBytes);
+    if (fileBytes.startsWith("%PDF-"))
+        return sceneInPdf(fileBytes);
+    // Anything else may be an SVG, whose XML may begin with a declaration,
+    // a comment or white space.
+    return sceneInXml(fileBytes);
 }

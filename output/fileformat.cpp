@@ -14,6 +14,10 @@ FileFormat formatFor(const QString& fileName)
         return FileFormat::Jpeg;
     if (suffix == u"tif" || suffix == u"tiff")
         return FileFormat::Tiff;
+    if (suffix == u"svg")
+        return FileFormat::Svg;
+    if (suffix == u"pdf")
+        return FileFormat::Pdf;
     if (suffix == u"ondula")
         return FileFormat::Scene;
     return FileFormat::Png;

@@ -3,6 +3,7 @@
 #include "atomicstore.h"
 #include "fileformat.h"
 #include "rasterencoder.h"
+#include "vectorwriters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,11 +26,15 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
         bytes = picture.scene;
         return true;
     }
+    if (format == FileFormat::Svg)
+        return encodeSvg(picture.pattern, picture.scene, bytes, error);
+    if (format == FileFormat::Pdf)
+        return encodePdf(picture.pattern, picture.scene, bytes, error);
     if (picture.raster.isNull()) {
         error = tr("画像が空です（幅か高さがないか、大きすぎてメモリに確保できませんでした）");
         return false;
     }
-    return encodeRaster(picture.raster, format, picture.scene, bytes, error);
+    return encodeRaster(picture.raster, format, picture.scene, patternColours(picture.pattern), bytes, error);
 }
 
 } // namespace

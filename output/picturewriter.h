@@ -20,8 +20,9 @@ struct WriteResult {
 };
 
 // Writes `picture` to `fileName` in the format its extension names, in any
-// letter case: .png, .bmp, .gif, .jpg/.jpeg, .tif/.tiff, or .ondula (the
-// scene text alone); any other extension, or none, gets PNG data under
-// exactly that name. An existing file is replaced only once the new one is
+// letter case: .png, .bmp, .gif, .jpg/.jpeg, .tif/.tiff (from `raster`),
+// .svg, .pdf (from `pattern`), or .ondula (the scene text alone); any other
+// extension, or none, gets PNG data under exactly that name. Every format
+// but BMP and GIF carries `scene` inside (see carriedscene.h). An existing file is replaced only once the new one is
 // complete: after a failure the folder holds exactly what it held before.
 WriteResult writePicture(const Picture& picture, const QString& fileName);

@@ -4,28 +4,21 @@
 
 #include <zlib.h>
 
-quint32 pngChunkCrc(const QByteArray& typeAndData)
+quint32 pngChunkCrc(QByteArrayView type, QByteArrayView data)
 {
-    return static_cast<quint32>(
-        crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()), static_cast<uInt>(typeAndData.size())));
+    // zlib takes a null pointer, as an empty view holds, to mean "start".
+    const auto crcOf = [](uLong crc, QByteArrayView bytes) {
+        return bytes.isEmpty() ? crc
+                               : crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    };
+    return static_cast<quint32>(crcOf(crcOf(0, type.first(4)), data));
 }
 
-QByteArray pngChunk(const char* type, const QByteArray& data)
-{
-    const QByteArray typeAndData = QByteArray(type, 4) + data;
-    QByteArray chunk(4, Qt::Uninitialized);
-    qToBigEndian(static_cast<quint32>(data.size()), chunk.data());
-    chunk += typeAndData;
-    chunk.resize(chunk.size() + 4);
-    qToBigEndian(pngChunkCrc(typeAndData), chunk.data() + chunk.size() - 4);
-    return chunk;
-}
-
-QByteArray sceneTextChunk(const QByteArray& text)
+QByteArray sceneTextData(const QByteArray& text)
 {
     // keyword, NUL, compression flag 0 and method 0, an empty language tag
     // and an empty translated keyword (each NUL-terminated), then the text.
     QByteArray data(kSceneKeyword);
     data.append('\0').append('\0').append('\0').append('\0').append('\0');
-    return pngChunk("iTXt", data + text);
+    return data + text;
 }

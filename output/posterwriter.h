@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picturewriter.h"
+#include "straightcolours.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -17,8 +18,10 @@ using BandPainter = std::function<void(QImage& band, int top)>;
 // Writes a picture of `size` pixels as TIFF when the name's format
 // (fileformat.h) is TIFF, otherwise as PNG, without ever holding it
 // whole: it is drawn band by band, each band straight into the encoder, so
-// memory stays small and fixed however large the picture. The file carries
-// `scene` where the format has a place for it. Atomic as writePicture:
-// after a failure the folder holds what it held before.
-WriteResult writePoster(QSize size, const BandPainter& paint, const QByteArray& scene,
-                        const QString& fileName);
+// memory stays small and fixed however large the picture. `colours` turns
+// the premultiplied bands into the file's straight colours, as
+// writePicture's encoders do; the file carries `scene` where writePicture
+// puts it. Atomic as writePicture: after a failure the folder holds what
+// it held before.
+WriteResult writePoster(QSize size, const BandPainter& paint, const StraightColours& colours,
+                        const QByteArray& scene, const QString& fileName);

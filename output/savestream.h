@@ -19,6 +19,8 @@ public:
     qint64 size() const;
     bool commit();
     QString errorString() const;
+    // The stream as a device, for encoders that write to one.
+    QIODevice& device() { return file_; }
 
 private:
     QSaveFile file_;

@@ -22,7 +22,7 @@ TEST(Animation, FramesGoSteadilyTowardsTheTotals)
         EXPECT_EQ(scene.dx2, 100 - 2 * frame);
         EXPECT_EQ(scene.dy2, frame);
         EXPECT_EQ(scene.ratio, ratios[frame]);
-        EXPECT_EQ(scene.thickness, static_cast<float>(0.1 + 0.8 * frame / 4));
+        EXPECT_EQ(scene.thickness, static_cast<float>(double(0.1f) + (double(0.9f) - double(0.1f)) * frame / 4));
         EXPECT_EQ(scene.fineness, first.fineness);
     }
 }

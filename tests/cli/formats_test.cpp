@@ -1,10 +1,15 @@
 // Every kind of file ondula-render writes, opened by a reader we did not
 // write: ImageMagick for pictures and GIF frames, ffprobe for videos.
 #include "carried.h"
+#include "bandpool.h"
+#include "drawing.h"
 #include "renderrun.h"
+#include "scenepattern.h"
+#include "straightcolours.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +39,7 @@ TEST_F(FormatsTest, PicturesInEachFormatByTheirExtension)
         const char* name;
         const char* identified;
     } cases[] = {
-        {"a.png", "PNG 640 600\n"},   {"a.bmp", "BMP3 640 600\n"},  {"a.gif", "GIF 640 600\n"},
+        {"a.png", "PNG 640 600\n"},   {"a.bmp", "BMP 640 600\n"},  {"a.gif", "GIF 640 600\n"},
         {"a.jpg", "JPEG 640 600\n"},  {"a.jpeg", "JPEG 640 600\n"}, {"a.tif", "TIFF 640 600\n"},
         {"a.tiff", "TIFF 640 600\n"}, {"A.PNG", "PNG 640 600\n"},   {"a.picture", "PNG 640 600\n"},
     };
@@ -43,6 +48,38 @@ TEST_F(FormatsTest, PicturesInEachFormatByTheirExtension)
         render({c.name});
         EXPECT_EQ(identify(c.name), c.identified);
     }
+}
+
+TEST_F(FormatsTest, VectorPicturesOpenInTheirReaders)
+{
+    render({"--size", "320x200", "a.svg"});
+    const ToolRun svg = runTool("rsvg-convert", {"-o", path("svg.png"), path("a.svg")});
+    EXPECT_EQ(svg.exitCode, 0);
+    EXPECT_EQ(identify("svg.png"), "PNG 320 200\n");
+    render({"--size", "320x200", "a.pdf"});
+    const ToolRun pdf = runTool("pdfinfo", {path("a.pdf")});
+    EXPECT_EQ(pdf.exitCode, 0);
+    EXPECT_TRUE(pdf.out.contains("Pages:           1\n")) << pdf.out.toStdString();
+    EXPECT_TRUE(pdf.out.contains("Page size:       240 x 150 pts")); // 320 x 200 at 96 per inch
+}
+
+// Past 256 MiB of pixels a TIFF is drawn band by band into libtiff; a row
+// read back by ImageMagick holds the straight colours of that row drawn alone.
+TEST_F(FormatsTest, ATiffPosterReadsBack)
+{
+    render({"--size", "640x640", "--width", "8500", "poster.tif"});
+    EXPECT_EQ(identify("poster.tif"), "TIFF 8500 8500\n");
+    Scene scene;
+    scene.width = 640;
+    scene.height = 640;
+    EXPECT_EQ(carriedScene(path("poster.tif")), scene);
+    const QByteArray row =
+        runTool("convert", {path("poster.tif"), "-crop", "8500x1+0+4321", "+repage", "-depth", "8", "rgba:-"}).out;
+    BandPool pool;
+    QImage expected(8500, 1, QImage::Format_ARGB32_Premultiplied);
+    drawBand(pool, patternOf(scene), 8500.0 / 640, expected, 4321);
+    const QImage straight = patternColours(patternOf(scene)).convert(expected).convertToFormat(QImage::Format_RGBA8888);
+    EXPECT_EQ(row, QByteArray(reinterpret_cast<const char*>(straight.constBits()), 8500 * 4));
 }
 
 TEST_F(FormatsTest, SceneFileIsTheSceneAlone)

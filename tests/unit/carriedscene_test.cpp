@@ -1,4 +1,5 @@
 #include "carriedscene.h"
+#include "patternexamples.h"
 #include "picturewriter.h"
 
 #include <QFile>
@@ -23,9 +24,12 @@ QByteArray contents(const QString& path)
 
 Picture picture(const QByteArray& scene)
 {
+    PatternSettings pattern = startSettings();
+    pattern.width = 64;
+    pattern.height = 48;
     QImage raster(64, 48, QImage::Format_ARGB32_Premultiplied);
-    raster.fill(0x80C04020);
-    return {.raster = raster, .pattern = {}, .scene = scene};
+    raster.fill(qPremultiply(0x80C04020));
+    return {.raster = raster, .pattern = pattern, .scene = scene};
 }
 
 class CarriedScene : public testing::TestWithParam<const char*> {
@@ -46,7 +50,7 @@ TEST_P(CarriedScene, IsAbsentWhenThereIsNone)
     EXPECT_EQ(readCarriedScene(contents(file())), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png"));
+INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg", ".svg", ".pdf"));
 
 // Formats with no place for text carry nothing and read back as none.
 TEST(CarriedSceneElsewhere, BmpAndGifCarryNone)

@@ -1,0 +1,85 @@
+#include "framedcanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+bool finite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+} // namespace
+
+FramedCanvas::FramedCanvas(Canvas& inner, float width, float height) : inner_(inner), width_(width), height_(height) {}
+
+void FramedCanvas::Clear(TAlphaColor color)
+{
+    if (color >> 24 != 0)
+        inner_.Clear(color);
+}
+
+void FramedCanvas::SetStrokeDash(TStrokeDash dash) { inner_.SetStrokeDash(dash); }
+
+void FramedCanvas::SetStrokeThickness(float thickness)
+{
+    thickness_ = thickness;
+    inner_.SetStrokeThickness(thickness);
+}
+
+void FramedCanvas::SetStrokeColor(TAlphaColor color) { inner_.SetStrokeColor(color); }
+
+void FramedCanvas::DrawEllipse(const TRectF& rect, float opacity)
+{
+    const double half = thickness_ / 2.0;
+    const double cx = (double{rect.Left} + rect.Right) / 2, cy = (double{rect.Top} + rect.Bottom) / 2;
+    const double rx = std::abs(double{rect.Right} - rect.Left) / 2, ry = std::abs(double{rect.Bottom} - rect.Top) / 2;
+    if (!(thickness_ > 0) || !finite({cx, cy, rx, ry}))
+        return;
+    // The stroke lies between the inner and the outer ellipse; it misses the
+    // frame when the frame lies wholly outside the outer one's box, or wholly
+    // inside the inner one (taken as the circle of the smaller radius).
+    const double outer = std::max(rx, ry) + half;
+    if (cx + outer < 0 || cx - outer > width_ || cy + outer < 0 || cy - outer > height_)
+        return;
+    const double inner = std::min(rx, ry) - half;
+    const double farX = std::max(std::abs(cx), std::abs(cx - width_));
+    const double farY = std::max(std::abs(cy), std::abs(cy - height_));
+    if (inner > 0 && std::hypot(farX, farY) < inner)
+        return;
+    inner_.DrawEllipse(rect, opacity);
+}
+
+// Liang and Barsky's clipping of the segment to the widened frame.
+void FramedCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
+{
+    if (!(thickness_ > 0) || !finite({p1.X, p1.Y, p2.X, p2.Y}))
+        return;
+    const double half = thickness_ / 2.0;
+    const double dx = double{p2.X} - p1.X, dy = double{p2.Y} - p1.Y;
+    double enter = 0, leave = 1;
+    // Each side of the frame: the segment's motion towards the outside, and
+    // how far inside the start point lies.
+    for (const auto& [towardsOutside, inside] : {std::pair{-dx, p1.X + half}, std::pair{dx, width_ + half - p1.X},
+                                                std::pair{-dy, p1.Y + half}, std::pair{dy, height_ + half - p1.Y}}) {
+        if (towardsOutside == 0) {
+            if (inside < 0)
+                return;
+            continue;
+        }
+        const double t = inside / towardsOutside;
+        if (towardsOutside < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave)
+        return;
+    const auto at = [&](double t) {
+        return TPointF{static_cast<float>(p1.X + t * dx), static_cast<float>(p1.Y + t * dy)};
+    };
+    inner_.DrawLine(enter == 0 ? p1 : at(enter), leave == 1 ? p2 : at(leave), opacity);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "canvas.h"
+
+// Passes on to another canvas only what shows in the frame (0, 0) to
+// (width, height): a ring whose stroke misses the frame, or a line whose
+// stroke lies wholly outside it, is left out, and a line is cut to the
+// frame widened by half its stroke, so that what is passed on strokes the
+// same pixels. Strokes of no width, figures with NaN or infinite numbers,
+// and a fully transparent Clear (a vector page starts transparent) pass
+// nothing. For files that list their strokes, where every stroke costs bytes.
+class FramedCanvas final : public Canvas {
+public:
+    FramedCanvas(Canvas& inner, float width, float height);
+
+    void Clear(TAlphaColor color) override;
+    void SetStrokeDash(TStrokeDash dash) override;
+    void SetStrokeThickness(float thickness) override;
+    void SetStrokeColor(TAlphaColor color) override;
+    void DrawEllipse(const TRectF& rect, float opacity) override;
+    void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
+
+private:
+    Canvas& inner_;
+    float width_;
+    float height_;
+    float thickness_ = 1;
+};

@@ -1,0 +1,68 @@
+#include "jpegencoder.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QImage>
+#include <QString>
+#include <QtEndian>
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("JpegEncoder", text); }
+
+constexpr int kQuality = 95;
+// JPEG stores its width and height in 16 bits, and libjpeg stops at 65500.
+constexpr int kMaxSide = 65500;
+// A segment's data after its two length bytes.
+constexpr qsizetype kMaxSegmentData = std::numeric_limits<quint16>::max() - 2;
+
+// The scene in COM segments (marker FF FE, then a length that counts itself).
+QByteArray commentSegments(const QByteArray& scene)
+{
+    const QByteArray mark(kJpegSceneMark, sizeof kJpegSceneMark);
+    const qsizetype piece = kMaxSegmentData - mark.size();
+    QByteArray segments;
+    for (qsizetype at = 0; at < scene.size(); at += piece) {
+        const QByteArray data = mark + scene.mid(at, piece);
+        QByteArray length(2, Qt::Uninitialized);
+        qToBigEndian(static_cast<quint16>(data.size() + 2), length.data());
+        segments += QByteArray("\xFF\xFE", 2) + length + data;
+    }
+    return segments;
+}
+
+} // namespace
+
+bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error)
+{
+    if (straight.width() > kMaxSide || straight.height() > kMaxSide) {
+        error = tr("JPEG は幅・高さが %1 ピクセルを超える画像を保存できません").arg(kMaxSide);
+        return false;
+    }
+    const std::unique_ptr<void, int (*)(tjhandle)> compressor(tjInitCompress(), tjDestroy);
+    if (!compressor) {
+        error = QString::fromLocal8Bit(tjGetErrorStr2(nullptr));
+        return false;
+    }
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    // A 32-bit pixel lies in memory as blue, green, red, alpha.
+    const int failed = tjCompress2(compressor.get(), straight.constBits(), straight.width(),
+                                   static_cast<int>(straight.bytesPerLine()), straight.height(), TJPF_BGRA, &jpeg,
+                                   &size, TJSAMP_444, kQuality, TJFLAG_ACCURATEDCT);
+    const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
+    if (failed != 0) {
+        error = QString::fromLocal8Bit(tjGetErrorStr2(compressor.get()));
+        return false;
+    }
+    // After the start-of-image marker, before anything else.
+    const QByteArray file(reinterpret_cast<const char*>(jpeg), static_cast<qsizetype>(size));
+    out += file.first(2) + commentSegments(scene) + file.sliced(2);
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// The scene as an XML element of its own namespace, for the files that
+// carry XML: an SVG's <metadata> and a PDF's XMP packet.
+QByteArray sceneElement(const QByteArray& scene);
+
+// The text of the first scene element in the XML `document`, or
+// std::nullopt when there is none or the XML is broken before it.
+std::optional<QByteArray> sceneInXml(const QByteArray& document);

@@ -1,0 +1,40 @@
+#include "straightcolours.h"
+
+#include <algorithm>
+
+StraightColours::StraightColours(const std::vector<TAlphaColor>& exact)
+{
+    for (const TAlphaColor colour : exact)
+        exact_.emplace_back(qPremultiply(colour), colour);
+}
+
+void StraightColours::convertRow(const QRgb* premultiplied, QRgb* straight, int width) const
+{
+    for (int x = 0; x < width; ++x) {
+        const QRgb p = premultiplied[x];
+        if (qAlpha(p) == 255) {
+            straight[x] = p; // the same either way
+            continue;
+        }
+        const auto match = std::find_if(exact_.begin(), exact_.end(), [p](const auto& e) { return e.first == p; });
+        straight[x] = match != exact_.end() ? match->second : qUnpremultiply(p);
+    }
+}
+
+QImage StraightColours::convert(const QImage& picture) const
+{
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return picture.convertToFormat(QImage::Format_ARGB32);
+    QImage straight(picture.size(), QImage::Format_ARGB32);
+    if (straight.isNull())
+        return straight;
+    for (int y = 0; y < picture.height(); ++y)
+        convertRow(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), reinterpret_cast<QRgb*>(straight.scanLine(y)),
+                   picture.width());
+    return straight;
+}
+
+StraightColours patternColours(const PatternSettings& pattern)
+{
+    return StraightColours({pattern.color3, pattern.color2, pattern.color1});
+}

@@ -1,0 +1,66 @@
+#include "svgcanvas.h"
+
+#include <cmath>
+
+namespace {
+
+QByteArray rgbOf(TAlphaColor color) { return '#' + QByteArray::number(color & 0xFFFFFF, 16).rightJustified(6, '0').toUpper(); }
+
+double alphaOf(TAlphaColor color) { return (color >> 24) / 255.0; }
+
+} // namespace
+
+QByteArray svgNumber(double value)
+{
+    QByteArray text = QByteArray::number(value, 'f', 3);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" ? "0" : text;
+}
+
+SvgCanvas::SvgCanvas(QByteArray& out, float width, float height) : out_(out), width_(width), height_(height) {}
+
+void SvgCanvas::Clear(TAlphaColor color)
+{
+    out_ += "<rect width=\"" + svgNumber(width_) + "\" height=\"" + svgNumber(height_) + "\" fill=\"" + rgbOf(color)
+            + '"';
+    if (alphaOf(color) < 1)
+        out_ += " fill-opacity=\"" + svgNumber(alphaOf(color)) + '"';
+    out_ += "/>\n";
+}
+
+// Strokes are always solid in SVG unless told otherwise.
+void SvgCanvas::SetStrokeDash(TStrokeDash /*dash*/) {}
+
+void SvgCanvas::SetStrokeThickness(float thickness) { thickness_ = thickness; }
+
+void SvgCanvas::SetStrokeColor(TAlphaColor color) { color_ = color; }
+
+QByteArray SvgCanvas::strokeAttributes(float opacity) const
+{
+    QByteArray attributes = " stroke=\"" + rgbOf(color_) + "\" stroke-width=\"" + svgNumber(thickness_) + '"';
+    const double strokeOpacity = alphaOf(color_) * opacity;
+    if (strokeOpacity < 1)
+        attributes += " stroke-opacity=\"" + svgNumber(strokeOpacity) + '"';
+    return attributes + "/>\n";
+}
+
+void SvgCanvas::DrawEllipse(const TRectF& rect, float opacity)
+{
+    const double cx = (double{rect.Left} + rect.Right) / 2, cy = (double{rect.Top} + rect.Bottom) / 2;
+    const QByteArray rx = svgNumber(std::abs(double{rect.Right} - rect.Left) / 2);
+    const QByteArray ry = svgNumber(std::abs(double{rect.Bottom} - rect.Top) / 2);
+    const QByteArray centre = "cx=\"" + svgNumber(cx) + "\" cy=\"" + svgNumber(cy) + '"';
+    if (rx == ry)
+        out_ += "<circle " + centre + " r=\"" + rx + '"' + strokeAttributes(opacity);
+    else
+        out_ += "<ellipse " + centre + " rx=\"" + rx + "\" ry=\"" + ry + '"' + strokeAttributes(opacity);
+}
+
+void SvgCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
+{
+    out_ += "<line x1=\"" + svgNumber(p1.X) + "\" y1=\"" + svgNumber(p1.Y) + "\" x2=\"" + svgNumber(p2.X) + "\" y2=\""
+            + svgNumber(p2.Y) + '"' + strokeAttributes(opacity);
+}

@@ -1,0 +1,81 @@
+#include "vectorwriters.h"
+
+#include "framedcanvas.h"
+#include "qpaintercanvas.h"
+#include "scenexml.h"
+#include "svgcanvas.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("VectorWriters", text); }
+
+bool hasArea(const PatternSettings& pattern, QString& error)
+{
+    if (pattern.width > 0 && pattern.height > 0 && std::isfinite(pattern.width) && std::isfinite(pattern.height))
+        return true;
+    error = tr("描画領域に幅か高さがないため、図を書き出せません");
+    return false;
+}
+
+QByteArray xmpPacket(const QByteArray& scene)
+{
+    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<rdf:Description rdf:about=\"\">"
+           + sceneElement(scene) + "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"r\"?>";
+}
+
+} // namespace
+
+bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error)
+{
+    if (!hasArea(pattern, error))
+        return false;
+    const QByteArray w = svgNumber(pattern.width), h = svgNumber(pattern.height);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w
+           + "px\" height=\"" + h + "px\" viewBox=\"0 0 " + w + ' ' + h + "\">\n";
+    if (!scene.isEmpty())
+        out += "<metadata>" + sceneElement(scene) + "</metadata>\n";
+    out += "<clipPath id=\"frame\"><rect width=\"" + w + "\" height=\"" + h + "\"/></clipPath>\n"
+           "<g clip-path=\"url(#frame)\" fill=\"none\">\n";
+    SvgCanvas svg(out, pattern.width, pattern.height);
+    FramedCanvas framed(svg, pattern.width, pattern.height);
+    composePattern(framed, pattern);
+    out += "</g>\n</svg>\n";
+    return true;
+}
+
+bool encodePdf(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error)
+{
+    if (!hasArea(pattern, error))
+        return false;
+    constexpr double kPointsPerPixel = 0.75;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Append);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(96);
+    writer.setCreator(QStringLiteral("Ondula"));
+    writer.setPageSize(QPageSize(QSizeF(pattern.width * kPointsPerPixel, pattern.height * kPointsPerPixel),
+                                 QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!scene.isEmpty())
+        writer.setDocumentXmpMetadata(xmpPacket(scene));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        error = tr("PDF を作成できませんでした");
+        return false;
+    }
+    painter.setClipRect(QRectF(0, 0, pattern.width, pattern.height));
+    QPainterCanvas canvas(painter);
+    FramedCanvas framed(canvas, pattern.width, pattern.height);
+    composePattern(framed, pattern);
+    return painter.end();
+}

@@ -1,0 +1,171 @@
+// What the raster files hold, read back by readers we did not write.
+#include "patternexamples.h"
+#include "picturewriter.h"
+#include "pngencoder.h"
+#include "rastercanvas.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PatternSettings rings(int width, int height, TAlphaColor background)
+{
+    PatternSettings s = finestRings(static_cast<float>(width), static_cast<float>(height));
+    s.color3 = background;
+    return s;
+}
+
+QImage drawn(const PatternSettings& s)
+{
+    QImage image(static_cast<int>(s.width), static_cast<int>(s.height), QImage::Format_ARGB32_Premultiplied);
+    RasterCanvas canvas(image);
+    composePattern(canvas, s);
+    canvas.finish();
+    return image;
+}
+
+// `tool` with `arguments`; its standard output, or a failure of the test.
+QString run(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) {
+        ADD_FAILURE() << tool.toStdString() << " is not installed";
+        return {};
+    }
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << output.toStdString();
+    return output;
+}
+
+// The file as ImageMagick reads it (Qt's TIFF reader premultiplies what it
+// reads), handed over as 8-bit RGBA PNG.
+QImage readBack(const QString& path)
+{
+    const QString png = path + ".back.png";
+    run("convert", {path, "PNG32:" + png});
+    return QImage(png).convertToFormat(QImage::Format_ARGB32);
+}
+
+struct ColourCase {
+    const char* suffix;
+    TAlphaColor background;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.suffix << " on " << std::hex << c.background; }
+
+class ExactColours : public testing::TestWithParam<ColourCase> {};
+
+// Where only the background shows, or an opaque stroke covers the pixel
+// fully, the file holds exactly that colour, alpha included, though the
+// picture is drawn premultiplied, which cannot hold a translucent colour.
+TEST_P(ExactColours, OfTheBackgroundAndOfFullyCoveringStrokes)
+{
+    const PatternSettings s = rings(160, 120, GetParam().background);
+    const Picture picture{.raster = drawn(s), .pattern = s, .scene = {}};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture") + QLatin1String(GetParam().suffix));
+    ASSERT_TRUE(writePicture(picture, file).ok);
+    const QImage back = readBack(file);
+    ASSERT_EQ(back.size(), picture.raster.size());
+
+    int backgroundPixels = 0, strokePixels = 0;
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x) {
+            const QRgb drawnPixel = picture.raster.pixel(x, y); // unpremultiplied by Qt, rounded
+            const QRgb stored = reinterpret_cast<const QRgb*>(picture.raster.constScanLine(y))[x];
+            if (stored == qPremultiply(s.color3)) {
+                ++backgroundPixels;
+                ASSERT_EQ(back.pixel(x, y), s.color3) << x << "," << y;
+            } else if (drawnPixel == s.color1 || drawnPixel == s.color2) {
+                ++strokePixels;
+                ASSERT_EQ(back.pixel(x, y), drawnPixel) << x << "," << y;
+            }
+        }
+    EXPECT_GT(backgroundPixels, 100);
+    EXPECT_GT(strokePixels, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lossless, ExactColours,
+                         testing::Values(ColourCase{".png", 0x80C04020}, ColourCase{".png", 0x10C04027},
+                                         ColourCase{".png", 0x00C04020}, ColourCase{".png", 0xFFC04020},
+                                         ColourCase{".bmp", 0x80C04020}, ColourCase{".bmp", 0xFFC04020},
+                                         ColourCase{".tif", 0x10C04027}, ColourCase{".tif", 0xFFC04020}));
+
+// GIF has one transparent entry and no partial alpha: its few colours are
+// kept exactly, a translucent background as its opaque colour.
+TEST(ExactColoursInGif, FewColoursKeepTheirOwn)
+{
+    for (const TAlphaColor background : {0x80C04020u, 0xFFC04020u}) {
+        QImage raster(40, 30, QImage::Format_ARGB32_Premultiplied);
+        raster.fill(qPremultiply(background));
+        raster.setPixel(5, 5, 0xFF0000FF);
+        PatternSettings s = rings(40, 30, background);
+        QTemporaryDir dir;
+        ASSERT_TRUE(writePicture({.raster = raster, .pattern = s, .scene = {}}, dir.filePath("p.gif")).ok);
+        const QImage back = readBack(dir.filePath("p.gif"));
+        EXPECT_EQ(back.pixel(0, 0), background | 0xFF000000) << std::hex << background;
+        EXPECT_EQ(back.pixel(5, 5), 0xFF0000FFu);
+    }
+}
+
+// Large enough for several independently deflated runs, fed in bands of
+// uneven heights, translucent so the alpha channel is written.
+TEST(PngEncoder, BandsAndRunsMakeOneValidFileWithAlpha)
+{
+    const PatternSettings s = rings(900, 700, 0x80FFFFFF);
+    const QImage picture = drawn(s);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bands.png");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        PngEncoder encoder(out, picture.width(), picture.height(), true, {}, patternColours(s));
+        for (int y = 0, band = 1; y < picture.height(); y += band, band = band * 3 + 1)
+            ASSERT_TRUE(encoder.addRows(picture.copy(0, y, picture.width(), std::min(band, picture.height() - y))))
+                << encoder.error().toStdString();
+        ASSERT_TRUE(encoder.finish()) << encoder.error().toStdString();
+    }
+    const QString check = run("pngcheck", {"-v", file});
+    EXPECT_TRUE(check.contains("RGB+alpha")) << check.toStdString();
+    EXPECT_GT(check.count("chunk IDAT"), 2) << check.toStdString();
+    EXPECT_EQ(run("identify", {"-format", "%m %wx%h %A", file}), "PNG 900x700 True");
+    // Read by libpng, through Qt.
+    EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_ARGB32), patternColours(s).convert(picture));
+}
+
+TEST(PngEncoder, RefusesMissingOrSurplusRows)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage band(10, 4, QImage::Format_ARGB32);
+    PngEncoder short_(buffer, 10, 6, true, {}, StraightColours());
+    ASSERT_TRUE(short_.addRows(band));
+    EXPECT_FALSE(short_.finish());
+    PngEncoder surplus(buffer, 10, 6, true, {}, StraightColours());
+    ASSERT_TRUE(surplus.addRows(band));
+    EXPECT_FALSE(surplus.addRows(band));
+    EXPECT_FALSE(surplus.error().isEmpty());
+}
+
+TEST(Jpeg, KeepsFullColourResolutionAtQuality95)
+{
+    const PatternSettings s = startSettings();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.jpg");
+    ASSERT_TRUE(writePicture({.raster = drawn(s), .pattern = s, .scene = {}}, file).ok);
+    EXPECT_EQ(run("identify", {"-format", "%[jpeg:sampling-factor] %Q", file}), "1x1,1x1,1x1 95");
+}
+
+} // namespace
