@@ -2,7 +2,7 @@
 // Qt's PNG writer, and prints one summary line with the sizes of both files.
 #include "patternexamples.h"
 #include "pngencoder.h"
-#include "rastercanvas.h"
+#include "picture.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -33,10 +33,8 @@ int main(int argc, char** argv)
 
     const PatternSettings settings = finestRings(7680, 4320);
     QImage picture(7680, 4320, QImage::Format_ARGB32_Premultiplied);
-    {
-        RasterCanvas canvas(picture);
-        composePattern(canvas, settings);
-    }
+    BandPool pool;
+    renderPicture(picture, pool, [&settings](Canvas& canvas) { composePattern(canvas, settings); });
 
     // Both start from the picture as drawn, premultiplied.
     QByteArray ours;

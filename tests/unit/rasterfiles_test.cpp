@@ -2,7 +2,7 @@
 #include "patternexamples.h"
 #include "picturewriter.h"
 #include "pngencoder.h"
-#include "rastercanvas.h"
+#include "picture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,9 +26,8 @@ PatternSettings rings(int width, int height, TAlphaColor background)
 QImage drawn(const PatternSettings& s)
 {
     QImage image(static_cast<int>(s.width), static_cast<int>(s.height), QImage::Format_ARGB32_Premultiplied);
-    RasterCanvas canvas(image);
-    composePattern(canvas, s);
-    canvas.finish();
+    BandPool pool;
+    renderPicture(image, pool, [&s](Canvas& canvas) { composePattern(canvas, s); });
     return image;
 }
 
