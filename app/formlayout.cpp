@@ -9,6 +9,7 @@
 #include "groupbox.h"
 #include "paintbox.h"
 #include "panel.h"
+#include "opendialog.h"
 #include "savedialog.h"
 #include "trackbar.h"
 
@@ -161,6 +162,7 @@ void TOndulaFrom::buildControls()
                         pixelFont(13));
 
     SaveDialog1 = std::make_unique<SaveDialog>();
+    OpenDialog1 = std::make_unique<OpenDialog>();
 
     // Keyboard order: the parameter block, then the about block.
     QWidget* const order[] = {tbRatio,  sbrinterval,  sbrwidth, ColorButton3, tbBalance,

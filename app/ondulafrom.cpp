@@ -2,6 +2,7 @@
 
 #include "colorbutton.h"
 #include "colorpanel.h"
+#include "opendialog.h"
 #include "paintbox.h"
 #include "panel.h"
 #include "pattern.h"
@@ -35,6 +36,8 @@ TOndulaFrom::TOndulaFrom()
     alignControls();
     bindHandlers();
     FormCreate(this);
+    addShortcuts();
+    bindHistory();
 }
 
 TOndulaFrom::~TOndulaFrom() = default;

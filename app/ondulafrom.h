@@ -3,6 +3,8 @@
 #include "bandpool.h"
 #include "canvas.h"
 #include "pattern.h"
+#include "scene.h"
+#include "scenehistory.h"
 
 #include <QWidget>
 
@@ -13,6 +15,7 @@ class ColorButton;
 class ColorPanel;
 class DiagonalLine;
 class GroupBox;
+class OpenDialog;
 class PaintBox;
 class Panel;
 class QLabel;
@@ -71,6 +74,7 @@ public:
     QLabel* Label6;
     QLabel* Label7;
     std::unique_ptr<SaveDialog> SaveDialog1;
+    std::unique_ptr<OpenDialog> OpenDialog1;
 
     // Handlers, bound to the controls' events.
     void FormCreate(QObject* Sender);
@@ -96,14 +100,32 @@ public:
     // Composes the whole picture on `Mcanvas`, laid out by the drawing
     // area's size, from the controls and fields as they are now.
     void Drawall(Canvas& Mcanvas);
-    // The pattern as the controls and fields hold it now.
-    PatternSettings currentPattern() const;
     float gettheta(float x, float y);
     void setBalanceMinMax();
+
+    // The picture as it is now: the controls' and fields' values, the
+    // drawing area's size.
+    PatternSettings currentPattern() const;
+    Scene currentScene() const;
+    // The picture composed off screen at the drawing area's size.
+    QImage currentPicture();
+
+    // A scene from a file, the clipboard or the history takes the place of
+    // the present one as one step that can be undone. A scene that cannot
+    // be read is refused with a message and changes nothing.
+    void openScene(const QString& fileName);
+    void pasteScene();
+    void copyPicture();
+    void copyScene();
+    void undo();
+    void redo();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend struct FormProbe; // tests read the private state
@@ -115,6 +137,23 @@ private:
     void setColorPanelVisible(bool visible);
     void setOuterWidth(int width);
     void setOuterHeight(int height);
+
+    void addShortcuts();
+    void bindHistory();
+    // Takes a scene's values through the controls' silent setters; the
+    // crossing position is clamped to its range for the present drawing
+    // area. The window keeps its size.
+    void applyScene(const Scene& scene);
+    // A change has come to an end: the history gains a step from the
+    // scene last settled, unless nothing but the drawing area's size
+    // differs. Changes are still going on while a slider's thumb or the
+    // drawing area is held, and while the colour panel is open.
+    void settleChange();
+    void settleChangeUnlessGoingOn();
+    // Shows the scene one step back or forth.
+    void travel(std::optional<Scene> (SceneHistory::*step)(const Scene&));
+    void takeScene(const Scene& scene);
+    void refuse(const QString& message);
 
     // The threads that render the picture, for the screen and the export.
     BandPool renderThreads_;
@@ -134,6 +173,10 @@ private:
     ColorButton* cbutton = nullptr;
     int figure1 = 0;
     int figure2 = 0;
+
+    SceneHistory history_;
+    Scene settled_;
+    TrackBar* heldSlider_ = nullptr;
 };
 
 // The single main window, set when the application creates it.

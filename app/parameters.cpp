@@ -7,11 +7,10 @@
 
 #include "paintbox.h"
 #include "panel.h"
+#include "scene.h"
 #include "trackbar.h"
 
 #include <QListWidget>
-
-#include <cmath>
 
 namespace {
 
@@ -52,14 +51,10 @@ void TOndulaFrom::tbRatioChange(QObject* /*Sender*/) { pb1->update(); }
 void TOndulaFrom::Panel2Resize(QObject* /*Sender*/) { setBalanceMinMax(); }
 
 // The crossing position can reach as many members as fit across the
-// drawing area's width: 16 for 800 wide at spacing 26. Shrinking the range
-// pulls the position in silently.
+// drawing area's width. Shrinking the range pulls the position in silently.
 void TOndulaFrom::setBalanceMinMax()
 {
-    const Wide W = Panel2->width();
-    const Wide S = spacingOf(sbrinterval->Min(), sbrinterval->Max(), sbrinterval->Value());
-    const Wide q = W / 800 * 16 * 26 / S;
-    const auto M = static_cast<float>(std::nearbyint(q));
-    tbBalance->setMax(M);
+    tbBalance->setMax(crossingMax(
+        Panel2->width(), spacingOf(sbrinterval->Min(), sbrinterval->Max(), sbrinterval->Value())));
     tbBalance->setMin(-tbBalance->Max());
 }

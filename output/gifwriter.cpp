@@ -21,7 +21,10 @@ constexpr int kMaxSide = std::numeric_limits<std::uint16_t>::max();
 
 QString tr(const char* text) { return QCoreApplication::translate("GifWriter", text); }
 
-QString gifError(int code) { return QString::fromLatin1(GifErrorString(code)); }
+QString gifError(int code)
+{
+    return code == E_GIF_ERR_NOT_ENOUGH_MEM ? tr("GIF を作るためのメモリが足りません") : tr("GIF を符号化できませんでした");
+}
 
 // The picture as GIF holds it: one palette index per pixel, row by row.
 struct IndexedPicture {
@@ -169,13 +172,13 @@ int putPicture(GifFileType* gif, int width, int height, const IndexedPicture& pi
 bool encodeGif(const QImage& image, QByteArray& out, QString& error)
 {
     if (image.width() > kMaxSide || image.height() > kMaxSide) {
-        error = tr("GIF cannot hold a picture wider or taller than %1 pixels").arg(kMaxSide);
+        error = tr("GIF は幅・高さが %1 ピクセルを超える画像を保存できません").arg(kMaxSide);
         return false;
     }
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     IndexedPicture picture;
     if (argb.isNull() || !indexPicture(argb, picture)) {
-        error = tr("not enough memory to convert the picture to GIF colours");
+        error = tr("画像を GIF の色に変えるためのメモリが足りません");
         return false;
     }
 

@@ -47,7 +47,7 @@ bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out
     }
     const std::unique_ptr<void, int (*)(tjhandle)> compressor(tjInitCompress(), tjDestroy);
     if (!compressor) {
-        error = QString::fromLocal8Bit(tjGetErrorStr2(nullptr));
+        error = tr("JPEG の符号化器を用意できませんでした");
         return false;
     }
     unsigned char* jpeg = nullptr;
@@ -58,7 +58,7 @@ bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out
                                    &size, TJSAMP_444, kQuality, TJFLAG_ACCURATEDCT);
     const std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(jpeg, tjFree);
     if (failed != 0) {
-        error = QString::fromLocal8Bit(tjGetErrorStr2(compressor.get()));
+        error = tr("JPEG を符号化できませんでした");
         return false;
     }
     // After the start-of-image marker, before anything else.

@@ -130,7 +130,7 @@ PngEncoder::PngEncoder(QIODevice& sink, int width, int height, bool alpha, const
     header.append(char{8}).append(static_cast<char>(alpha ? kColorTypeRgba : kColorTypeRgb));
     header.append(3, '\0'); // deflate, adaptive filtering, no interlace
     if (sink_.write(kPngSignature) != kPngSignature.size()) {
-        error_ = sink_.errorString();
+        error_ = tr("PNG を書き出せませんでした");
         return;
     }
     if (put("IHDR", header) && !scene.isEmpty())
@@ -144,7 +144,7 @@ bool PngEncoder::put(const char* type, const QByteArray& data)
     const QByteArray crc = bigEndian(pngChunkCrc(type, data));
     for (const QByteArrayView piece : {QByteArrayView(length), QByteArrayView(type, 4), QByteArrayView(data), QByteArrayView(crc)})
         if (sink_.write(piece.data(), piece.size()) != piece.size()) {
-            error_ = sink_.errorString();
+            error_ = tr("PNG を書き出せませんでした");
             return false;
         }
     return true;

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -63,9 +64,9 @@ bool encodePdf(const PatternSettings& pattern, const QByteArray& scene, QByteArr
     QPdfWriter writer(&buffer);
     writer.setResolution(96);
     writer.setCreator(QStringLiteral("Ondula"));
-    writer.setPageSize(QPageSize(QSizeF(pattern.width * kPointsPerPixel, pattern.height * kPointsPerPixel),
-                                 QPageSize::Point, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const QPageSize page(QSizeF(pattern.width * kPointsPerPixel, pattern.height * kPointsPerPixel), QPageSize::Point,
+                         QString(), QPageSize::ExactMatch);
+    writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
     if (!scene.isEmpty())
         writer.setDocumentXmpMetadata(xmpPacket(scene));
     QPainter painter;

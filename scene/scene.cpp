@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include "numbers.h"
+
 #include <cmath>
 
 float crossingMax(long double width, long double spacing)
@@ -8,7 +10,4 @@ float crossingMax(long double width, long double spacing)
     return static_cast<float>(std::nearbyint(q));
 }
 
-long double spacingAt(float fineness)
-{
-    return static_cast<long double>(kFinenessRange.max) + kFinenessRange.min - fineness;
-}
+long double spacingAt(float fineness) { return spacingOf(kFinenessRange.min, kFinenessRange.max, fineness); }

@@ -1,5 +1,7 @@
 #include "scenepattern.h"
 
+#include "numbers.h"
+
 #include <cmath>
 
 namespace {
@@ -36,8 +38,7 @@ PatternSettings patternOf(const Scene& scene)
 
 Scene sceneOf(const PatternSettings& pattern)
 {
-    const long double spacing =
-        static_cast<long double>(pattern.intervalMax) + pattern.intervalMin - pattern.intervalValue;
+    const Wide spacing = spacingOf(pattern.intervalMin, pattern.intervalMax, pattern.intervalValue);
     return {
         .family1 = {figureOf(pattern.figure1), pattern.color2},
         .dx2 = pattern.dx2,
@@ -45,7 +46,7 @@ Scene sceneOf(const PatternSettings& pattern)
         .rt2 = pattern.rt2,
         .family2 = {figureOf(pattern.figure2), pattern.color1},
         .background = pattern.color3,
-        .fineness = static_cast<float>(static_cast<long double>(kFinenessRange.max) + kFinenessRange.min - spacing),
+        .fineness = static_cast<float>(Wide{kFinenessRange.max} + kFinenessRange.min - spacing),
         .ratio = pattern.ratio,
         .thickness = pattern.rwidth,
         .crossing = pattern.balance,

@@ -195,6 +195,11 @@ SceneReading readScene(const QByteArray& text, const QString& source)
     try {
         return {parse(text), {}};
     } catch (const Fault& fault) {
-        return {std::nullopt, QStringLiteral("「%1」のシーンを読めません: %2").arg(source, fault.text)};
+        return {std::nullopt, sceneRefusal(source, fault.text)};
     }
+}
+
+QString sceneRefusal(const QString& source, const QString& fault)
+{
+    return QStringLiteral("「%1」のシーンを読めません: %2").arg(source, fault);
 }

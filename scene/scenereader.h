@@ -26,3 +26,8 @@ struct SceneReading {
 // `source` names the text's origin in the message: a file name, or
 // "クリップボード".
 SceneReading readScene(const QByteArray& text, const QString& source);
+
+// The message that refuses the scene of `source` for `fault`, as readScene
+// words it; for faults found before the text, such as a picture that
+// carries none.
+QString sceneRefusal(const QString& source, const QString& fault);

@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -200,7 +198,7 @@ TEST_F(Export, AFailedSaveSaysWhyAndLeavesTheFolderAsItWas)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QDir::toNativeSeparators(path("existing.png/picture.png"))))
         << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("はフォルダではありません"))) << shown[0].toStdString();
     EXPECT_EQ(entries(), QStringList{"existing.png"});
     EXPECT_EQ(contents("existing.png"), old);
 }

@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +90,67 @@ TEST(SceneFile, HoldsTheSceneTextAlone)
         ASSERT_TRUE(writePicture(picture(kScene), file).ok) << name;
         EXPECT_EQ(contents(file), kScene) << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The scene reader takes outside input: random bytes and damaged files of
+// every format it reads. A short run here; ONDULA_FUZZ_ROUNDS asks for more.
+TEST(CarriedSceneFuzz, AnyBytesAreReadWithoutHarm)
+{
+    const int rounds = qEnvironmentVariableIsSet("ONDULA_FUZZ_ROUNDS") ? qEnvironmentVariableIntValue("ONDULA_FUZZ_ROUNDS")
+                                                                        : 300;
+    QTemporaryDir dir;
+    std::vector<QByteArray> files;
+    for (const char* suffix : {".png", ".tif", ".jpg", ".svg", ".pdf"}) {
+        const QString file = dir.filePath(QStringLiteral("seed") + QLatin1String(suffix));
+        ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+        files.push_back(contents(file));
+    }
+    QRandomGenerator random(20261216);
+    const auto anyByte = [&] { return static_cast<char>(random.bounded(256)); };
+    for (int round = 0; round < rounds; ++round) {
+        QByteArray bytes(random.bounded(64), Qt::Uninitialized);
+        std::generate(bytes.begin(), bytes.end(), anyByte);
+        const std::optional<QByteArray> fromNoise = readCarriedScene(bytes);
+        EXPECT_LE(fromNoise.value_or(QByteArray()).size(), bytes.size());
+
+        for (const QByteArray& file : files) {
+            QByteArray damaged = file;
+            switch (random.bounded(4)) {
+            case 0: // cut short
+                damaged.truncate(random.bounded(damaged.size()));
+                break;
+            case 1: // a few bytes changed
+                for (int i = 0; i < 4; ++i)
+                    damaged[random.bounded(damaged.size())] = anyByte();
+                break;
+            case 2: // a length or an offset made huge or tiny
+                damaged.replace(random.bounded(damaged.size() - 4), 4, random.bounded(2) ? "\xFF\xFF\xFF\xF0" : QByteArray(4, '\0'));
+                break;
+            default: // bytes put in
+                damaged.insert(random.bounded(damaged.size()), QByteArray(random.bounded(1, 40), anyByte()));
+                break;
+            }
+            const std::optional<QByteArray> scene = readCarriedScene(damaged);
+            EXPECT_LE(scene.value_or(QByteArray()).size(), damaged.size());
+        }
+    }
+}
+
+// A PNG cut off after its scene chunk still gives the scene: the chunk sits
+// before the pixels.
+TEST(CarriedSceneInPng, SurvivesTheLossOfThePixels)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.png");
+    ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+    const QByteArray png = contents(file);
+    const qsizetype pixels = png.indexOf("IDAT");
+    ASSERT_GT(pixels, 0);
+    EXPECT_EQ(readCarriedScene(png.first(pixels + 4)), kScene);
 }
 
 } // namespace

@@ -26,13 +26,9 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-// Two ring families with smoothed edges: far more than 256 colours.
-QImage ringsPicture(TAlphaColor background)
+PatternSettings ringsSettings(TAlphaColor background, int width, int height)
 {
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    QPainterCanvas canvas(painter);
-    composePattern(canvas, {.color1 = 0xFF0000FF,
+    return {.color1 = 0xFF0000FF,
                             .color2 = 0xFFFF0000,
                             .color3 = background,
                             .figure1 = 0,
@@ -43,11 +39,20 @@ QImage ringsPicture(TAlphaColor background)
                             .ratio = 0.5f,
                             .rwidth = 0.5f,
                             .balance = 0,
-                            .width = kWidth,
-                            .height = kHeight,
+                            .width = static_cast<float>(width),
+                            .height = static_cast<float>(height),
                             .dx2 = 25,
                             .dy2 = 10,
-                            .rt2 = 0});
+                            .rt2 = 0};
+}
+
+// Two ring families with smoothed edges: far more than 256 colours.
+QImage ringsPicture(TAlphaColor background)
+{
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter);
+    composePattern(canvas, ringsSettings(background, kWidth, kHeight));
     return image;
 }
 
@@ -145,8 +150,13 @@ QImage asGifHoldsIt(const QImage& image)
     return out;
 }
 
-// Saves a raster picture with nothing else to carry.
-WriteResult writeImage(const QImage& image, const QString& fileName) { return writePicture({.raster = image, .pattern = {}, .scene = {}}, fileName); }
+// Saves a picture with nothing else to carry; the vector formats draw rings
+// of the picture's size.
+WriteResult writeImage(const QImage& image, const QString& fileName)
+{
+    return writePicture({.raster = image, .pattern = ringsSettings(0xFFFFFFFF, image.width(), image.height()), .scene = {}},
+                        fileName);
+}
 
 class PictureWriterTest : public testing::Test {
 protected:
@@ -281,20 +291,25 @@ TEST_F(FailedWrite, RefusesWhatCannotBeWritten)
         const char* what;
         QString file;
         QImage image;
+        QString fault;
     };
     const QImage picture = blocksPicture(false);
-    for (const Case& c : {Case{"folder is a regular file", path(existing) + "/picture.png", picture},
-                          Case{"folder missing", path("missing/picture.png"), picture},
-                          Case{"no height", path(existing), QImage(kWidth, 0, QImage::Format_ARGB32_Premultiplied)},
-                          Case{"null picture", path(existing), QImage()},
-                          Case{"scene file without a scene", path("scene.ondula"), picture}}) {
+    for (const Case& c :
+         {Case{"folder is a regular file", path(existing) + "/picture.png", picture, "はフォルダではありません"},
+          Case{"folder missing", path("missing/picture.png"), picture, "がありません"},
+          Case{"no height", path(existing), QImage(kWidth, 0, QImage::Format_ARGB32_Premultiplied), "画像が空です"},
+          Case{"null picture", path(existing), QImage(), "画像が空です"},
+          Case{"scene file without a scene", path("scene.ondula"), picture, "シーンがありません"},
+          Case{"vector file of no area", path("picture.svg"), QImage(), "幅か高さがない"}}) {
         SCOPED_TRACE(c.what);
-        expectRefused(writeImage(c.image, c.file), c.file);
+        const WriteResult result = writeImage(c.image, c.file);
+        expectRefused(result, c.file);
+        EXPECT_TRUE(result.error.contains(c.fault)) << result.error.toStdString();
     }
 }
 
 // The largest file the child process below may write.
-constexpr rlim_t kFileSizeLimit = 1024;
+constexpr rlim_t kFileSizeLimit = 512;
 
 // Calls writeImage in a child process that may not write more than
 // kFileSizeLimit bytes to a file, as on a full disk.
@@ -350,8 +365,9 @@ TEST_P(DiskFull, KeepsTheFileItWasToReplace)
     WriteResult result{true, {}};
     ASSERT_NO_FATAL_FAILURE(writeWithLittleSpace(picture, path(existing), result));
     expectRefused(result, path(existing));
+    EXPECT_TRUE(result.error.contains(QStringLiteral("ディスクがいっぱい"))) << result.error.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEncoder, DiskFull, testing::Values(".png", ".bmp", ".gif", ".jpg", ".tif"));
+INSTANTIATE_TEST_SUITE_P(EveryEncoder, DiskFull, testing::Values(".png", ".bmp", ".gif", ".jpg", ".tif", ".svg", ".pdf"));
 
 } // namespace

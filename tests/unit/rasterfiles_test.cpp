@@ -1,8 +1,9 @@
 // What the raster files hold, read back by readers we did not write.
 #include "patternexamples.h"
+#include "picture.h"
 #include "picturewriter.h"
 #include "pngencoder.h"
-#include "picture.h"
+#include "testpool.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,8 +27,7 @@ PatternSettings rings(int width, int height, TAlphaColor background)
 QImage drawn(const PatternSettings& s)
 {
     QImage image(static_cast<int>(s.width), static_cast<int>(s.height), QImage::Format_ARGB32_Premultiplied);
-    BandPool pool;
-    renderPicture(image, pool, [&s](Canvas& canvas) { composePattern(canvas, s); });
+    renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); });
     return image;
 }
 

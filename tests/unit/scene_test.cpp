@@ -53,6 +53,11 @@ std::vector<Scene> tableOfScenes()
     s.dy2 = 1e-45f; // the smallest subnormal
     s.rt2 = 123456.79f; // many turns, never brought back
     scenes.push_back(s);
+    // The one positive float whose shortest decimal, 7.038531e-26, read as
+    // a double, rounds to its neighbour.
+    s.dy2 = std::bit_cast<float>(0x15ae43fdu);
+    s.rt2 = -s.dy2;
+    scenes.push_back(s);
     s.dx2 = FLT_MAX;
     s.dy2 = -FLT_MAX;
     s.rt2 = -0.1f + 0.3f;

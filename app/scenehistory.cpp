@@ -1,0 +1,25 @@
+#include "scenehistory.h"
+
+namespace {
+
+std::optional<Scene> step(std::vector<Scene>& from, std::vector<Scene>& to, const Scene& present)
+{
+    if (from.empty())
+        return std::nullopt;
+    to.push_back(present);
+    const Scene scene = from.back();
+    from.pop_back();
+    return scene;
+}
+
+} // namespace
+
+void SceneHistory::record(const Scene& before)
+{
+    undoable_.push_back(before);
+    redoable_.clear();
+}
+
+std::optional<Scene> SceneHistory::undo(const Scene& present) { return step(undoable_, redoable_, present); }
+
+std::optional<Scene> SceneHistory::redo(const Scene& present) { return step(redoable_, undoable_, present); }

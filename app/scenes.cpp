@@ -1,0 +1,158 @@
+// Scenes in and out of the window: scene files and pictures that carry a
+// scene, dropped or opened, and the clipboard.
+#include "ondulafrom.h"
+
+#include "carriedscene.h"
+#include "colorbutton.h"
+#include "colorpanel.h"
+#include "opendialog.h"
+#include "paintbox.h"
+#include "picture.h"
+#include "scenepattern.h"
+#include "scenereader.h"
+#include "scenewriter.h"
+#include "trackbar.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kClipboard = QStringLiteral("クリップボード");
+
+bool isSceneFile(const QString& fileName) { return fileName.endsWith(".ondula", Qt::CaseInsensitive); }
+
+int rowOf(Figure figure) { return figure == Figure::Lines ? 1 : 0; }
+
+// The list's row, set as code sets it: the list's handler does not run.
+void selectRow(QListWidget* list, int row)
+{
+    const QSignalBlocker silent(list);
+    list->setCurrentRow(row);
+}
+
+// The first local file among dropped things.
+QString droppedFile(const QMimeData* data)
+{
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+Scene TOndulaFrom::currentScene() const { return sceneOf(currentPattern()); }
+
+QImage TOndulaFrom::currentPicture()
+{
+    // Widget sizes are whole pixels, so the drawing area's size needs no
+    // rounding. A drawing area with no width or height, or one too large to
+    // allocate, gives a null picture. A failure to render leaves the handler
+    // for the application's message box.
+    QImage picture(pb1->size(), QImage::Format_ARGB32_Premultiplied);
+    if (!picture.isNull())
+        renderPicture(picture, renderThreads_, [this](Canvas& canvas) { Drawall(canvas); });
+    return picture;
+}
+
+void TOndulaFrom::applyScene(const Scene& scene)
+{
+    ColorButton2->setColor(scene.family1.color);
+    ColorButton1->setColor(scene.family2.color);
+    ColorButton3->setColor(scene.background);
+    // An open colour panel goes on editing its button, at the button's new colour.
+    if (cbutton && !ColorPanel1->isHidden())
+        ColorPanel1->setColor(cbutton->Color());
+    selectRow(ListBox1, rowOf(scene.family1.figure));
+    selectRow(ListBox2, rowOf(scene.family2.figure));
+    figure1 = rowOf(scene.family1.figure);
+    figure2 = rowOf(scene.family2.figure);
+    dx2 = scene.dx2;
+    dy2 = scene.dy2;
+    rt2 = scene.rt2;
+    sbrinterval->setValue(scene.fineness);
+    tbRatio->setValue(scene.ratio);
+    sbrwidth->setValue(scene.thickness);
+    setBalanceMinMax();
+    tbBalance->setValue(scene.crossing);
+    pb1->update();
+}
+
+void TOndulaFrom::takeScene(const Scene& scene)
+{
+    settleChange();
+    applyScene(scene);
+    settleChange();
+}
+
+void TOndulaFrom::refuse(const QString& message) { QMessageBox::warning(this, windowTitle(), message); }
+
+void TOndulaFrom::openScene(const QString& fileName)
+{
+    const QString source = QDir::toNativeSeparators(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(sceneRefusal(source, file.exists() ? QStringLiteral("ファイルを開けません")
+                                                         : QStringLiteral("ファイルがありません")));
+    QByteArray text;
+    if (isSceneFile(fileName)) {
+        text = file.read(kMaxSceneBytes + 1); // anything longer is refused unread
+    } else {
+        const std::optional<QByteArray> carried = readCarriedScene(file.readAll());
+        if (!carried)
+            return refuse(sceneRefusal(source, QStringLiteral("シーンを含む画像ではありません")));
+        text = *carried;
+    }
+    const SceneReading reading = readScene(text, source);
+    if (!reading.scene)
+        return refuse(reading.error);
+    takeScene(*reading.scene);
+}
+
+void TOndulaFrom::pasteScene()
+{
+    const QMimeData* pasted = QGuiApplication::clipboard()->mimeData();
+    if (!pasted || !pasted->hasText())
+        return refuse(sceneRefusal(kClipboard, QStringLiteral("文字列がありません")));
+    const SceneReading reading = readScene(pasted->text().toUtf8(), kClipboard);
+    if (!reading.scene)
+        return refuse(reading.error);
+    takeScene(*reading.scene);
+}
+
+void TOndulaFrom::copyPicture()
+{
+    auto* copied = new QMimeData;
+    copied->setImageData(currentPicture());
+    copied->setText(QString::fromUtf8(writeScene(currentScene())));
+    QGuiApplication::clipboard()->setMimeData(copied);
+}
+
+void TOndulaFrom::copyScene()
+{
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(writeScene(currentScene(), SceneLayout::OneLine)));
+}
+
+void TOndulaFrom::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TOndulaFrom::dropEvent(QDropEvent* event)
+{
+    const QString fileName = droppedFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openScene(fileName);
+}

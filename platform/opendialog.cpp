@@ -1,0 +1,29 @@
+#include "opendialog.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <utility>
+
+OpenDialog::OpenDialog() : runner_([](QFileDialog& dialog) { return dialog.exec(); }) {}
+
+QString OpenDialog::Execute(QWidget* parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("シーンと画像 (*.ondula *.png *.tif *.tiff *.jpg *.jpeg *.svg *.pdf)"),
+                           QStringLiteral("すべてのファイル (*)")});
+    // The same dialog as for saving.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    if (!folder_.isEmpty())
+        dialog.setDirectory(folder_);
+    if (runner_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString fileName = dialog.selectedFiles().constFirst();
+    folder_ = QFileInfo(fileName).absolutePath();
+    return fileName;
+}
+
+void OpenDialog::setRunner(Runner runner) { runner_ = std::move(runner); }

@@ -1,0 +1,264 @@
+// SVG and PDF files: their structure, and what independent renderers make of
+// them against our raster canvas's picture of the same pattern.
+#include "imagedifference.h"
+#include "patternexamples.h"
+#include "picture.h"
+#include "picturewriter.h"
+#include "testpool.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QImage drawn(const PatternSettings& s)
+{
+    QImage image(static_cast<int>(s.width), static_cast<int>(s.height), QImage::Format_ARGB32_Premultiplied);
+    renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); });
+    return image;
+}
+
+QString run(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) {
+        ADD_FAILURE() << tool.toStdString() << " is not installed";
+        return {};
+    }
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << output.toStdString();
+    return output;
+}
+
+QImage onWhite(const QImage& picture)
+{
+    QImage flat(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, picture);
+    return flat;
+}
+
+// A picture shrunk by `factor` in both directions, each pixel the mean of
+// the ones it covers: at exact coverage, what the raster canvas computes.
+QImage boxShrunk(const QImage& big, int factor)
+{
+    const QImage source = big.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage small(source.width() / factor, source.height() / factor, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) {
+            int sum[4] = {};
+            for (int v = 0; v < factor; ++v)
+                for (int u = 0; u < factor; ++u) {
+                    const QRgb q = reinterpret_cast<const QRgb*>(source.constScanLine(y * factor + v))[x * factor + u];
+                    sum[0] += qAlpha(q), sum[1] += qRed(q), sum[2] += qGreen(q), sum[3] += qBlue(q);
+                }
+            const int n = factor * factor;
+            reinterpret_cast<QRgb*>(small.scanLine(y))[x] =
+                qRgba((sum[1] + n / 2) / n, (sum[2] + n / 2) / n, (sum[3] + n / 2) / n, (sum[0] + n / 2) / n);
+        }
+    return small;
+}
+
+struct VectorCase {
+    const char* name;
+    PatternSettings pattern;
+};
+
+void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
+
+PatternSettings sized(PatternSettings s, float width, float height)
+{
+    s.width = width;
+    s.height = height;
+    return s;
+}
+
+const VectorCase kCases[] = {
+    {"start rings", sized(startSettings(), 320, 240)},
+    {"worked example two", sized(workedExampleTwo(), 320, 240)},
+    {"lines under rings, turned", [] {
+         PatternSettings s = sized(workedExampleTwo(), 320, 240);
+         s.figure1 = 0;
+         s.figure2 = 1;
+         s.balance = -2;
+         return s;
+     }()},
+    {"translucent strokes and background", [] {
+         PatternSettings s = sized(startSettings(), 320, 240);
+         s.color1 = 0x800000FF;
+         s.color3 = 0x60FFFF80;
+         return s;
+     }()},
+    {"fine lines", sized(finestLines(320, 240), 320, 240)},
+};
+
+class VectorFile : public testing::TestWithParam<VectorCase> {
+protected:
+    QString write(const char* suffix)
+    {
+        const QString file = dir.filePath(QStringLiteral("picture") + QLatin1String(suffix));
+        const WriteResult result = writePicture({.raster = {}, .pattern = GetParam().pattern, .scene = {}}, file);
+        EXPECT_TRUE(result.ok) << result.error.toStdString();
+        return file;
+    }
+    QTemporaryDir dir;
+};
+
+// The mean difference of the worst channel, 0 to 255: a stroke one pixel
+// out of place throughout gives tens; the renderers' own anti-aliasing
+// gives about 1, and up to 4 for the finest lines, where every edge falls
+// inside a pixel.
+constexpr double kSmall = 4;
+
+TEST_P(VectorFile, SvgRenderedByLibrsvgLooksLikeTheRasterPicture)
+{
+    const PatternSettings& s = GetParam().pattern;
+    const QString svg = write(".svg");
+    const QString png = dir.filePath("svg.png");
+    run("rsvg-convert", {"-o", png, svg});
+    const QImage rendered = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(rendered.size(), QSize(int(s.width), int(s.height)));
+    EXPECT_LT(differenceBetween(rendered, drawn(s)).worstMean(), kSmall);
+
+    // Four times finer and averaged back: nearly exact coverage.
+    const QString big = dir.filePath("svg4.png");
+    run("rsvg-convert", {"-z", "4", "-o", big, svg});
+    EXPECT_LT(differenceBetween(boxShrunk(QImage(big), 4), drawn(s)).worstMean(), kSmall);
+}
+
+TEST_P(VectorFile, PdfRenderedByPopplerLooksLikeTheRasterPicture)
+{
+    const PatternSettings& s = GetParam().pattern;
+    const QString pdf = write(".pdf");
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +%1 x %2 pts\n").arg(s.width * 0.75).arg(s.height * 0.75))))
+        << info.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("/FlateDecode"));
+
+    // Poppler paints on white paper; its cairo renderer anti-aliases by
+    // coverage, its own one snaps strokes to pixels.
+    const QString stem = dir.filePath("pdf");
+    run("pdftocairo", {"-r", "96", "-png", "-singlefile", pdf, stem});
+    const QImage rendered = QImage(stem + ".png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(rendered.size(), QSize(int(s.width), int(s.height)));
+    EXPECT_LT(differenceBetween(rendered, onWhite(drawn(s))).worstMean(), kSmall);
+
+    run("pdftocairo", {"-r", "384", "-png", "-singlefile", pdf, stem + "4"});
+    EXPECT_LT(differenceBetween(boxShrunk(QImage(stem + "4.png"), 4), onWhite(drawn(s))).worstMean(), kSmall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, VectorFile, testing::ValuesIn(kCases));
+
+struct Stroke {
+    QString element;
+    double a, b, c, d; // circle: cx, cy, r; line: x1, y1, x2, y2
+    QString colour;
+    double width;
+};
+
+std::vector<Stroke> strokesOf(const QByteArray& svg, QXmlStreamAttributes& root, QString& background)
+{
+    std::vector<Stroke> strokes;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes at = xml.attributes();
+        const auto number = [&](const char* name) { return at.value(QLatin1String(name)).toDouble(); };
+        if (xml.name() == u"svg")
+            root = at;
+        else if (xml.name() == u"rect" && at.hasAttribute("fill"))
+            background = at.value("fill").toString();
+        else if (xml.name() == u"circle")
+            strokes.push_back({"circle", number("cx"), number("cy"), number("r"), 0, at.value("stroke").toString(),
+                               number("stroke-width")});
+        else if (xml.name() == u"line")
+            strokes.push_back({"line", number("x1"), number("y1"), number("x2"), number("y2"),
+                               at.value("stroke").toString(), number("stroke-width")});
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return strokes;
+}
+
+TEST(Svg, StartPatternHasItsRingsInStrokeOrder)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("start.SVG");
+    ASSERT_TRUE(writePicture({.raster = {}, .pattern = startSettings(), .scene = {}}, file).ok);
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QXmlStreamAttributes root;
+    QString background;
+    const std::vector<Stroke> strokes = strokesOf(in.readAll(), root, background);
+
+    EXPECT_EQ(root.value("width"), u"640px");
+    EXPECT_EQ(root.value("height"), u"600px");
+    EXPECT_EQ(root.value("viewBox"), u"0 0 640 600");
+    EXPECT_EQ(background, u"#FFFFFF");
+    ASSERT_GT(strokes.size(), 20u);
+    // Blue rings about the centre, red ones 100 to the right, taking turns
+    // (the outermost red ones alone: the blue ones of their size miss the
+    // frame), 26 apart with strokes 13 wide; all of them reach the frame.
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        const Stroke& s = strokes[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.element, u"circle");
+        EXPECT_EQ(s.width, 13);
+        const bool blue = s.colour == u"#0000FF";
+        EXPECT_EQ(s.a, blue ? 320 : 420);
+        EXPECT_EQ(s.b, 300);
+        EXPECT_EQ(std::fmod(s.c, 26), 0);
+        EXPECT_LE(s.c - 6.5, std::hypot(std::max(s.a, 640 - s.a), 300));
+        if (i > 0 && strokes[i - 1].c == s.c) {
+            EXPECT_NE(strokes[i - 1].colour, s.colour);
+        }
+    }
+}
+
+TEST(Svg, WorkedExampleTwoHasItsLinesCutToTheFrame)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("two.svg");
+    ASSERT_TRUE(writePicture({.raster = {}, .pattern = workedExampleTwo(), .scene = {}}, file).ok);
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QXmlStreamAttributes root;
+    QString background;
+    const std::vector<Stroke> strokes = strokesOf(in.readAll(), root, background);
+    int lines = 0, circles = 0;
+    for (const Stroke& s : strokes) {
+        if (s.element == u"line") {
+            ++lines;
+            EXPECT_EQ(s.colour, u"#FF0000");
+            const double half = s.width / 2 + 0.001;
+            for (const double x : {s.a, s.c})
+                EXPECT_TRUE(x >= -half && x <= 640 + half) << x;
+            for (const double y : {s.b, s.d})
+                EXPECT_TRUE(y >= -half && y <= 600 + half) << y;
+        } else {
+            ++circles;
+            EXPECT_EQ(s.colour, u"#0000FF");
+        }
+    }
+    EXPECT_GT(lines, 10);
+    EXPECT_GT(circles, 10);
+}
+
+} // namespace
