@@ -93,6 +93,37 @@ inline float annulusCoverage(const AboutCentre& p, float inner, float outer)
     return coveredBetween(outer * p.d - p.d2, inner * p.d - p.d2, p.filter);
 }
 
+// Coverage of a pixel by the disc of radius r about a point lying (x, y)
+// from the pixel's centre, exactly. A ring no wider than its stroke is such
+// a disc, and where it is a few pixels across the straight edges that
+// annulusCoverage takes for its outline cut off far too little.
+inline float discCoverage(float x, float y, float r)
+{
+    const double rr = double{r} * r;
+    if (!(r > 0))
+        return 0;
+    // Integral of the disc's height above the axis from 0 to t, t <= r.
+    const auto under = [&](double t) {
+        return 0.5 * (t * std::sqrt(std::max(rr - t * t, 0.0)) + rr * std::asin(std::min(t / r, 1.0)));
+    };
+    // The disc's area within [0, u] x [0, v], u and v >= 0.
+    const auto quadrant = [&](double u, double v) {
+        if (u * u + v * v <= rr)
+            return u * v;
+        const double level = std::sqrt(std::max(rr - v * v, 0.0)); // where the height falls below v
+        const double end = std::min(u, double{r});
+        const double flat = std::min(level, end);
+        return v * flat + under(end) - under(flat);
+    };
+    // The same with signs, so that any rectangle is a sum of four corners.
+    const auto corner = [&](double u, double v) {
+        return std::copysign(1.0, u) * std::copysign(1.0, v) * quadrant(std::abs(u), std::abs(v));
+    };
+    const double x0 = double{x} - 0.5, x1 = double{x} + 0.5;
+    const double y0 = double{y} - 0.5, y1 = double{y} + 0.5;
+    return static_cast<float>(corner(x1, y1) - corner(x0, y1) - corner(x1, y0) + corner(x0, y0));
+}
+
 // Premultiplied source-over of a colour on a pixel `v` by a weight in
 // 256ths (0..256). Each word holds two channels 16 bits apart: weighing
 // values of at most 255 by w and 256 - w, plus a half for rounding, keeps

@@ -40,6 +40,8 @@ struct Family {
     // never.
     bool mirrored;
     int mirror;
+    // Rings: member 0 has no hole, a disc.
+    bool disc;
 
     explicit Family(const StrokeFamily& f)
         : strokes(f), invSpacing(f.spacing > 0 ? 1 / f.spacing : 0),
@@ -50,7 +52,8 @@ struct Family {
           lineFilter(edgeFilter(std::max(std::abs(f.ux), std::abs(f.uy)),
                                 std::min(std::abs(f.ux), std::abs(f.uy)))),
           mirrored(f.rings && std::abs(f.cx) < kMirrorReach && std::floor(2 * f.cx) == 2 * f.cx),
-          mirror(mirrored ? static_cast<int>(2 * f.cx) - 1 : 0)
+          mirror(mirrored ? static_cast<int>(2 * f.cx) - 1 : 0),
+          disc(f.rings && inner0 <= 0)
     {
     }
 
@@ -220,6 +223,30 @@ void shareRow(const Family& family, float rowY, int width, RowShares& shares)
     mirrorColumns<Near>(m, copied, right, shares);
 }
 
+// Where a ring family's member 0 is a disc, its shares of the pixels within
+// reach of it, covered exactly: the straight edges of the shares' coverage
+// cut off far too little of a disc a few pixels across.
+template <int Near>
+void discShares(const Family& family, float rowY, int width, RowShares& shares)
+{
+    const StrokeFamily& f = family.strokes;
+    const double reach = double{family.outer0} + kPixelReach;
+    if (!family.disc || !(std::abs(double{rowY}) < reach))
+        return;
+    const double half = std::sqrt(reach * reach - double{rowY} * rowY);
+    const int from = static_cast<int>(std::clamp(std::ceil(f.cx - half - 0.5), 0.0, double(width)));
+    const int to = static_cast<int>(std::clamp(std::floor(f.cx + half - 0.5) + 1, double(from), double(width)));
+    // Member 0 is the first of the members a pixel this near takes shares
+    // from; of two, its weight comes first where it was drawn first.
+    std::vector<std::uint32_t>& weight =
+        Near == 2 && !f.outwards ? shares.weight2 : shares.weight;
+    for (int x = from; x < to; ++x) {
+        const float px = static_cast<float>(x) + 0.5f - f.cx;
+        if (family.firstNear<Near>(aboutCentre(px, rowY).d) == 0)
+            weight[std::size_t(x)] = family.weigh(discCoverage(px, rowY, family.outer0));
+    }
+}
+
 // Composites a row's pixels with the families' shares: over `clear` when
 // `Cleared`, over what they hold when not, which then need not be read.
 template <int Count, int Near, bool Cleared>
@@ -301,8 +328,10 @@ void drawPairs(const RasterTarget& target, std::uint32_t clear, const StrokeFami
                     static_cast<float>(rows[r] + 0.5 - double{families[f].strokes.cy});
                 const bool wasBetween = between[f];
                 between[f] = families[f].upright() && families[f].betweenEnds(rowY);
-                if (!(between[f] && wasBetween))
+                if (!(between[f] && wasBetween)) {
                     shareRow<Near>(families[f], rowY, target.width, shares[f]);
+                    discShares<Near>(families[f], rowY, target.width, shares[f]);
+                }
             }
             blendRow<Count, Near, Cleared>(target.pixels + rows[r] * target.stride, target.width,
                                            clear, families, shares, found.lead);

@@ -56,10 +56,16 @@ void strokeRow(const RingShape& ring, const RasterPaint& paint, const RasterTarg
     const double half = halfChord(ring.outer + kPixelReach, dy);
     const double hole = halfChord(ring.inner - kPixelReach, dy);
     const auto rowY = static_cast<float>(dy);
+    std::uint32_t* row = target.pixels + y * target.stride;
+    if (ring.inner < 0) {
+        // No hole: a disc, covered exactly.
+        blendSpan(row, centresWithin(ring.cx - half, ring.cx + half, target.width), paint,
+                  [&](float x) { return discCoverage(x - ring.cx, rowY, ring.outer); });
+        return;
+    }
     const auto coverageAt = [&](float x) {
         return annulusCoverage(aboutCentre(x - ring.cx, rowY), ring.inner, ring.outer);
     };
-    std::uint32_t* row = target.pixels + y * target.stride;
     const Span left = centresWithin(ring.cx - half, ring.cx - hole, target.width);
     const Span right = centresWithin(ring.cx + hole, ring.cx + half, target.width);
     if (left.end >= right.first) {

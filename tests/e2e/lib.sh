@@ -14,8 +14,8 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-start_x() {
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+start_x() { # [WIDTHxHEIGHT of the screen]
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
   x_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -50,11 +50,12 @@ expect_pixel() { # X Y r,g,b what
 }
 
 # same_as_reference WHAT key=value...: the screen's drawing area equals the
-# reference picture, pixel for pixel.
+# reference picture, pixel for pixel (at the reference's size, from the
+# screen's top-left corner, where the drawing area lies).
 same_as_reference() {
   local what=$1; shift
   "$REFERENCE" "$work/ref.png" "$@"
-  convert "$work/shot.png" -crop 640x600+0+0 +repage "$work/area.png"
+  convert "$work/shot.png" -crop "$(identify -format %wx%h "$work/ref.png")+0+0" +repage "$work/area.png"
   local differ
   differ=$(compare -metric AE "$work/area.png" "$work/ref.png" null: 2>&1 || true)
   [ "$differ" = 0 ] || fail "$what: $differ pixels differ from the reference"

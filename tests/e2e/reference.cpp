@@ -2,7 +2,8 @@
 // paints it, so the end-to-end scripts can compare a screenshot with it.
 // Usage: ondula_reference OUT.png [key=value ...], keys as in PatternSettings
 // (width, height, dx2, dy2, rt2, figure1, figure2, value, ratio, rwidth,
-// balance, color1, color2, color3); unnamed settings keep their start values.
+// balance, color1, color2, color3) and scale, the device pixels per logical
+// pixel it is drawn at; unnamed settings keep their start values.
 #include "pattern.h"
 #include "patternexamples.h"
 #include "picture.h"
@@ -22,10 +23,12 @@ int main(int argc, char** argv)
         return 2;
     }
     PatternSettings s = startSettings();
+    float scale = 1;
     const std::map<QString, float*> floats{
         {"width", &s.width},   {"height", &s.height}, {"dx2", &s.dx2},
         {"dy2", &s.dy2},       {"rt2", &s.rt2},       {"value", &s.intervalValue},
-        {"ratio", &s.ratio},   {"rwidth", &s.rwidth}, {"balance", &s.balance}};
+        {"ratio", &s.ratio},   {"rwidth", &s.rwidth}, {"balance", &s.balance},
+        {"scale", &scale}};
     const std::map<QString, int*> ints{{"figure1", &s.figure1}, {"figure2", &s.figure2}};
     const std::map<QString, TAlphaColor*> colors{
         {"color1", &s.color1}, {"color2", &s.color2}, {"color3", &s.color3}};
@@ -45,9 +48,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    QImage image(static_cast<int>(s.width), static_cast<int>(s.height),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(deviceSize({s.width, s.height}, scale), QImage::Format_ARGB32_Premultiplied);
     BandPool pool;
-    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, s); });
+    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, s); },
+                  {.map = {scale, 0}});
     return image.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

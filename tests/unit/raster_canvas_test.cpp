@@ -391,3 +391,64 @@ TEST(RasterCanvas, BlendsNoPixelTwice)
 }
 
 } // namespace
+
+namespace {
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : {0, 8, 16, 24})
+                largest = std::max(largest, std::abs(int(a.pixel(x, y) >> shift & 0xFF) -
+                                                     int(b.pixel(x, y) >> shift & 0xFF)));
+    return largest;
+}
+
+// At k device pixels per logical pixel the picture is the same picture with
+// finer pixels: a 2 x 2 block at k = 2 averages to the pixel at k = 1.
+TEST(RasterCanvas, DrawsThePictureAtAnyDeviceScale)
+{
+    for (const PatternSettings& s : {startSettings(), workedExampleTwo()}) {
+        const Drawing draw = [&](Canvas& canvas) { composePattern(canvas, s); };
+        const QImage one = drawn(int(s.width), int(s.height), draw);
+        const QImage two = drawn(2 * int(s.width), 2 * int(s.height), draw, {.map = {2, 0}});
+        const QImage averaged = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double error = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x)
+                error += std::abs(qRed(one.pixel(x, y)) - qRed(averaged.pixel(x, y))) +
+                         std::abs(qBlue(one.pixel(x, y)) - qBlue(averaged.pixel(x, y)));
+        EXPECT_LT(error / (2.0 * one.width() * one.height()), 2.0);
+        // Blue ring 1 lies over red ring 5 at (294, 300), at either scale.
+        if (s.dx2 == 100 && s.figure1 == 0) {
+            EXPECT_EQ(two.pixel(589, 601), kBlue);
+        }
+    }
+}
+
+// Posters are drawn band by band: any band of rows of the scaled picture,
+// drawn on its own, holds those rows of the whole, on either engine.
+TEST(RasterCanvas, DrawsAnyBandOfTheScaledPictureAsTheWholeHasIt)
+{
+    PatternSettings s = workedExampleTwo();
+    s.width = 64;
+    s.height = 48;
+    const Drawing draw = [&](Canvas& canvas) { composePattern(canvas, s); };
+    for (const double k : {1.5, 13.7}) {
+        for (const bool general : {false, true}) {
+            const QSize size = deviceSize({s.width, s.height}, k);
+            const QImage whole = drawn(size.width(), size.height(), draw,
+                                       {.map = {k, 0}, .figureStrokerOnly = general});
+            for (int top = 0; top < size.height(); top += 37) {
+                const int rows = std::min(37, size.height() - top);
+                const QImage band = drawn(size.width(), rows, draw,
+                                          {.map = {k, double(top)}, .figureStrokerOnly = general});
+                EXPECT_LE(largestDifference(band, whole.copy(0, top, size.width(), rows)), 1)
+                    << "scale " << k << " rows from " << top << (general ? " figure stroker" : "");
+            }
+        }
+    }
+}
+
+} // namespace

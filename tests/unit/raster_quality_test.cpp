@@ -26,11 +26,22 @@ QImage blankImage(const PatternSettings& s)
     return image;
 }
 
-QImage rasterPicture(const PatternSettings& s)
+QImage rasterPicture(const PatternSettings& s, bool figureStrokerOnly = false)
 {
     QImage image = blankImage(s);
-    renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); });
+    renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); },
+                  {.figureStrokerOnly = figureStrokerOnly});
     return image;
+}
+
+// The finest rings with strokes thinner than a pixel, on a clear background,
+// in a width x height area: each family's ring of radius 0 is a dot.
+PatternSettings thinRings(float width, float height, float rwidth)
+{
+    PatternSettings s = finestRings(width, height);
+    s.rwidth = rwidth;
+    s.color3 = 0;
+    return s;
 }
 
 QImage qpainterPicture(const PatternSettings& s)
@@ -71,11 +82,47 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(QualityCase{"start-640x600", startSettings()},
                     QualityCase{"example2-640x600", workedExampleTwo()},
                     QualityCase{"fine-1920x1080-circles", finestRings(1920, 1080)},
-                    QualityCase{"fine-1920x1080-lines", finestLines(1920, 1080)}),
+                    QualityCase{"fine-1920x1080-lines", finestLines(1920, 1080)},
+                    QualityCase{"thin-641x481", thinRings(641, 481, 0.1f)}),
     [](const testing::TestParamInfo<QualityCase>& param) {
         std::string name = param.param.name;
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         return name;
     });
+
+} // namespace
+
+namespace {
+
+// A ring of radius 0 is a disc as thick as its stroke: the pixels about its
+// centre get their true coverage on either engine, wherever the centre lies
+// on its pixel and however thin the stroke.
+TEST(RasterQuality, ARingOfRadiusZeroCoversThePixelsAboutItsCentreTruly)
+{
+    struct Case {
+        float width;
+        float height;
+        float rwidth;
+    };
+    for (const Case c : {Case{641, 481, 0.1f}, Case{640, 480, 0.1f}, Case{641, 480, 0.05f},
+                         Case{640, 481, 0.3f}, Case{641, 481, 0.6f}}) {
+        PatternSettings s = thinRings(c.width, c.height, c.rwidth);
+        s.color2 = 0; // the dot alone
+        ReferenceCanvas reference(int(s.width), int(s.height));
+        composePattern(reference, s);
+        const QImage expected = reference.image();
+        for (const bool general : {false, true}) {
+            const QImage got = rasterPicture(s, general);
+            const int cx = int(s.width / 2), cy = int(s.height / 2);
+            for (int y = cy - 2; y <= cy + 1; ++y) {
+                for (int x = cx - 2; x <= cx + 1; ++x)
+                    // 16 x 16 samples place a dot this small to a few units.
+                    EXPECT_NEAR(qAlpha(got.pixel(x, y)), qAlpha(expected.pixel(x, y)), 5)
+                        << c.width << "x" << c.height << " rwidth " << c.rwidth << " at " << x << ","
+                        << y << (general ? " figure stroker" : " family filler");
+            }
+        }
+    }
+}
 
 } // namespace

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# On screens of 2 and 1.5 device pixels per logical pixel the drawing area
+# shows the picture rendered at that scale, pixel for pixel, and a drag
+# still moves the first family by logical pixels.
+ONDULA=$1
+REFERENCE=$2
+source "$(dirname "$0")/lib.sh"
+
+start_x 1600x1200
+for factor in 2 1.5; do
+  export QT_SCALE_FACTOR=$factor
+  start_app
+  shot
+  same_as_reference "scale $factor" scale=$factor
+
+  # From logical (300, 300) to (310, 300), in the screen's device pixels.
+  at() { awk -v f="$factor" -v v="$1" 'BEGIN { print v * f }'; }
+  xdotool mousemove "$(at 300)" "$(at 300)" mousedown 1 mousemove "$(at 310)" "$(at 300)" mouseup 1
+  settle
+  shot
+  same_as_reference "scale $factor, left drag by 10" dx2=110 scale=$factor
+
+  kill "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=
+done
+echo "hidpi: ok"
