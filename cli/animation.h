@@ -1,0 +1,28 @@
+#pragma once
+
+#include "options.h"
+#include "scene.h"
+
+#include <vector>
+
+// A clip of `frames` frames at `fps`: the first family turned and moved at a
+// steady pace, sliders going steadily from one value towards another. The
+// totals are over the clip's whole length, frames/fps seconds, so frame i
+// is at i/frames of the way and the frame after the last would be the end:
+// a clip that turns once loops without a repeated frame.
+struct Animation {
+    int frames = 1;
+    double fps = 30;
+    float turnBy = 0;
+    Offset moveBy{0, 0};
+    std::vector<Vary> vary;
+};
+
+// The scene of frame `frame` (from 0). A crossing position that is not
+// varied is held to the range its slider has at that frame's fineness, as
+// the slider would hold it.
+Scene sceneAt(const Scene& first, const Animation& animation, int frame);
+
+// The crossing position's slider range for the scene's width and fineness
+// is -crossingLimit to crossingLimit.
+float crossingLimit(const Scene& scene);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "framenames.h"
+#include "framewriter.h"
+
+#include <memory>
+
+// One file per frame, each written by writePicture and carrying its scene;
+// a failure keeps the frames already written, each complete.
+std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names);

@@ -1,0 +1,246 @@
+#include "job.h"
+
+#include "carriedscene.h"
+#include "fileformat.h"
+#include "picture.h"
+#include "scenereader.h"
+#include "videowriter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("Job", text); }
+
+struct Refusal {
+    QString message;
+};
+
+[[noreturn]] void refuse(const char* option, const QString& fault)
+{
+    throw Refusal{QString::fromLatin1(option) + QStringLiteral(": ") + fault};
+}
+
+// A picture file is read whole to find the scene it carries; one larger
+// than this is no picture of ours.
+constexpr qint64 kMaxSceneFileBytes = qint64(512) << 20;
+
+
+Scene loadScene(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return Scene{};
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        refuse("--scene", tr("「%1」を開けません: %2").arg(fileName, file.errorString()));
+    if (file.size() > kMaxSceneFileBytes)
+        refuse("--scene", tr("「%1」は大きすぎます").arg(fileName));
+    const QByteArray bytes = file.readAll();
+    std::optional<QByteArray> text = bytes;
+    if (formatFor(fileName) != FileFormat::Scene)
+        text = readCarriedScene(bytes);
+    if (!text)
+        refuse("--scene", tr("「%1」はシーンを含んでいません").arg(fileName));
+    SceneReading reading = readScene(*text, fileName);
+    if (!reading.scene)
+        refuse("--scene", reading.error);
+    return *reading.scene;
+}
+
+void checkRange(const char* option, float value, float min, float max)
+{
+    if (!(value >= min && value <= max))
+        refuse(option, tr("%1 は %2 から %3 までの範囲の外です").arg(value).arg(min).arg(max));
+}
+
+Scene sceneOf(const Options& o)
+{
+    Scene scene = loadScene(o.sceneFile);
+    if (o.size) {
+        if (o.size->width() > kMaxSceneSide || o.size->height() > kMaxSceneSide)
+            refuse("--size", tr("幅と高さは 1 から %1 までの整数です").arg(kMaxSceneSide));
+        scene.width = o.size->width();
+        scene.height = o.size->height();
+    }
+    if (o.figure1)
+        scene.family1.figure = *o.figure1;
+    if (o.figure2)
+        scene.family2.figure = *o.figure2;
+    if (o.colour1)
+        scene.family1.color = *o.colour1;
+    if (o.colour2)
+        scene.family2.color = *o.colour2;
+    if (o.background)
+        scene.background = *o.background;
+    if (o.move) {
+        scene.dx2 = o.move->dx;
+        scene.dy2 = o.move->dy;
+    }
+    if (o.turn)
+        scene.rt2 = *o.turn;
+    // Each slider option checked alone, so that the message names it.
+    if (o.fineness)
+        checkRange("--fineness", scene.fineness = *o.fineness, kFinenessRange.min, kFinenessRange.max);
+    if (o.ratio)
+        checkRange("--ratio", scene.ratio = *o.ratio, kRatioRange.min, kRatioRange.max);
+    if (o.thickness)
+        checkRange("--thickness", scene.thickness = *o.thickness, kThicknessRange.min,
+                   kThicknessRange.max);
+    const float limit = crossingLimit(scene);
+    if (o.crossing)
+        checkRange("--crossing", scene.crossing = *o.crossing, -limit, limit);
+    else
+        scene.crossing = std::clamp(scene.crossing, -limit, limit);
+    return scene;
+}
+
+Animation animationOf(const Options& o)
+{
+    if (!o.frames) {
+        if (o.fps)
+            refuse("--fps", tr("--frames と一緒に使います"));
+        if (o.turnBy)
+            refuse("--turn-by", tr("--frames と一緒に使います"));
+        if (o.moveBy)
+            refuse("--move-by", tr("--frames と一緒に使います"));
+        if (!o.vary.empty())
+            refuse("--vary", tr("--frames と一緒に使います"));
+        return {};
+    }
+    Animation animation;
+    animation.frames = *o.frames;
+    animation.fps = o.fps.value_or(30);
+    // GIF counts delays in hundredths of a second; a video's time base
+    // must stay a sensible fraction.
+    if (animation.fps > 100)
+        refuse("--fps", tr("%1 は 100 を超えています").arg(animation.fps));
+    animation.turnBy = o.turnBy.value_or(0);
+    animation.moveBy = o.moveBy.value_or(Offset{0, 0});
+    animation.vary = o.vary;
+    for (size_t i = 0; i < o.vary.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (o.vary[i].slider == o.vary[j].slider)
+                refuse("--vary", tr("同じ値を二度変えることはできません"));
+    return animation;
+}
+
+// A varied slider goes in a straight line from FROM towards TO, so both
+// ends within its range put every frame there; the crossing position's
+// range follows each frame's fineness, so each frame is checked.
+void checkVary(const Scene& first, const Animation& animation)
+{
+    bool crossing = false;
+    for (const Vary& vary : animation.vary) {
+        for (const float value : {vary.from, vary.to}) {
+            if (vary.slider == Vary::Slider::Fineness)
+                checkRange("--vary", value, kFinenessRange.min, kFinenessRange.max);
+            else if (vary.slider == Vary::Slider::Ratio)
+                checkRange("--vary", value, kRatioRange.min, kRatioRange.max);
+            else if (vary.slider == Vary::Slider::Thickness)
+                checkRange("--vary", value, kThicknessRange.min, kThicknessRange.max);
+        }
+        crossing = crossing || vary.slider == Vary::Slider::Crossing;
+    }
+    for (int frame = 0; crossing && frame < animation.frames; ++frame) {
+        const Scene scene = sceneAt(first, animation, frame);
+        const float limit = crossingLimit(scene);
+        checkRange("--vary", scene.crossing, -limit, limit);
+    }
+}
+
+Output outputOf(const Options& o, std::optional<FrameNames>& names)
+{
+    const QString& name = o.output;
+    if (FrameNames::isSeries(name)) {
+        QString fault;
+        names = FrameNames::parse(name, fault);
+        if (!names)
+            throw Refusal{tr("出力ファイル「%1」: %2").arg(name, fault)};
+    }
+    if (!o.frames) {
+        if (names || isVideoName(name))
+            throw Refusal{tr("出力ファイル「%1」: 動画や連番には --frames が要ります").arg(name)};
+        return Output::Picture;
+    }
+    if (names)
+        return Output::Series;
+    if (isVideoName(name))
+        return Output::Video;
+    if (formatFor(name) == FileFormat::Gif)
+        return Output::GifAnimation;
+    refuse("--frames", tr("「%1」には書けません（.gif, .mp4, .webm か %d を含む名前に書きます）").arg(name));
+}
+
+// The widest and tallest picture each format holds: GIF stores sides in
+// 16 bits, libjpeg stops at 65500, libpng's default limit is a million.
+int maxSide(FileFormat format)
+{
+    switch (format) {
+    case FileFormat::Gif:
+        return 65535;
+    case FileFormat::Jpeg:
+        return 65500;
+    default:
+        return 1000000;
+    }
+}
+
+// The device size at the scale, checked against what the output can hold;
+// the option blamed is the one that set the size.
+void sizeJob(const Options& o, Job& job)
+{
+    const char* option = o.scale ? "--scale" : o.width ? "--width" : o.size ? "--size" : "--scene";
+    job.scale = o.scale ? *o.scale : o.width ? double(*o.width) / job.scene.width : 1.0;
+    const QString first = job.names ? job.names->nameOf(0) : job.fileName;
+    const FileFormat format = formatFor(first);
+    const int limit = maxSide(format);
+    const double reach = std::max(job.scene.width, job.scene.height) * job.scale;
+    if (reach > limit)
+        refuse(option, tr("出力の幅か高さが %1 ピクセルになり、この形式の上限 %2 を超えます")
+                           .arg(std::ceil(reach), 0, 'f', 0)
+                           .arg(limit));
+    // Every device pixel the picture reaches, as the program's export has
+    // it; a width asked for is that width.
+    const QSize device = deviceSize(QSizeF(job.scene.width, job.scene.height), job.scale);
+    job.deviceSize = QSize(o.width ? *o.width : device.width(), device.height());
+    if (job.deviceSize.isEmpty())
+        refuse(option, tr("出力の大きさが 1 ピクセルに満たなくなります"));
+    const qint64 width = job.deviceSize.width();
+    const qint64 height = job.deviceSize.height();
+    const qint64 bytes = width * height * 4;
+    const bool vector = format == FileFormat::Svg || format == FileFormat::Pdf || format == FileFormat::Scene;
+    if (job.output == Output::Picture && !vector && bytes > kWholePictureBytes) {
+        if (format == FileFormat::Png || format == FileFormat::Tiff)
+            job.output = Output::Poster;
+        else if (bytes > (qint64(1) << 31))
+            refuse(option, tr("出力 %1x%2 はメモリに置くには大きすぎます（PNG と TIFF なら書けます）").arg(width).arg(height));
+    }
+    if (job.output != Output::Picture && job.output != Output::Poster && bytes > (qint64(1) << 31))
+        refuse(option, tr("出力 %1x%2 はフレームとしてメモリに置くには大きすぎます").arg(width).arg(height));
+    if (job.output == Output::Video && needsEvenSides(first) &&
+        (job.deviceSize.width() % 2 || job.deviceSize.height() % 2))
+        refuse(option, tr("H.264 の動画の幅と高さは偶数でなければなりません（いまは %1x%2）").arg(width).arg(height));
+}
+
+} // namespace
+
+PlannedJob planJob(const Options& options)
+{
+    try {
+        Job job;
+        job.fileName = options.output;
+        job.quiet = options.quiet;
+        job.output = outputOf(options, job.names);
+        job.scene = sceneOf(options);
+        job.animation = animationOf(options);
+        checkVary(job.scene, job.animation);
+        sizeJob(options, job);
+        return {job, {}};
+    } catch (const Refusal& refusal) {
+        return {std::nullopt, refusal.message};
+    }
+}

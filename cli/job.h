@@ -1,0 +1,47 @@
+#pragma once
+
+#include "animation.h"
+#include "framenames.h"
+#include "options.h"
+#include "scene.h"
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// What ondula-render writes, chosen by the output's name and --frames.
+enum class Output {
+    Picture,      // one file by writePicture, drawn whole
+    Poster,       // one PNG or TIFF too large to hold, drawn band by band
+    GifAnimation, // --frames into a .gif
+    Video,        // --frames into a .mp4 or .webm
+    Series,       // --frames into one file per frame
+};
+
+// Everything checked: what to draw, at which size, into what.
+struct Job {
+    Scene scene; // the picture, or the first frame
+    Animation animation;
+    double scale = 1;  // device pixels per logical pixel
+    QSize deviceSize;  // the written picture's pixels
+    Output output = Output::Picture;
+    QString fileName;
+    std::optional<FrameNames> names; // Series only
+    bool quiet = false;
+};
+
+struct PlannedJob {
+    std::optional<Job> job;
+    QString error; // one line naming the option and the fault
+};
+
+// Reads the scene, lays the options over it and checks every value as the
+// scene reader would, the crossing position against the range its slider
+// has for the resulting size and fineness; a crossing position given only
+// by the scene is held to that range, as the slider holds it.
+PlannedJob planJob(const Options& options);
+
+// Pictures at most this many bytes of pixels are drawn whole; larger PNG
+// and TIFF pictures band by band.
+inline constexpr qint64 kWholePictureBytes = qint64(256) << 20;

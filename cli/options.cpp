@@ -1,0 +1,270 @@
+#include "options.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("Options", text); }
+
+// A value that is not of its option's form; the message names the option.
+struct BadValue {
+    QString message;
+};
+
+QString optionName(const QString& name) { return QStringLiteral("--") + name; }
+
+[[noreturn]] void refuse(const QString& option, const QString& fault)
+{
+    throw BadValue{optionName(option) + QStringLiteral(": ") + fault};
+}
+
+double number(const QString& option, const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        refuse(option, tr("「%1」は数ではありません").arg(text));
+    return value;
+}
+
+float floatNumber(const QString& option, const QString& text)
+{
+    const double value = number(option, text);
+    if (std::fabs(value) > FLT_MAX)
+        refuse(option, tr("「%1」は大きすぎます").arg(text));
+    return static_cast<float>(value);
+}
+
+int wholeNumber(const QString& option, const QString& text)
+{
+    bool ok = false;
+    const int value = QLocale::c().toInt(text, &ok);
+    if (!ok || value < 1)
+        refuse(option, tr("「%1」は 1 以上の整数ではありません").arg(text));
+    return value;
+}
+
+double positive(const QString& option, const QString& text)
+{
+    const double value = number(option, text);
+    if (value <= 0)
+        refuse(option, tr("「%1」は正の数ではありません").arg(text));
+    return value;
+}
+
+// "WxH", whole logical pixels, as the scene's size.
+QSize size(const QString& option, const QString& text)
+{
+    const QStringList parts = text.split(u'x');
+    if (parts.size() != 2)
+        refuse(option, tr("「%1」は 幅x高さ（例 640x600）ではありません").arg(text));
+    return {wholeNumber(option, parts[0]), wholeNumber(option, parts[1])};
+}
+
+Offset offset(const QString& option, const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 2)
+        refuse(option, tr("「%1」は DX,DY（例 100,0）ではありません").arg(text));
+    return {floatNumber(option, parts[0]), floatNumber(option, parts[1])};
+}
+
+// "#AARRGGBB", as scenes write colours.
+TAlphaColor colour(const QString& option, const QString& text)
+{
+    bool ok = text.size() == 9 && text[0] == u'#';
+    for (qsizetype i = 1; ok && i < text.size(); ++i)
+        ok = text[i].unicode() < 128 && std::isxdigit(text[i].unicode());
+    if (!ok)
+        refuse(option, tr("「%1」は #AARRGGBB の形の色ではありません").arg(text));
+    return text.mid(1).toUInt(nullptr, 16);
+}
+
+Figure figure(const QString& option, const QString& text)
+{
+    if (text == u"rings")
+        return Figure::Rings;
+    if (text == u"lines")
+        return Figure::Lines;
+    refuse(option, tr("「%1」は rings でも lines でもありません").arg(text));
+}
+
+// "NAME:FROM:TO".
+Vary vary(const QString& option, const QString& text)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() != 3)
+        refuse(option, tr("「%1」は 名前:始め:終わり（例 ratio:-1:1）ではありません").arg(text));
+    static const std::pair<const char16_t*, Vary::Slider> kNames[] = {
+        {u"fineness", Vary::Slider::Fineness},
+        {u"ratio", Vary::Slider::Ratio},
+        {u"thickness", Vary::Slider::Thickness},
+        {u"crossing", Vary::Slider::Crossing},
+    };
+    for (const auto& [name, slider] : kNames)
+        if (parts[0] == name)
+            return {slider, floatNumber(option, parts[1]), floatNumber(option, parts[2])};
+    refuse(option, tr("「%1」は fineness, ratio, thickness, crossing のどれでもありません").arg(parts[0]));
+}
+
+template <typename T, typename Read>
+void take(const QCommandLineParser& parser, const QString& name, std::optional<T>& into, Read read)
+{
+    if (parser.isSet(name))
+        into = read(name, parser.value(name));
+}
+
+// QCommandLineParser's own messages are English; ours say the same in the
+// language of the rest, naming the argument at fault.
+QString parseFault(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().first();
+        return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name +
+               tr(": そのようなオプションはありません");
+    }
+    static const QStringList kFlags = {"--quiet", "--help", "--version"};
+    for (const QString& argument : arguments)
+        if (kFlags.contains(argument.section(u'=', 0, 0)) && argument.contains(u'='))
+            return argument.section(u'=', 0, 0) + tr(": このオプションは値を取りません");
+    // Otherwise the parser stopped at an option whose value should follow.
+    return arguments.last() + tr(": 値がありません");
+}
+
+void addOptions(QCommandLineParser& parser)
+{
+    const auto valued = [&parser](const QStringList& names, const char* valueName) {
+        parser.addOption(QCommandLineOption(names, {}, QString::fromLatin1(valueName)));
+    };
+    valued({"s", "scene"}, "FILE");
+    valued({"size"}, "WxH");
+    valued({"scale"}, "K");
+    valued({"width"}, "PX");
+    valued({"fineness"}, "N");
+    valued({"ratio"}, "R");
+    valued({"thickness"}, "T");
+    valued({"crossing"}, "C");
+    valued({"figure1"}, "FIGURE");
+    valued({"figure2"}, "FIGURE");
+    valued({"colour1"}, "COLOUR");
+    valued({"colour2"}, "COLOUR");
+    valued({"background"}, "COLOUR");
+    valued({"move"}, "DX,DY");
+    valued({"turn"}, "RADIANS");
+    valued({"frames"}, "N");
+    valued({"fps"}, "F");
+    valued({"turn-by"}, "RADIANS");
+    valued({"move-by"}, "DX,DY");
+    valued({"vary"}, "NAME:FROM:TO");
+    parser.addOption(QCommandLineOption(QStringList{"q", "quiet"}));
+    parser.addOption(QCommandLineOption(QStringList{"h", "help"}));
+    parser.addOption(QCommandLineOption(QStringList{"v", "version"}));
+}
+
+Options readOptions(const QCommandLineParser& parser)
+{
+    Options o;
+    o.sceneFile = parser.value(QStringLiteral("scene"));
+    take(parser, QStringLiteral("size"), o.size, size);
+    take(parser, QStringLiteral("scale"), o.scale, positive);
+    take(parser, QStringLiteral("width"), o.width, wholeNumber);
+    take(parser, QStringLiteral("fineness"), o.fineness, floatNumber);
+    take(parser, QStringLiteral("ratio"), o.ratio, floatNumber);
+    take(parser, QStringLiteral("thickness"), o.thickness, floatNumber);
+    take(parser, QStringLiteral("crossing"), o.crossing, floatNumber);
+    take(parser, QStringLiteral("figure1"), o.figure1, figure);
+    take(parser, QStringLiteral("figure2"), o.figure2, figure);
+    take(parser, QStringLiteral("colour1"), o.colour1, colour);
+    take(parser, QStringLiteral("colour2"), o.colour2, colour);
+    take(parser, QStringLiteral("background"), o.background, colour);
+    take(parser, QStringLiteral("move"), o.move, offset);
+    take(parser, QStringLiteral("turn"), o.turn, floatNumber);
+    take(parser, QStringLiteral("frames"), o.frames, wholeNumber);
+    take(parser, QStringLiteral("fps"), o.fps, positive);
+    take(parser, QStringLiteral("turn-by"), o.turnBy, floatNumber);
+    take(parser, QStringLiteral("move-by"), o.moveBy, offset);
+    for (const QString& text : parser.values(QStringLiteral("vary")))
+        o.vary.push_back(vary(QStringLiteral("vary"), text));
+    o.quiet = parser.isSet(QStringLiteral("quiet"));
+    if (parser.isSet(QStringLiteral("scene")) && o.sceneFile.isEmpty())
+        refuse(QStringLiteral("scene"), tr("ファイルの名前が空です"));
+    if (o.scale && o.width)
+        refuse(QStringLiteral("width"), tr("--scale と一緒には使えません"));
+    return o;
+}
+
+} // namespace
+
+ParsedOptions parseOptions(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    ParsedOptions parsed;
+    if (!parser.parse(QStringList{QStringLiteral("ondula-render")} + arguments)) {
+        parsed.error = parseFault(parser, arguments);
+        return parsed;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        parsed.request = Request::Help;
+        return parsed;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        parsed.request = Request::Version;
+        return parsed;
+    }
+    try {
+        parsed.options = readOptions(parser);
+    } catch (const BadValue& bad) {
+        parsed.error = bad.message;
+        return parsed;
+    }
+    const QStringList outputs = parser.positionalArguments();
+    if (outputs.isEmpty())
+        parsed.error = tr("出力ファイルの名前がありません（ondula-render -h で使い方を表示します）");
+    else if (outputs.size() > 1)
+        parsed.error = tr("出力ファイルは一つだけです: %1").arg(outputs.join(u' '));
+    else
+        parsed.options.output = outputs.first();
+    return parsed;
+}
+
+QString helpText()
+{
+    return tr("使い方: ondula-render [オプション] 出力ファイル\n"
+              "モアレ模様を描いてファイルに書きます。形式は出力ファイルの拡張子で決まります\n"
+              "（.png .bmp .gif .jpg .jpeg .tif .tiff .svg .pdf .ondula、--frames では .gif .mp4 .webm\n"
+              "か %d を含む連番の名前）。\n"
+              "\n"
+              "  -s, --scene FILE         .ondula のシーンか Ondula で保存した画像（既定: 起動時の模様）\n"
+              "      --size WxH           描画領域の大きさ（論理ピクセル、既定: シーンのもの）\n"
+              "      --scale K            論理ピクセルあたりのデバイスピクセル（既定 1）、または\n"
+              "      --width PX           出力の幅（ピクセル）、倍率はこれから決まる\n"
+              "      --fineness N         細かさ（6〜46）\n"
+              "      --ratio R            間隔の比（-1〜1）\n"
+              "      --thickness T        線の太さ（0.1〜0.9）\n"
+              "      --crossing C         交差位置（描画領域の幅と細かさで決まる範囲）\n"
+              "      --figure1 rings|lines  --figure2 rings|lines\n"
+              "                           曲線1・曲線2 の図形（同心円・平行線）\n"
+              "      --colour1 #AARRGGBB  --colour2 #AARRGGBB  --background #AARRGGBB\n"
+              "                           曲線1・曲線2・背景の色\n"
+              "      --move DX,DY  --turn RADIANS\n"
+              "                           曲線1 の移動と回転\n"
+              "アニメーション:\n"
+              "      --frames N           フレーム数\n"
+              "      --fps F              毎秒のフレーム数（既定 30）\n"
+              "      --turn-by RADIANS    曲線1 をクリップ全体でこれだけ回す\n"
+              "      --move-by DX,DY      曲線1 をクリップ全体でこれだけ動かす\n"
+              "      --vary NAME:FROM:TO  fineness, ratio, thickness, crossing を FROM から TO へ変える（繰り返し可）\n"
+              "\n"
+              "  -q, --quiet              進み具合を表示しない\n"
+              "  -h, --help               この説明を表示する\n"
+              "  -v, --version            版を表示する\n"
+              "\n"
+              "終了コード: 0 成功、1 書き込みの失敗、2 オプション・値・シーンの誤り。\n");
+}

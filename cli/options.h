@@ -1,0 +1,65 @@
+#pragma once
+
+#include "scene.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// A slider value that changes over an animation, from its value at the
+// first frame towards `to`.
+struct Vary {
+    enum class Slider { Fineness, Ratio, Thickness, Crossing } slider;
+    float from;
+    float to;
+};
+
+struct Offset {
+    float dx;
+    float dy;
+};
+
+// The command line as given: each value read in its own form (a number, a
+// colour, a size), not yet checked against a scene (see job.h).
+struct Options {
+    QString output;
+    QString sceneFile; // empty: the start pattern
+    std::optional<QSize> size;
+    std::optional<double> scale;
+    std::optional<int> width;
+    std::optional<float> fineness;
+    std::optional<float> ratio;
+    std::optional<float> thickness;
+    std::optional<float> crossing;
+    std::optional<Figure> figure1;
+    std::optional<Figure> figure2;
+    std::optional<TAlphaColor> colour1;
+    std::optional<TAlphaColor> colour2;
+    std::optional<TAlphaColor> background;
+    std::optional<Offset> move;
+    std::optional<float> turn;
+    // animation
+    std::optional<int> frames;
+    std::optional<double> fps;
+    std::optional<float> turnBy;
+    std::optional<Offset> moveBy;
+    std::vector<Vary> vary;
+    bool quiet = false;
+};
+
+enum class Request { Render, Help, Version };
+
+struct ParsedOptions {
+    Request request = Request::Render;
+    Options options;
+    QString error; // one line naming the option and its fault; empty: none
+};
+
+// `arguments` without the program's name.
+ParsedOptions parseOptions(const QStringList& arguments);
+
+// The text of -h: the options, one a line.
+QString helpText();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdio>
+
+// A one-line progress bar on a terminal for work of `total` steps: steps
+// done, rate and time left. It appears only once the work has taken half a
+// second, and never when disabled (quiet, or the stream is no terminal).
+class Progress {
+public:
+    Progress(std::FILE* terminal, bool enabled, long long total, QString unit);
+    ~Progress();
+
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    void update(long long done);
+    // Takes the bar off the line, so that what follows starts clean.
+    void clear();
+
+    // Whether a bar may be shown on `stream`: it must be a terminal.
+    static bool isTerminal(std::FILE* stream);
+
+private:
+    void draw(long long done, double seconds);
+
+    std::FILE* terminal_;
+    bool enabled_;
+    long long total_;
+    QString unit_;
+    QElapsedTimer clock_;
+    qint64 drawnAt_ = -1; // ms; -1: nothing on the line
+};

@@ -1,0 +1,120 @@
+#include "run.h"
+
+#include "bandpool.h"
+#include "drawing.h"
+#include "fileformat.h"
+#include "frameseries.h"
+#include "gifanimation.h"
+#include "picturewriter.h"
+#include "posterwriter.h"
+#include "progress.h"
+#include "scenepattern.h"
+#include "scenewriter.h"
+#include "straightcolours.h"
+#include "videowriter.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("Run", text); }
+
+bool showsProgress(const Job& job) { return !job.quiet && Progress::isTerminal(stderr); }
+
+// The whole picture at the job's scale, or a null image when memory cannot hold it.
+QImage drawPicture(BandPool& pool, const Scene& scene, const Job& job)
+{
+    QImage picture(job.deviceSize, QImage::Format_ARGB32_Premultiplied);
+    if (!picture.isNull())
+        drawBand(pool, patternOf(scene), job.scale, picture, 0);
+    return picture;
+}
+
+// SVG and PDF are drawn from the pattern itself, a scene file holds only
+// the scene: none of them needs the pixels.
+bool needsPixels(const QString& fileName)
+{
+    const FileFormat format = formatFor(fileName);
+    return format != FileFormat::Svg && format != FileFormat::Pdf && format != FileFormat::Scene;
+}
+
+bool writeStill(BandPool& pool, const Job& job, QString& error)
+{
+    const QImage pixels = needsPixels(job.fileName) ? drawPicture(pool, job.scene, job) : QImage();
+    const WriteResult result =
+        writePicture({pixels, patternOf(job.scene), writeScene(job.scene)}, job.fileName);
+    error = result.error;
+    return result.ok;
+}
+
+bool writeBands(BandPool& pool, const Job& job, QString& error)
+{
+    Progress progress(stderr, showsProgress(job), job.deviceSize.height(), tr("行"));
+    const PatternSettings pattern = patternOf(job.scene);
+    const WriteResult result = writePoster(
+        job.deviceSize,
+        [&](QImage& band, int top) {
+            drawBand(pool, pattern, job.scale, band, top);
+            progress.update(top + band.height());
+        },
+        patternColours(pattern), writeScene(job.scene), job.fileName);
+    error = result.error;
+    return result.ok;
+}
+
+std::unique_ptr<FrameWriter> openFrames(const Job& job, QString& error)
+{
+    switch (job.output) {
+    case Output::Video:
+        return openVideo(job.fileName, job.deviceSize, job.animation.fps, error);
+    case Output::GifAnimation:
+        return openGifAnimation(job.fileName, job.deviceSize, job.animation.fps, error);
+    default:
+        return openFrameSeries(*job.names);
+    }
+}
+
+bool writeFrames(BandPool& pool, const Job& job, QString& error)
+{
+    std::unique_ptr<FrameWriter> frames = openFrames(job, error);
+    if (!frames)
+        return false;
+    Progress progress(stderr, showsProgress(job), job.animation.frames, tr("フレーム"));
+    for (int frame = 0; frame < job.animation.frames; ++frame) {
+        const Scene scene = sceneAt(job.scene, job.animation, frame);
+        const QImage picture = drawPicture(pool, scene, job);
+        if (picture.isNull()) {
+            error = tr("「%1」を保存できませんでした: フレームを描くためのメモリが足りません").arg(job.fileName);
+            return false;
+        }
+        if (!frames->add(picture, scene, error))
+            return false;
+        progress.update(frame + 1);
+    }
+    return frames->finish(error);
+}
+
+} // namespace
+
+bool runJob(const Job& job, QString& error)
+{
+    BandPool pool;
+    try {
+        switch (job.output) {
+        case Output::Picture:
+            return writeStill(pool, job, error);
+        case Output::Poster:
+            return writeBands(pool, job, error);
+        default:
+            return writeFrames(pool, job, error);
+        }
+    } catch (const std::exception& failure) {
+        // Drawing failed (memory, threads); an encoder's file is left uncommitted.
+        error = tr("「%1」を保存できませんでした: %2").arg(job.fileName, QString::fromLocal8Bit(failure.what()));
+        return false;
+    }
+}

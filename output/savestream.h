@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSaveFile>
+#include <QString>
+
+// A file written piece by piece, for encoders that produce their output as
+// they go. It is written beside `fileName` and replaces it only when commit()
+// succeeds; destroyed uncommitted, it leaves the folder as it was.
+class SaveStream {
+public:
+    explicit SaveStream(const QString& fileName);
+
+    bool open();
+    // Every byte or false; a short write at a size limit or on a full disk
+    // is retried, and the retry fails with the reason.
+    bool write(const char* data, qint64 size);
+    bool seek(qint64 position);
+    qint64 position() const;
+    qint64 size() const;
+    bool commit();
+    QString errorString() const;
+    // The stream as a device, for encoders that write to one.
+    QIODevice& device() { return file_; }
+
+private:
+    QSaveFile file_;
+};

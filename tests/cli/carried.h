@@ -1,0 +1,20 @@
+#pragma once
+
+#include "carriedscene.h"
+#include "scenereader.h"
+
+#include <QFile>
+
+#include <optional>
+
+// The scene a written file carries, read back as the program would read it.
+inline std::optional<Scene> carriedScene(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<QByteArray> text = readCarriedScene(file.readAll());
+    if (!text)
+        return std::nullopt;
+    return readScene(*text, fileName).scene;
+}

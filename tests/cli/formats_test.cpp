@@ -1,0 +1,161 @@
+// Every kind of file ondula-render writes, opened by a reader we did not
+// write: ImageMagick for pictures and GIF frames, ffprobe for videos.
+#include "carried.h"
+#include "bandpool.h"
+#include "drawing.h"
+#include "renderrun.h"
+#include "scenepattern.h"
+#include "straightcolours.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormatsTest : public RenderTest {
+protected:
+    // What ImageMagick makes of the file: format, width, height per frame.
+    QString identify(const QString& name) const
+    {
+        return QString::fromUtf8(runTool("identify", {"-format", "%m %w %h\n", path(name)}).out);
+    }
+    // ffprobe's view of the video stream, counting the frames it decodes.
+    QString probe(const QString& name) const
+    {
+        return QString::fromUtf8(runTool("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                                                     "-show_entries",
+                                                     "stream=codec_name,width,height,r_frame_rate,nb_read_frames",
+                                                     "-of", "default=noprint_wrappers=1", path(name)})
+                                     .out);
+    }
+};
+
+TEST_F(FormatsTest, PicturesInEachFormatByTheirExtension)
+{
+    const struct {
+        const char* name;
+        const char* identified;
+    } cases[] = {
+        {"a.png", "PNG 640 600\n"},   {"a.bmp", "BMP 640 600\n"},  {"a.gif", "GIF 640 600\n"},
+        {"a.jpg", "JPEG 640 600\n"},  {"a.jpeg", "JPEG 640 600\n"}, {"a.tif", "TIFF 640 600\n"},
+        {"a.tiff", "TIFF 640 600\n"}, {"A.PNG", "PNG 640 600\n"},   {"a.picture", "PNG 640 600\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        render({c.name});
+        EXPECT_EQ(identify(c.name), c.identified);
+    }
+}
+
+TEST_F(FormatsTest, VectorPicturesOpenInTheirReaders)
+{
+    render({"--size", "320x200", "a.svg"});
+    const ToolRun svg = runTool("rsvg-convert", {"-o", path("svg.png"), path("a.svg")});
+    EXPECT_EQ(svg.exitCode, 0);
+    EXPECT_EQ(identify("svg.png"), "PNG 320 200\n");
+    render({"--size", "320x200", "a.pdf"});
+    const ToolRun pdf = runTool("pdfinfo", {path("a.pdf")});
+    EXPECT_EQ(pdf.exitCode, 0);
+    EXPECT_TRUE(pdf.out.contains("Pages:           1\n")) << pdf.out.toStdString();
+    EXPECT_TRUE(pdf.out.contains("Page size:       240 x 150 pts")); // 320 x 200 at 96 per inch
+}
+
+// Past 256 MiB of pixels a TIFF is drawn band by band into libtiff; a row
+// read back by ImageMagick holds the straight colours of that row drawn alone.
+TEST_F(FormatsTest, ATiffPosterReadsBack)
+{
+    render({"--size", "640x640", "--width", "8500", "poster.tif"});
+    EXPECT_EQ(identify("poster.tif"), "TIFF 8500 8500\n");
+    Scene scene;
+    scene.width = 640;
+    scene.height = 640;
+    EXPECT_EQ(carriedScene(path("poster.tif")), scene);
+    const QByteArray row =
+        runTool("convert", {path("poster.tif"), "-crop", "8500x1+0+4321", "+repage", "-depth", "8", "rgba:-"}).out;
+    BandPool pool;
+    QImage expected(8500, 1, QImage::Format_ARGB32_Premultiplied);
+    drawBand(pool, patternOf(scene), 8500.0 / 640, expected, 4321);
+    const QImage straight = patternColours(patternOf(scene)).convert(expected).convertToFormat(QImage::Format_RGBA8888);
+    EXPECT_EQ(row, QByteArray(reinterpret_cast<const char*>(straight.constBits()), 8500 * 4));
+}
+
+TEST_F(FormatsTest, SceneFileIsTheSceneAlone)
+{
+    render({"--fineness", "20", "a.ondula"});
+    QFile file(path("a.ondula"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const SceneReading reading = readScene(file.readAll(), "a.ondula");
+    ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+    EXPECT_EQ(reading.scene->fineness, 20);
+}
+
+TEST_F(FormatsTest, AnimatedGifHasItsFrames)
+{
+    render({"--frames", "7", "--turn-by", "1", "--size", "160x120", "a.gif"});
+    EXPECT_EQ(identify("a.gif"), QString("GIF 160 120\n").repeated(7));
+    // 7 frames at 30 per second: 23 hundredths of a second in all.
+    const QString delays = QString::fromUtf8(runTool("identify", {"-format", "%T ", path("a.gif")}).out);
+    int total = 0;
+    for (const QString& delay : delays.split(u' ', Qt::SkipEmptyParts))
+        total += delay.toInt();
+    EXPECT_EQ(total, 23);
+}
+
+TEST_F(FormatsTest, VideosHaveTheirFramesAtTheirRate)
+{
+    render({"--frames", "12", "--fps", "24", "--turn-by", "6.283", "--size", "320x240", "a.mp4"});
+    EXPECT_EQ(probe("a.mp4"), "codec_name=h264\nwidth=320\nheight=240\nr_frame_rate=24/1\nnb_read_frames=12\n");
+    render({"--frames", "9", "--fps", "12.5", "--vary", "ratio:-1:1", "--size", "321x241", "a.webm"});
+    EXPECT_EQ(probe("a.webm"), "codec_name=vp9\nwidth=321\nheight=241\nr_frame_rate=25/2\nnb_read_frames=9\n");
+}
+
+TEST_F(FormatsTest, SeriesWritesOneFilePerFrameEachWithItsScene)
+{
+    render({"--frames", "3", "--turn-by", "3", "--vary", "fineness:10:40", "--size", "64x48", "f-%02d.png"});
+    for (int frame = 0; frame < 3; ++frame) {
+        const QString name = QString("f-%1.png").arg(frame, 2, 10, QChar('0'));
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(identify(name), "PNG 64 48\n");
+        const std::optional<Scene> scene = carriedScene(path(name));
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->rt2, frame);
+        EXPECT_EQ(scene->fineness, 10 + 10 * frame);
+    }
+    EXPECT_FALSE(QFile::exists(path("f-03.png")));
+}
+
+// A write that fails part way (here at a file size limit) leaves no partial
+// file: an existing file keeps its old bytes and nothing is left beside it.
+TEST_F(FormatsTest, AFailedWriteLeavesTheOldFileAlone)
+{
+    const QStringList outputs[] = {
+        {"--frames", "30", "old.mp4"},
+        {"--frames", "30", "old.gif"},
+        {"--size", "640x640", "--width", "8500", "old.png"},
+        {"--size", "640x640", "--width", "8500", "old.tif"},
+        {"--scale", "3", "old.bmp"},
+    };
+    for (const QStringList& arguments : outputs) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QString name = arguments.last();
+        {
+            QFile old(path(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old bytes");
+        }
+        const RenderRun r = runRenderWithFileLimit(64, arguments, dir_.path());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.startsWith("ondula-render: 「" + name.toUtf8() + "」を保存できませんでした: "))
+            << r.err.toStdString();
+        QFile old(path(name));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old bytes");
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{name});
+        old.remove();
+    }
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// Every option and every refusal, through the real binary: the exit status,
+// the one line on stderr, and the file written or not.
+#include "carried.h"
+#include "renderrun.h"
+#include "scenewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Accepted {
+    QStringList arguments; // the output is out.png
+    std::function<void(const Scene&, const QImage&)> check;
+};
+
+class OptionsTest : public RenderTest {
+protected:
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
+{
+    Scene saved;
+    saved.fineness = 40;
+    saved.family2.figure = Figure::Lines;
+    saved.width = 300;
+    saved.height = 200;
+    write("saved.ondula", writeScene(saved));
+
+    const Accepted cases[] = {
+        {{}, [](const Scene& s, const QImage& p) {
+             EXPECT_EQ(s, Scene{});
+             EXPECT_EQ(p.size(), QSize(640, 600));
+         }},
+        {{"-s", "saved.ondula"}, [&](const Scene& s, const QImage& p) {
+             EXPECT_EQ(s, saved);
+             EXPECT_EQ(p.size(), QSize(300, 200));
+         }},
+        {{"--scene", "saved.ondula", "--fineness", "10"}, [](const Scene& s, const QImage&) {
+             EXPECT_EQ(s.fineness, 10);
+             EXPECT_EQ(s.family2.figure, Figure::Lines);
+         }},
+        {{"--size", "320x200"}, [](const Scene& s, const QImage& p) {
+             EXPECT_EQ(s.width, 320);
+             EXPECT_EQ(s.height, 200);
+             EXPECT_EQ(p.size(), QSize(320, 200));
+         }},
+        {{"--scale", "1.5"}, [](const Scene& s, const QImage& p) {
+             EXPECT_EQ(s.width, 640);
+             EXPECT_EQ(p.size(), QSize(960, 900));
+         }},
+        {{"--size", "301x201", "--scale", "0.5"}, [](const Scene&, const QImage& p) {
+             EXPECT_EQ(p.size(), QSize(151, 101)); // every pixel the picture reaches
+         }},
+        {{"--size", "641x600", "--width", "705"}, [](const Scene&, const QImage& p) {
+             EXPECT_EQ(p.size(), QSize(705, 660));
+         }},
+        {{"--width", "800"}, [](const Scene&, const QImage& p) { EXPECT_EQ(p.size(), QSize(800, 750)); }},
+        {{"--fineness", "46"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.fineness, 46); }},
+        {{"--ratio", "-1"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.ratio, -1); }},
+        {{"--thickness", "0.9"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.thickness, 0.9f); }},
+        {{"--crossing", "-13"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.crossing, -13); }},
+        // A scene's crossing position beyond the range of a narrower area is
+        // held to it, as the slider holds it.
+        {{"--crossing", "13", "--size", "100x100", "--crossing", "2"},
+         [](const Scene& s, const QImage&) { EXPECT_EQ(s.crossing, 2); }},
+        {{"--figure1", "lines", "--figure2", "lines"}, [](const Scene& s, const QImage&) {
+             EXPECT_EQ(s.family1.figure, Figure::Lines);
+             EXPECT_EQ(s.family2.figure, Figure::Lines);
+         }},
+        {{"--colour1", "#80ff0000", "--colour2", "#FF00FF00", "--background", "#00000000"},
+         [](const Scene& s, const QImage& p) {
+             EXPECT_EQ(s.family1.color, 0x80FF0000u);
+             EXPECT_EQ(s.family2.color, 0xFF00FF00u);
+             EXPECT_EQ(s.background, 0x00000000u);
+             // The background shows between the rings.
+             bool clear = false;
+             for (int y = 0; y < p.height() && !clear; ++y)
+                 for (int x = 0; x < p.width() && !clear; ++x)
+                     clear = qAlpha(p.pixel(x, y)) == 0;
+             EXPECT_TRUE(clear);
+         }},
+        {{"--move", "-20.5,7", "--turn", "0.25"}, [](const Scene& s, const QImage&) {
+             EXPECT_EQ(s.dx2, -20.5f);
+             EXPECT_EQ(s.dy2, 7);
+             EXPECT_EQ(s.rt2, 0.25f);
+         }},
+        {{"-q", "--quiet"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s, Scene{}); }},
+    };
+    for (const Accepted& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QFile::remove(path("out.png"));
+        const RenderRun r = run(c.arguments + QStringList{"out.png"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        const std::optional<Scene> scene = carriedScene(path("out.png"));
+        ASSERT_TRUE(scene);
+        c.check(*scene, QImage(path("out.png")));
+    }
+}
+
+struct Refused {
+    QStringList arguments;
+    int exitCode;
+    const char* message; // what the one line begins with, after the program's name
+    QString file;        // must not exist afterwards
+};
+
+TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
+{
+    write("broken.ondula", "{\"ondula\": 1, ");
+    write("plain.png", [] {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }());
+
+    const Refused cases[] = {
+        {{"--bogus", "a.png"}, 2, "--bogus: そのようなオプションはありません", "a.png"},
+        {{"-x", "a.png"}, 2, "-x: そのようなオプションはありません", "a.png"},
+        {{"a.png", "--size"}, 2, "--size: 値がありません", "a.png"},
+        {{"--quiet=yes", "a.png"}, 2, "--quiet: このオプションは値を取りません", "a.png"},
+        {{}, 2, "出力ファイルの名前がありません", ""},
+        {{"a.png", "b.png"}, 2, "出力ファイルは一つだけです", "a.png"},
+        {{"-s", "", "a.png"}, 2, "--scene: ファイルの名前が空です", "a.png"},
+        {{"-s", "missing.ondula", "a.png"}, 2, "--scene: 「missing.ondula」を開けません", "a.png"},
+        {{"-s", "broken.ondula", "a.png"}, 2, "--scene: 「broken.ondula」のシーンを読めません", "a.png"},
+        {{"-s", "plain.png", "a.png"}, 2, "--scene: 「plain.png」はシーンを含んでいません", "a.png"},
+        {{"--size", "640", "a.png"}, 2, "--size: 「640」は 幅x高さ", "a.png"},
+        {{"--size", "0x600", "a.png"}, 2, "--size: 「0」は 1 以上の整数ではありません", "a.png"},
+        {{"--size", "6.5x600", "a.png"}, 2, "--size: 「6.5」は 1 以上の整数ではありません", "a.png"},
+        {{"--size", "16777217x1", "a.png"}, 2, "--size: 幅と高さは 1 から 16777216", "a.png"},
+        {{"--scale", "0", "a.png"}, 2, "--scale: 「0」は正の数ではありません", "a.png"},
+        {{"--scale", "nan", "a.png"}, 2, "--scale: 「nan」は数ではありません", "a.png"},
+        {{"--scale", "2", "--width", "100", "a.png"}, 2, "--width: --scale と一緒には使えません", "a.png"},
+        {{"--width", "-5", "a.png"}, 2, "--width: 「-5」は 1 以上の整数ではありません", "a.png"},
+        {{"--width", "70000", "a.gif"}, 2, "--width: 出力の幅か高さが 70000 ピクセルになり、この形式の上限 65535 を超えます", "a.gif"},
+        {{"--width", "65501", "a.jpg"}, 2, "--width: 出力の幅か高さが 65501 ピクセルになり、この形式の上限 65500", "a.jpg"},
+        {{"--scale", "1e300", "a.png"}, 2, "--scale: 出力の幅か高さが", "a.png"},
+        {{"--scale", "1e-300", "a.png"}, 2, "--scale: 出力の大きさが 1 ピクセルに満たなくなります", "a.png"},
+        {{"--scale", "40", "a.bmp"}, 2, "--scale: 出力 25600x24000 はメモリに置くには大きすぎます", "a.bmp"},
+        {{"--fineness", "5", "a.png"}, 2, "--fineness: 5 は 6 から 46 までの範囲の外です", "a.png"},
+        {{"--fineness", "inf", "a.png"}, 2, "--fineness: 「inf」は数ではありません", "a.png"},
+        {{"--fineness", "1e39", "a.png"}, 2, "--fineness: 「1e39」は大きすぎます", "a.png"},
+        {{"--ratio", "1.01", "a.png"}, 2, "--ratio: 1.01 は -1 から 1 までの範囲の外です", "a.png"},
+        {{"--thickness", "abc", "a.png"}, 2, "--thickness: 「abc」は数ではありません", "a.png"},
+        {{"--thickness", "0.05", "a.png"}, 2, "--thickness: 0.05 は 0.1 から 0.9 までの範囲の外です", "a.png"},
+        {{"--crossing", "14", "a.png"}, 2, "--crossing: 14 は -13 から 13 までの範囲の外です", "a.png"},
+        {{"--figure1", "circles", "a.png"}, 2, "--figure1: 「circles」は rings でも lines でもありません", "a.png"},
+        {{"--figure2", "", "a.png"}, 2, "--figure2: 「」は rings でも lines でもありません", "a.png"},
+        {{"--colour1", "red", "a.png"}, 2, "--colour1: 「red」は #AARRGGBB の形の色ではありません", "a.png"},
+        {{"--colour2", "#FF0000", "a.png"}, 2, "--colour2: 「#FF0000」は #AARRGGBB", "a.png"},
+        {{"--background", "#GG000000", "a.png"}, 2, "--background: 「#GG000000」は #AARRGGBB", "a.png"},
+        {{"--move", "10", "a.png"}, 2, "--move: 「10」は DX,DY", "a.png"},
+        {{"--move", "1,x", "a.png"}, 2, "--move: 「x」は数ではありません", "a.png"},
+        {{"--turn", "", "a.png"}, 2, "--turn: 「」は数ではありません", "a.png"},
+        {{"--frames", "0", "a.gif"}, 2, "--frames: 「0」は 1 以上の整数ではありません", "a.gif"},
+        {{"--frames", "2", "a.png"}, 2, "--frames: 「a.png」には書けません", "a.png"},
+        {{"--frames", "2", "--fps", "0", "a.gif"}, 2, "--fps: 「0」は正の数ではありません", "a.gif"},
+        {{"--frames", "2", "--fps", "101", "a.gif"}, 2, "--fps: 101 は 100 を超えています", "a.gif"},
+        {{"--fps", "30", "a.png"}, 2, "--fps: --frames と一緒に使います", "a.png"},
+        {{"--turn-by", "1", "a.png"}, 2, "--turn-by: --frames と一緒に使います", "a.png"},
+        {{"--move-by", "1,1", "a.png"}, 2, "--move-by: --frames と一緒に使います", "a.png"},
+        {{"--vary", "ratio:0:1", "a.png"}, 2, "--vary: --frames と一緒に使います", "a.png"},
+        {{"--frames", "2", "--move-by", "1", "a.gif"}, 2, "--move-by: 「1」は DX,DY", "a.gif"},
+        {{"--frames", "2", "--vary", "hue:0:1", "a.gif"}, 2, "--vary: 「hue」は fineness, ratio", "a.gif"},
+        {{"--frames", "2", "--vary", "ratio:0", "a.gif"}, 2, "--vary: 「ratio:0」は 名前:始め:終わり", "a.gif"},
+        {{"--frames", "2", "--vary", "ratio:0:2", "a.gif"}, 2, "--vary: 2 は -1 から 1 までの範囲の外です", "a.gif"},
+        {{"--frames", "2", "--vary", "fineness:4:40", "a.gif"}, 2, "--vary: 4 は 6 から 46", "a.gif"},
+        {{"--frames", "2", "--vary", "thickness:0.5:1", "a.gif"}, 2, "--vary: 1 は 0.1 から 0.9", "a.gif"},
+        {{"--frames", "2", "--vary", "ratio:0:1", "--vary", "ratio:1:0", "a.gif"}, 2,
+         "--vary: 同じ値を二度変えることはできません", "a.gif"},
+        // Frame 1 of 2 is half way: crossing 14 where the range is -13 to 13.
+        {{"--frames", "2", "--vary", "crossing:0:28", "a.gif"}, 2, "--vary: 14 は -13 から 13", "a.gif"},
+        {{"a.mp4"}, 2, "出力ファイル「a.mp4」: 動画や連番には --frames が要ります", "a.mp4"},
+        {{"f-%d.png"}, 2, "出力ファイル「f-%d.png」: 動画や連番には --frames が要ります", "f-0.png"},
+        {{"--frames", "2", "f-%d-%d.png"}, 2, "出力ファイル「f-%d-%d.png」: 連番の名前には %d か %0Nd", "f-0-0.png"},
+        {{"--frames", "2", "f-%s.png"}, 2, "出力ファイル「f-%s.png」: 連番の名前には %d か %0Nd", "f-0.png"},
+        {{"--frames", "2", "f-%5d.png"}, 2, "出力ファイル「f-%5d.png」: 連番の名前には %d か %0Nd", "f-    0.png"},
+        {{"--frames", "2", "f-%011d.png"}, 2, "出力ファイル「f-%011d.png」: %0Nd の桁数 N は 1 から 10", "f-00000000000.png"},
+        {{"--frames", "2", "f-%%d.png"}, 2, "出力ファイル「f-%%d.png」", "f-%d.png"},
+        {{"--frames", "2", "--size", "641x600", "a.mp4"}, 2, "--size: H.264 の動画の幅と高さは偶数", "a.mp4"},
+        {{"missing-folder/a.png"}, 1, "「missing-folder/a.png」を保存できませんでした", "missing-folder/a.png"},
+        {{"--frames", "2", "missing-folder/a.mp4"}, 1, "「missing-folder/a.mp4」を保存できませんでした", "missing-folder/a.mp4"},
+        {{"--frames", "2", "missing-folder/a.gif"}, 1, "「missing-folder/a.gif」を保存できませんでした", "missing-folder/a.gif"},
+        {{"--size", "640x640", "--width", "8500", "missing-folder/a.png"}, 1,
+         "「missing-folder/a.png」を保存できませんでした", "missing-folder/a.png"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const RenderRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        const QString err = QString::fromUtf8(r.err);
+        EXPECT_TRUE(err.startsWith(QStringLiteral("ondula-render: ") + QString::fromUtf8(c.message)))
+            << err.toStdString();
+        EXPECT_TRUE(err.endsWith(u'\n') && err.count(u'\n') == 1) << err.toStdString();
+        if (!c.file.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(path(c.file)));
+        }
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(OptionsTest, HelpAndVersionGoToStdout)
+{
+    const RenderRun help = run({"-h"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--scene", "--size", "--scale", "--width", "--fineness", "--ratio",
+                               "--thickness", "--crossing", "--figure1", "--figure2", "--colour1",
+                               "--colour2", "--background", "--move", "--turn", "--frames", "--fps",
+                               "--turn-by", "--move-by", "--vary", "--quiet", "--help", "--version"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    const RenderRun version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "ondula-render " ONDULA_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+} // namespace
