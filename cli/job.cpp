@@ -3,6 +3,7 @@
 #include "carriedscene.h"
 #include "fileformat.h"
 #include "picture.h"
+#include "picturesize.h"
 #include "scenereader.h"
 #include "videowriter.h"
 
@@ -203,10 +204,12 @@ void sizeJob(const Options& o, Job& job)
         refuse(option, tr("出力の幅か高さが %1 ピクセルになり、この形式の上限 %2 を超えます")
                            .arg(std::ceil(reach), 0, 'f', 0)
                            .arg(limit));
-    // Every device pixel the picture reaches, as the program's export has
-    // it; a width asked for is that width.
-    const QSize device = deviceSize(QSizeF(job.scene.width, job.scene.height), job.scale);
-    job.deviceSize = QSize(o.width ? *o.width : device.width(), device.height());
+    // Every device pixel the picture reaches; a width asked for is that
+    // width with the height following the area's shape, rounded as the
+    // program's export rounds it, so both save the same pixels.
+    const QSize area(job.scene.width, job.scene.height);
+    job.deviceSize = o.width ? picturePixels({PictureSize::Kind::Width, *o.width}, area)
+                             : deviceSize(QSizeF(area), job.scale);
     if (job.deviceSize.isEmpty())
         refuse(option, tr("出力の大きさが 1 ピクセルに満たなくなります"));
     const qint64 width = job.deviceSize.width();

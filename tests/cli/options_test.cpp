@@ -68,6 +68,8 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
              EXPECT_EQ(p.size(), QSize(705, 660));
          }},
         {{"--width", "800"}, [](const Scene&, const QImage& p) { EXPECT_EQ(p.size(), QSize(800, 750)); }},
+        // 600 × 1001 / 640 = 938.4: rounded to the nearest row, as the save dialog's width does.
+        {{"--width", "1001"}, [](const Scene&, const QImage& p) { EXPECT_EQ(p.size(), QSize(1001, 938)); }},
         {{"--fineness", "46"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.fineness, 46); }},
         {{"--ratio", "-1"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.ratio, -1); }},
         {{"--thickness", "0.9"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.thickness, 0.9f); }},

@@ -209,7 +209,9 @@ TEST_F(PicturesTest, ProgressShowsOnATerminalUnlessQuiet)
         const QString command = QStringLiteral("'%1' %2").arg(ONDULA_RENDER, arguments);
         return QString::fromUtf8(runTool("script", {"-qfec", command, path("typescript")}).out);
     };
-    const QString shown = onTerminal("--frames 40 --size 640x480 --turn-by 1 " + path("a.mp4"));
+    // The bar waits half a second before it shows: 40 full-HD frames of H.264
+    // take several seconds here, small ones may not.
+    const QString shown = onTerminal("--frames 40 --size 1920x1080 --turn-by 1 " + path("a.mp4"));
     EXPECT_TRUE(shown.contains(QStringLiteral("/40 フレーム"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("残り")));
     const QString quiet = onTerminal("-q --frames 40 --size 640x480 --turn-by 1 " + path("b.mp4"));

@@ -4,6 +4,7 @@
 # or at the size chosen in the dialog's size row.
 ONDULA=$(realpath "$1")
 REFERENCE=$(realpath "$2")
+RENDER=$(realpath "$3")
 source "$(dirname "$0")/lib.sh"
 
 # The dialog opens on the current folder and keeps its history in the
@@ -92,4 +93,9 @@ save "$work/twice.png" alt+z Down
 "$REFERENCE" "$work/ref.png" scale=2
 differ=$(compare -metric AE "$work/twice.png" "$work/ref.png" null: 2>&1 || true)
 [ "$differ" = 0 ] || fail "twice.png: $differ pixels differ from the render at scale 2"
+# The command line, given the scene that picture carries, draws the same
+# pixels at the same scale.
+"$RENDER" -q -s "$work/twice.png" --scale 2 "$work/cli-twice.png" || fail "ondula-render could not draw twice.png's scene"
+differ=$(compare -metric AE "$work/twice.png" "$work/cli-twice.png" null: 2>&1 || true)
+[ "$differ" = 0 ] || fail "ondula-render --scale 2: $differ pixels differ from the program's ×2 export"
 echo "export: ok"
