@@ -2,16 +2,16 @@
 
 #include <QtEndian>
 
-#include <zlib.h>
+#include <isa-l/crc.h>
 
 quint32 pngChunkCrc(QByteArrayView type, QByteArrayView data)
 {
-    // zlib takes a null pointer, as an empty view holds, to mean "start".
-    const auto crcOf = [](uLong crc, QByteArrayView bytes) {
-        return bytes.isEmpty() ? crc
-                               : crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    // PNG's CRC is gzip's, and like it continues from the CRC so far.
+    const auto crcOf = [](quint32 crc, QByteArrayView bytes) {
+        return crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(bytes.data()),
+                               static_cast<std::uint64_t>(bytes.size()));
     };
-    return static_cast<quint32>(crcOf(crcOf(0, type.first(4)), data));
+    return crcOf(crcOf(0, type.first(4)), data);
 }
 
 QByteArray sceneTextData(const QByteArray& text)

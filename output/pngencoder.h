@@ -15,9 +15,10 @@ class QImage;
 // that a picture too large to hold at once can be encoded while it is drawn
 // band by band. The rows of each band are filtered and deflated in runs,
 // each run compressed on its own and the runs spread over the cores; joined
-// in order they make the one zlib stream that PNG asks for. Alpha is kept
-// (8-bit RGBA), or left out (RGB) when the caller knows every pixel is
-// opaque.
+// in order they make the one zlib stream that PNG asks for (zlibstream.h).
+// While addRows runs, the sink is written from the encoder's threads, one
+// write at a time. Alpha is kept (8-bit RGBA), or left out (RGB) when the
+// caller knows every pixel is opaque.
 class PngEncoder {
 public:
     // Writes the signature, the header and, when not empty, the scene in an
@@ -40,7 +41,10 @@ private:
     struct Run;
 
     bool put(const char* type, const QByteArray& data);
-    void compress(const QImage& band, std::vector<Run>& runs) const;
+    bool put(const char* type, const QByteArray& data, std::uint32_t crcOfChunk);
+    // Filters, deflates and writes the band's rows; false when it failed.
+    bool compressAndWrite(const QImage& band);
+    bool write(const Run& run);
     void rowBytes(const QImage& band, int y, std::vector<QRgb>& straight, std::uint8_t* out) const;
 
     QIODevice& sink_;

@@ -1,5 +1,6 @@
 #include "pngfilter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -7,60 +8,76 @@ namespace {
 
 enum Filter : std::uint8_t { None, Sub, Up, Average, Paeth };
 
-std::uint8_t paethPredictor(int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return static_cast<std::uint8_t>(a);
-    return static_cast<std::uint8_t>(pb <= pc ? b : c);
-}
-
+// The filters' predictions in 16-bit lanes, without branches, so that the
+// loops below become vector code that handles many bytes at a time.
 template <Filter F>
-int predict(int a, int b, int c)
+std::int16_t predict(std::int16_t a, std::int16_t b, std::int16_t c)
 {
     if constexpr (F == Sub)
         return a;
     else if constexpr (F == Up)
         return b;
     else if constexpr (F == Average)
-        return (a + b) / 2;
-    else if constexpr (F == Paeth)
-        return paethPredictor(a, b, c);
-    else
+        return static_cast<std::int16_t>((a + b) >> 1);
+    else if constexpr (F == Paeth) {
+        // The neighbour closest to a + b - c, ties to a, then b.
+        const auto pa = static_cast<std::int16_t>(std::abs(b - c));
+        const auto pb = static_cast<std::int16_t>(std::abs(a - c));
+        const auto pc = static_cast<std::int16_t>(std::abs(a + b - c - c));
+        const std::int16_t bOrC = pb <= pc ? b : c;
+        return pa <= pb && pa <= pc ? a : bOrC;
+    } else
         return 0;
 }
 
-// Runs the row through filter F and returns the sum of the output bytes
-// read as signed values, the heuristic's measure of how well it compresses;
-// writes the output too when `out` is given. The first pixel has no left
-// neighbours (they count as 0); the loop over the rest has no branch but
-// the one on `Write`, so the compiler makes vector code of it.
-template <Filter F, bool Write>
-unsigned long apply(const std::uint8_t* x, const std::uint8_t* b, std::size_t n, std::size_t bpp, std::uint8_t* out)
+template <Filter F>
+std::uint8_t filtered(std::uint8_t x, std::int16_t a, std::int16_t b, std::int16_t c)
 {
-    unsigned long cost = 0;
-    const auto put = [&](std::size_t i, int a, int c) {
-        const auto value = static_cast<std::uint8_t>(x[i] - predict<F>(a, b[i], c));
-        if constexpr (Write)
-            out[i] = value;
-        else
-            cost += static_cast<unsigned long>(std::abs(static_cast<std::int8_t>(value)));
-    };
-    for (std::size_t i = 0; i < bpp && i < n; ++i)
-        put(i, 0, 0);
-    for (std::size_t i = bpp; i < n; ++i)
-        put(i, x[i - bpp], b[i - bpp]);
-    return cost;
+    return static_cast<std::uint8_t>(x - predict<F>(a, b, c));
 }
 
-using Apply = unsigned long (*)(const std::uint8_t*, const std::uint8_t*, std::size_t, std::size_t, std::uint8_t*);
-constexpr std::array<Apply, 5> kCosts{apply<None, false>, apply<Sub, false>, apply<Up, false>, apply<Average, false>,
-                                      apply<Paeth, false>};
-constexpr std::array<Apply, 5> kWriters{apply<None, true>, apply<Sub, true>, apply<Up, true>, apply<Average, true>,
-                                        apply<Paeth, true>};
+// Calls `use(i, filtered byte)` for the whole row: the first pixel has no
+// left neighbours (they count as 0), so the loop over the rest has no
+// branch at all.
+template <Filter F, typename Use>
+void forEachFiltered(const std::uint8_t* x, const std::uint8_t* b, std::size_t begin, std::size_t end,
+                     std::size_t bpp, Use use)
+{
+    std::size_t i = begin;
+    for (; i < std::min(end, bpp); ++i)
+        use(i, filtered<F>(x[i], 0, b[i], 0));
+    for (; i < end; ++i)
+        use(i, filtered<F>(x[i], x[i - bpp], b[i], b[i - bpp]));
+}
+
+// The filter's output bytes read as signed values, summed by their size:
+// the heuristic's measure of how well a row compresses. Summed in blocks
+// small enough for 32-bit lanes, which vectorize better than 64-bit ones.
+template <Filter F>
+unsigned long long cost(const std::uint8_t* x, const std::uint8_t* b, std::size_t n, std::size_t bpp)
+{
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    unsigned long long total = 0;
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        std::uint32_t sum = 0;
+        forEachFiltered<F>(x, b, start, std::min(n, start + kBlock), bpp, [&](std::size_t, std::uint8_t value) {
+            sum += std::min(value, static_cast<std::uint8_t>(-value)); // |value as int8|
+        });
+        total += sum;
+    }
+    return total;
+}
+
+template <Filter F>
+void write(const std::uint8_t* x, const std::uint8_t* b, std::size_t n, std::size_t bpp, std::uint8_t* out)
+{
+    forEachFiltered<F>(x, b, 0, n, bpp, [out](std::size_t i, std::uint8_t value) { out[i] = value; });
+}
+
+using Cost = unsigned long long (*)(const std::uint8_t*, const std::uint8_t*, std::size_t, std::size_t);
+using Write = void (*)(const std::uint8_t*, const std::uint8_t*, std::size_t, std::size_t, std::uint8_t*);
+constexpr std::array<Cost, 5> kCosts{cost<None>, cost<Sub>, cost<Up>, cost<Average>, cost<Paeth>};
+constexpr std::array<Write, 5> kWriters{write<None>, write<Sub>, write<Up>, write<Average>, write<Paeth>};
 
 } // namespace
 
@@ -69,11 +86,11 @@ void filterRow(std::span<const std::uint8_t> row, std::span<const std::uint8_t> 
 {
     const auto bpp = static_cast<std::size_t>(bytesPerPixel);
     std::size_t best = None;
-    unsigned long bestCost = kCosts[None](row.data(), above.data(), row.size(), bpp, nullptr);
+    unsigned long long bestCost = kCosts[None](row.data(), above.data(), row.size(), bpp);
     for (const std::size_t filter : {Sub, Up, Average, Paeth}) {
-        const unsigned long cost = kCosts[filter](row.data(), above.data(), row.size(), bpp, nullptr);
-        if (cost < bestCost) {
-            bestCost = cost;
+        const unsigned long long rowCost = kCosts[filter](row.data(), above.data(), row.size(), bpp);
+        if (rowCost < bestCost) {
+            bestCost = rowCost;
             best = filter;
         }
     }
