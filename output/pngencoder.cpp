@@ -162,23 +162,25 @@ bool PngEncoder::compressAndWrite(const QImage& band)
     std::vector<bool> ready(runs.size(), false);
     std::size_t written = 0;
     bool writing = false;
+    bool failed = false; // a write failed: nothing more goes out
     const auto handOver = [&](std::size_t i) {
         std::unique_lock lock(handover);
         ready[i] = true;
         if (writing)
             return;
         writing = true;
-        while (written < runs.size() && ready[written]) {
+        while (!failed && written < runs.size() && ready[written]) {
             Run& run = runs[written];
             lock.unlock();
             const bool wrote = write(run);
             run.deflated = {};
             lock.lock();
-            if (!wrote) {
+            if (wrote) {
+                ++written;
+            } else {
+                failed = true;
                 next = runs.size();
-                break;
             }
-            ++written;
         }
         writing = false;
     };

@@ -158,6 +158,43 @@ TEST(PngEncoder, RefusesMissingOrSurplusRows)
     EXPECT_FALSE(surplus.error().isEmpty());
 }
 
+// A sink that takes `room` bytes, then refuses every write, counting them.
+class FillingDevice : public QIODevice {
+public:
+    explicit FillingDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+    int refused = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override
+    {
+        if (length > room_) {
+            ++refused;
+            return -1;
+        }
+        room_ -= length;
+        return length;
+    }
+
+private:
+    qint64 room_;
+};
+
+// The runs are written from the encoder's threads: once one write fails,
+// no later run may go out, nor the failed one again.
+TEST(PngEncoder, StopsWritingAtTheFirstRefusedWrite)
+{
+    const PatternSettings s = rings(900, 700, 0x80FFFFFF); // several runs
+    const QImage picture = drawn(s);
+    for (const qint64 room : {qint64{0}, qint64{100}, qint64{600000}}) {
+        FillingDevice sink(room);
+        PngEncoder encoder(sink, picture.width(), picture.height(), true, {}, patternColours(s));
+        EXPECT_FALSE(encoder.ok() && encoder.addRows(picture) && encoder.finish()) << room;
+        EXPECT_EQ(encoder.error(), "PNG を書き出せませんでした") << room;
+        EXPECT_EQ(sink.refused, 1) << room;
+    }
+}
+
 TEST(Jpeg, KeepsFullColourResolutionAtQuality95)
 {
     const PatternSettings s = startSettings();
