@@ -2,7 +2,7 @@
 
 namespace {
 
-std::optional<Scene> step(std::vector<Scene>& from, std::vector<Scene>& to, const Scene& present)
+std::optional<Scene> step(std::deque<Scene>& from, std::deque<Scene>& to, const Scene& present)
 {
     if (from.empty())
         return std::nullopt;
@@ -16,6 +16,8 @@ std::optional<Scene> step(std::vector<Scene>& from, std::vector<Scene>& to, cons
 
 void SceneHistory::record(const Scene& before)
 {
+    if (undoable_.size() == kLimit)
+        undoable_.pop_front();
     undoable_.push_back(before);
     redoable_.clear();
 }

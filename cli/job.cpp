@@ -198,18 +198,20 @@ void sizeJob(const Options& o, Job& job)
     job.scale = o.scale ? *o.scale : o.width ? double(*o.width) / job.scene.width : 1.0;
     const QString first = job.names ? job.names->nameOf(0) : job.fileName;
     const FileFormat format = formatFor(first);
-    const int limit = maxSide(format);
-    const double reach = std::max(job.scene.width, job.scene.height) * job.scale;
-    if (reach > limit)
-        refuse(option, tr("出力の幅か高さが %1 ピクセルになり、この形式の上限 %2 を超えます")
-                           .arg(std::ceil(reach), 0, 'f', 0)
-                           .arg(limit));
-    // Every device pixel the picture reaches; a width asked for is that
-    // width with the height following the area's shape, rounded as the
-    // program's export rounds it, so both save the same pixels.
+    // The pixels the program's export and its screen give at that scale; a
+    // width asked for is that width with the height following the area's
+    // shape, as the save dialog's width has it.
     const QSize area(job.scene.width, job.scene.height);
     job.deviceSize = o.width ? picturePixels({PictureSize::Kind::Width, *o.width}, area)
                              : deviceSize(QSizeF(area), job.scale);
+    const int limit = maxSide(format);
+    if (std::max(job.deviceSize.width(), job.deviceSize.height()) > limit) {
+        // Said from the product, which may lie beyond an int.
+        const double reach = std::max(job.scene.width, job.scene.height) * job.scale;
+        refuse(option, tr("出力の幅か高さが %1 ピクセルになり、この形式の上限 %2 を超えます")
+                           .arg(std::round(reach), 0, 'f', 0)
+                           .arg(limit));
+    }
     if (job.deviceSize.isEmpty())
         refuse(option, tr("出力の大きさが 1 ピクセルに満たなくなります"));
     const qint64 width = job.deviceSize.width();

@@ -1,6 +1,7 @@
 #include "picturesize.h"
 
 #include "fileformat.h"
+#include "picture.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -75,12 +75,9 @@ QSize picturePixels(const PictureSize& size, QSize area)
 {
     if (area.isEmpty())
         return area;
-    if (size.kind == PictureSize::Kind::Width) {
-        const double height = std::nearbyint(area.height() * pictureScale(size, area));
-        return {size.width, int(std::clamp(height, 1.0, double(INT32_MAX)))};
-    }
-    const int k = int(pictureScale(size, area));
-    return area * k;
+    // A width asked for comes back whole from width / area width * area
+    // width; a shape too flat for one row at that width still gets one.
+    return deviceSize(QSizeF(area), pictureScale(size, area)).expandedTo({1, 1});
 }
 
 QString pictureSizeProblem(QSize pixels, const QString& fileName)

@@ -17,9 +17,10 @@ struct PictureSize {
 // Device pixels per logical pixel of a drawing area `area` large.
 double pictureScale(const PictureSize& size, QSize area);
 
-// The picture's pixels: the area times the scale; for a chosen width the
-// height follows the area's shape, rounded (halves to even), at least one
-// pixel. A drawing area with no width or height gives an empty size.
+// The picture's pixels: the area times the scale, rounded as the screen
+// rounds it (deviceSize); for a chosen width the height follows the area's
+// shape, at least one pixel. A drawing area with no width or height gives an
+// empty size.
 QSize picturePixels(const PictureSize& size, QSize area);
 
 // Why a picture of `pixels` cannot be saved as `fileName` (format by

@@ -31,12 +31,14 @@ void PaintBox::render()
 {
     const qreal ratio = devicePixelRatioF();
     const QSize device = deviceSize(size(), ratio);
-    if (scratch_.size() != device) {
+    // The frame's ratio makes the painter put it on screen pixel for pixel;
+    // a frame of the right size kept from another ratio would be scaled.
+    if (scratch_.size() != device || scratch_.devicePixelRatio() != ratio) {
         scratch_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
         if (scratch_.isNull())
             throw std::bad_alloc();
+        scratch_.setDevicePixelRatio(ratio);
     }
-    scratch_.setDevicePixelRatio(ratio);
     renderPicture(scratch_, pool_, [this](Canvas& canvas) { emit paint(canvas); },
                   {.map = {ratio, 0}});
     std::swap(frame_, scratch_);

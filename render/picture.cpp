@@ -2,7 +2,8 @@
 
 #include <QImage>
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 RasterEngine renderPicture(QImage& target, BandPool& pool,
                            const std::function<void(Canvas&)>& compose,
@@ -15,9 +16,8 @@ RasterEngine renderPicture(QImage& target, BandPool& pool,
 
 QSize deviceSize(QSizeF logical, double scale)
 {
-    // A hair below a whole number is that number: 641 * 1.1 is 705.1000000000001.
-    const auto cover = [scale](double length) {
-        return static_cast<int>(std::ceil(length * scale - 1e-9));
+    const auto round = [scale](double length) {
+        return qRound(std::clamp(length * scale, 0.0, double(std::numeric_limits<int>::max())));
     };
-    return {cover(logical.width()), cover(logical.height())};
+    return {round(logical.width()), round(logical.height())};
 }

@@ -20,6 +20,10 @@ RasterEngine renderPicture(QImage& target, BandPool& pool,
                            const std::function<void(Canvas&)>& compose,
                            const RasterOptions& options = {});
 
-// The device pixels that a picture of `logical` size covers at `scale`:
-// every pixel it reaches, rounded up.
+// The device pixels of a picture of `logical` size at `scale`: each side
+// rounded to the nearest whole pixel, halves up, as Qt rounds a widget's and
+// its window's device size (qRound of the product), so that the screen's
+// frame covers exactly the drawing area's device pixels and a picture saved
+// at that scale is the screen's, pixel for pixel. Sides beyond an int's
+// reach are held at its largest.
 QSize deviceSize(QSizeF logical, double scale);

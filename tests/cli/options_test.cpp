@@ -61,8 +61,13 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
              EXPECT_EQ(s.width, 640);
              EXPECT_EQ(p.size(), QSize(960, 900));
          }},
+        // Each side rounded to the nearest pixel, halves up, as the screen
+        // has it: 150.5 x 100.5, and 603.75 x 376.25.
         {{"--size", "301x201", "--scale", "0.5"}, [](const Scene&, const QImage& p) {
-             EXPECT_EQ(p.size(), QSize(151, 101)); // every pixel the picture reaches
+             EXPECT_EQ(p.size(), QSize(151, 101));
+         }},
+        {{"--size", "483x301", "--scale", "1.25"}, [](const Scene&, const QImage& p) {
+             EXPECT_EQ(p.size(), QSize(604, 376));
          }},
         {{"--size", "641x600", "--width", "705"}, [](const Scene&, const QImage& p) {
              EXPECT_EQ(p.size(), QSize(705, 660));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# On screens of 2 and 1.5 device pixels per logical pixel the drawing area
-# shows the picture rendered at that scale, pixel for pixel, and a drag
+# On screens of 2, 1.5 and 1.25 device pixels per logical pixel the drawing
+# area shows the picture rendered at that scale, pixel for pixel, and a drag
 # still moves the first family by logical pixels.
 ONDULA=$1
 REFERENCE=$2
@@ -24,4 +24,14 @@ for factor in 2 1.5; do
   wait "$app_pid" 2>/dev/null || true
   app_pid=
 done
+
+# At 1.25 a drawing area of 641 x 601 ends a quarter into a device pixel:
+# Qt gives it 801 x 751, and the picture rendered off screen at that scale
+# is that many pixels, the screen's, with no column of the control column.
+export QT_SCALE_FACTOR=1.25
+start_app
+xdotool windowsize "$win" 1001 751 # 801 x 601 logical
+settle
+shot
+same_as_reference "scale 1.25, 641 x 601" scale=1.25 width=641 height=601
 echo "hidpi: ok"

@@ -18,9 +18,11 @@ TEST(PictureSize, ScalesTheDrawingArea)
         {{Kind::Screen, 0}, {640, 600}, 1, {640, 600}},
         {{Kind::Double, 0}, {640, 600}, 2, {1280, 1200}},
         {{Kind::Quadruple, 0}, {641, 3}, 4, {2564, 12}},
-        // The height follows the shape, halves to even: 937.5 and 1.5.
+        // The height follows the shape, rounded as the screen rounds it,
+        // halves up: 937.5, 1.5 and 2.5.
         {{Kind::Width, 1000}, {640, 600}, 1000.0 / 640, {1000, 938}},
         {{Kind::Width, 3}, {2, 1}, 1.5, {3, 2}},
+        {{Kind::Width, 5}, {2, 1}, 2.5, {5, 3}},
         // A shape too flat for one row still gets one.
         {{Kind::Width, 10}, {640, 1}, 10.0 / 640, {10, 1}},
         // An empty drawing area stays empty, so the writer says why.
