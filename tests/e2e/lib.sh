@@ -45,9 +45,10 @@ wait_for() {
   fail "$what"
 }
 
-# The titles of Qt's save and open dialogs.
-save_title="Save As"
-open_title="Open"
+# The titles of Qt's save and open dialogs, in Japanese through Qt's own
+# translation.
+save_title="名前を付けて保存"
+open_title="開く"
 
 dialog_open() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 dialog_closed() { ! dialog_open "$1"; }
