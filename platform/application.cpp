@@ -13,7 +13,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), applicationName(), tr("Unknown error"));
+        QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("不明なエラーが発生しました"));
     }
     return false;
 }

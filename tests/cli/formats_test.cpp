@@ -20,16 +20,15 @@ protected:
     // What ImageMagick makes of the file: format, width, height per frame.
     QString identify(const QString& name) const
     {
-        return QString::fromUtf8(runTool("identify", {"-format", "%m %w %h\n", path(name)}).out);
+        return QString::fromUtf8(outputOf("identify", {"-format", "%m %w %h\n", path(name)}));
     }
     // ffprobe's view of the video stream, counting the frames it decodes.
     QString probe(const QString& name) const
     {
-        return QString::fromUtf8(runTool("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
-                                                     "-show_entries",
-                                                     "stream=codec_name,width,height,r_frame_rate,nb_read_frames",
-                                                     "-of", "default=noprint_wrappers=1", path(name)})
-                                     .out);
+        return QString::fromUtf8(outputOf("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                                                      "-show_entries",
+                                                      "stream=codec_name,width,height,r_frame_rate,nb_read_frames",
+                                                      "-of", "default=noprint_wrappers=1", path(name)}));
     }
 };
 
@@ -53,14 +52,12 @@ TEST_F(FormatsTest, PicturesInEachFormatByTheirExtension)
 TEST_F(FormatsTest, VectorPicturesOpenInTheirReaders)
 {
     render({"--size", "320x200", "a.svg"});
-    const ToolRun svg = runTool("rsvg-convert", {"-o", path("svg.png"), path("a.svg")});
-    EXPECT_EQ(svg.exitCode, 0);
+    outputOf("rsvg-convert", {"-o", path("svg.png"), path("a.svg")});
     EXPECT_EQ(identify("svg.png"), "PNG 320 200\n");
     render({"--size", "320x200", "a.pdf"});
-    const ToolRun pdf = runTool("pdfinfo", {path("a.pdf")});
-    EXPECT_EQ(pdf.exitCode, 0);
-    EXPECT_TRUE(pdf.out.contains("Pages:           1\n")) << pdf.out.toStdString();
-    EXPECT_TRUE(pdf.out.contains("Page size:       240 x 150 pts")); // 320 x 200 at 96 per inch
+    const QByteArray pdf = outputOf("pdfinfo", {path("a.pdf")});
+    EXPECT_TRUE(pdf.contains("Pages:           1\n")) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains("Page size:       240 x 150 pts")); // 320 x 200 at 96 per inch
 }
 
 // Past 256 MiB of pixels a TIFF is drawn band by band into libtiff; a row
@@ -74,7 +71,7 @@ TEST_F(FormatsTest, ATiffPosterReadsBack)
     scene.height = 640;
     EXPECT_EQ(carriedScene(path("poster.tif")), scene);
     const QByteArray row =
-        runTool("convert", {path("poster.tif"), "-crop", "8500x1+0+4321", "+repage", "-depth", "8", "rgba:-"}).out;
+        outputOf("convert", {path("poster.tif"), "-crop", "8500x1+0+4321", "+repage", "-depth", "8", "rgba:-"});
     BandPool pool;
     QImage expected(8500, 1, QImage::Format_ARGB32_Premultiplied);
     drawBand(pool, patternOf(scene), 8500.0 / 640, expected, 4321);
@@ -97,7 +94,7 @@ TEST_F(FormatsTest, AnimatedGifHasItsFrames)
     render({"--frames", "7", "--turn-by", "1", "--size", "160x120", "a.gif"});
     EXPECT_EQ(identify("a.gif"), QString("GIF 160 120\n").repeated(7));
     // 7 frames at 30 per second: 23 hundredths of a second in all.
-    const QString delays = QString::fromUtf8(runTool("identify", {"-format", "%T ", path("a.gif")}).out);
+    const QString delays = QString::fromUtf8(outputOf("identify", {"-format", "%T ", path("a.gif")}));
     int total = 0;
     for (const QString& delay : delays.split(u' ', Qt::SkipEmptyParts))
         total += delay.toInt();
@@ -146,7 +143,7 @@ TEST_F(FormatsTest, AFailedWriteLeavesTheOldFileAlone)
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("old bytes");
         }
-        const RenderRun r = runRenderWithFileLimit(64, arguments, dir_.path());
+        const ProgramRun r = runRenderWithFileLimit(64, arguments, dir_.path());
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.startsWith("ondula-render: 「" + name.toUtf8() + "」を保存できませんでした: "))
             << r.err.toStdString();

@@ -109,7 +109,7 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         QFile::remove(path("out.png"));
-        const RenderRun r = run(c.arguments + QStringList{"out.png"});
+        const ProgramRun r = run(c.arguments + QStringList{"out.png"});
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err, "");
         const std::optional<Scene> scene = carriedScene(path("out.png"));
@@ -211,7 +211,7 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        const RenderRun r = run(c.arguments);
+        const ProgramRun r = run(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode);
         const QString err = QString::fromUtf8(r.err);
         EXPECT_TRUE(err.startsWith(QStringLiteral("ondula-render: ") + QString::fromUtf8(c.message)))
@@ -226,14 +226,14 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
 
 TEST_F(OptionsTest, HelpAndVersionGoToStdout)
 {
-    const RenderRun help = run({"-h"});
+    const ProgramRun help = run({"-h"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--scene", "--size", "--scale", "--width", "--fineness", "--ratio",
                                "--thickness", "--crossing", "--figure1", "--figure2", "--colour1",
                                "--colour2", "--background", "--move", "--turn", "--frames", "--fps",
                                "--turn-by", "--move-by", "--vary", "--quiet", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
-    const RenderRun version = run({"--version"});
+    const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "ondula-render " ONDULA_VERSION "\n");
     EXPECT_EQ(version.err, "");

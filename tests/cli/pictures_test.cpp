@@ -172,8 +172,7 @@ TEST_F(PicturesTest, APosterIsWrittenInLittleMemoryAndReadsBack)
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_LT(usage.ru_maxrss, 300 * 1024) << "KiB";
 
-    const ToolRun check = runTool("pngcheck", {path("poster.png")});
-    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+    outputOf("pngcheck", {path("poster.png")});
 
     // Rows at the start, on each side of a band's edge, in the middle and at
     // the end, against the same rows drawn alone.
@@ -207,7 +206,7 @@ TEST_F(PicturesTest, ProgressShowsOnATerminalUnlessQuiet)
 {
     const auto onTerminal = [this](const QString& arguments) {
         const QString command = QStringLiteral("'%1' %2").arg(ONDULA_RENDER, arguments);
-        return QString::fromUtf8(runTool("script", {"-qfec", command, path("typescript")}).out);
+        return QString::fromUtf8(outputOf("script", {"-qfec", command, path("typescript")}));
     };
     // The bar waits half a second before it shows: 40 full-HD frames of H.264
     // take several seconds here, small ones may not.

@@ -12,26 +12,12 @@ source "$(dirname "$0")/lib.sh"
 cd "$work"
 export XDG_CONFIG_HOME="$work/config"
 
-# wait_for WHAT COMMAND...: retries COMMAND for up to ten seconds.
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  fail "$what"
-}
-dialog_open() { xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1; }
-dialog_closed() { ! dialog_open; }
-
-# save FILE [KEY...]: clicks "画像の保存", types FILE over what the dialog
-# proposes, presses the KEYs, confirms with Enter and waits for the file.
+# save FILE [KEY...]: clicks "画像の保存", answers the dialog with FILE and
+# the KEYs and waits for the file.
 save() {
   xdotool mousemove 696 368 click 1
-  wait_for "no save dialog appeared" dialog_open
-  settle
-  xdotool key ctrl+a type "$1"
-  [ $# -lt 2 ] || xdotool key "${@:2}"
-  xdotool key Return
+  answer "$save_title" "$@"
   wait_for "$1 was not written" test -s "$1"
-  wait_for "the save dialog did not close" dialog_closed
 }
 
 # mean_difference A B: the mean difference of a channel, 0 to 1.

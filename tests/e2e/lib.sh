@@ -38,6 +38,32 @@ start_app() {
 
 settle() { sleep 0.5; }
 
+# wait_for WHAT COMMAND...: retries COMMAND for up to ten seconds.
+wait_for() {
+  local what=$1; shift
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  fail "$what"
+}
+
+# The titles of Qt's save and open dialogs, in Japanese through Qt's own
+# translation.
+save_title="名前を付けて保存"
+open_title="開く"
+
+dialog_open() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+dialog_closed() { ! dialog_open "$1"; }
+
+# answer TITLE FILE [KEY...]: in the dialog TITLE, types FILE over what it
+# proposes, presses the KEYs, confirms with Enter and waits until it closes.
+answer() {
+  wait_for "no dialog \"$1\" appeared" dialog_open "$1"
+  settle
+  xdotool key ctrl+a type "$2"
+  [ $# -lt 3 ] || xdotool key "${@:3}"
+  xdotool key Return
+  wait_for "the dialog \"$1\" did not close" dialog_closed "$1"
+}
+
 shot() { import -window root "$work/shot.png"; }
 
 # pixel X Y: the colour at (X, Y) of the last screenshot, as "r,g,b".

@@ -7,23 +7,6 @@ source "$(dirname "$0")/lib.sh"
 cd "$work"
 export XDG_CONFIG_HOME="$work/config"
 
-wait_for() {
-  local what=$1; shift
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  fail "$what"
-}
-dialog_open() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-dialog_closed() { ! dialog_open "$1"; }
-
-# answer TITLE FILE: types FILE into the dialog TITLE and confirms.
-answer() {
-  wait_for "no dialog \"$1\" appeared" dialog_open "$1"
-  settle
-  xdotool key ctrl+a type "$2"
-  xdotool key Return
-  wait_for "the dialog \"$1\" did not close" dialog_closed "$1"
-}
-
 start_x
 start_app
 # The fineness at its end, lines for the first family, the family moved;
@@ -37,7 +20,7 @@ shot
 cp "$work/shot.png" "$work/before.png"
 
 xdotool key ctrl+s
-answer "Save As" "$work/changed.png"
+answer "$save_title" "$work/changed.png"
 wait_for "changed.png was not written" test -s "$work/changed.png"
 
 kill "$app_pid"
@@ -52,7 +35,7 @@ differ=$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1 || tr
 [ "$differ" != 0 ] || fail "the restarted program already shows the changed picture"
 
 xdotool key ctrl+o
-answer "Open" "$work/changed.png"
+answer "$open_title" "$work/changed.png"
 settle
 shot
 # The list draws a focus frame round its chosen row only once keys have

@@ -62,6 +62,14 @@ TEST(Application, AnExceptionInAHandlerIsShownAndTheLoopGoesOn)
     EXPECT_TRUE(ranAfter);
 }
 
+TEST(Application, AnExceptionOfAnyOtherKindIsShownInJapanese)
+{
+    AnsweredApplication app;
+    QTimer::singleShot(0, [] { throw 42; });
+    EXPECT_TRUE(app.runFor(400));
+    EXPECT_EQ(app.shown, QStringList{"不明なエラーが発生しました"});
+}
+
 // A paint whose rendering fails in its bands keeps the last frame on
 // screen; the failure reaches the message box from the event loop.
 TEST(Application, AFailedPaintKeepsTheLastFrameAndIsShown)

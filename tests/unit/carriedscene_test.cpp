@@ -1,12 +1,11 @@
 #include "carriedscene.h"
+#include "outsideprogram.h"
 #include "patternexamples.h"
 #include "picturewriter.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -68,16 +67,10 @@ TEST(CarriedSceneElsewhere, BmpAndGifCarryNone)
 
 TEST(CarriedSceneInPng, IsAValidChunkForAnIndependentChecker)
 {
-    const QString pngcheck = QStandardPaths::findExecutable("pngcheck");
-    ASSERT_FALSE(pngcheck.isEmpty()) << "pngcheck is not installed";
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.png");
     ASSERT_TRUE(writePicture(picture(kScene), file).ok);
-    QProcess check;
-    check.start(pngcheck, {"-vt", file});
-    ASSERT_TRUE(check.waitForFinished());
-    const QString report = QString::fromUtf8(check.readAllStandardOutput());
-    EXPECT_EQ(check.exitCode(), 0) << report.toStdString();
+    const QByteArray report = outputOf("pngcheck", {"-vt", file});
     EXPECT_TRUE(report.contains("iTXt")) << report.toStdString();
     EXPECT_TRUE(report.contains("ondula-scene")) << report.toStdString();
 }

@@ -1,16 +1,14 @@
 // What the raster files hold, read back by readers we did not write.
+#include "drawnpattern.h"
+#include "outsideprogram.h"
 #include "patternexamples.h"
-#include "picture.h"
 #include "picturewriter.h"
 #include "pngencoder.h"
-#include "testpool.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,35 +22,12 @@ PatternSettings rings(int width, int height, TAlphaColor background)
     return s;
 }
 
-QImage drawn(const PatternSettings& s)
-{
-    QImage image(static_cast<int>(s.width), static_cast<int>(s.height), QImage::Format_ARGB32_Premultiplied);
-    renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); });
-    return image;
-}
-
-// `tool` with `arguments`; its standard output, or a failure of the test.
-QString run(const QString& tool, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is not installed";
-        return {};
-    }
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished();
-    const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << output.toStdString();
-    return output;
-}
-
 // The file as ImageMagick reads it (Qt's TIFF reader premultiplies what it
 // reads), handed over as 8-bit RGBA PNG.
 QImage readBack(const QString& path)
 {
     const QString png = path + ".back.png";
-    run("convert", {path, "PNG32:" + png});
+    outputOf("convert", {path, "PNG32:" + png});
     return QImage(png).convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -135,10 +110,10 @@ TEST(PngEncoder, BandsAndRunsMakeOneValidFileWithAlpha)
                 << encoder.error().toStdString();
         ASSERT_TRUE(encoder.finish()) << encoder.error().toStdString();
     }
-    const QString check = run("pngcheck", {"-v", file});
+    const QByteArray check = outputOf("pngcheck", {"-v", file});
     EXPECT_TRUE(check.contains("RGB+alpha")) << check.toStdString();
     EXPECT_GT(check.count("chunk IDAT"), 2) << check.toStdString();
-    EXPECT_EQ(run("identify", {"-format", "%m %wx%h %A", file}), "PNG 900x700 True");
+    EXPECT_EQ(outputOf("identify", {"-format", "%m %wx%h %A", file}), "PNG 900x700 True");
     // Read by libpng, through Qt.
     EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_ARGB32), patternColours(s).convert(picture));
 }
@@ -201,7 +176,7 @@ TEST(Jpeg, KeepsFullColourResolutionAtQuality95)
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.jpg");
     ASSERT_TRUE(writePicture({.raster = drawn(s), .pattern = s, .scene = {}}, file).ok);
-    EXPECT_EQ(run("identify", {"-format", "%[jpeg:sampling-factor] %Q", file}), "1x1,1x1,1x1 95");
+    EXPECT_EQ(outputOf("identify", {"-format", "%[jpeg:sampling-factor] %Q", file}), "1x1,1x1,1x1 95");
 }
 
 } // namespace

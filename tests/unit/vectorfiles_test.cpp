@@ -1,17 +1,15 @@
 // SVG and PDF files: their structure, and what independent renderers make of
 // them against our raster canvas's picture of the same pattern.
+#include "drawnpattern.h"
 #include "imagedifference.h"
+#include "outsideprogram.h"
 #include "patternexamples.h"
-#include "picture.h"
 #include "picturewriter.h"
-#include "testpool.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -20,28 +18,6 @@
 #include <cmath>
 
 namespace {
-
-QImage drawn(const PatternSettings& s)
-{
-    QImage image(static_cast<int>(s.width), static_cast<int>(s.height), QImage::Format_ARGB32_Premultiplied);
-    renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); });
-    return image;
-}
-
-QString run(const QString& tool, const QStringList& arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty()) {
-        ADD_FAILURE() << tool.toStdString() << " is not installed";
-        return {};
-    }
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << output.toStdString();
-    return output;
-}
 
 QImage onWhite(const QImage& picture)
 {
@@ -128,14 +104,14 @@ TEST_P(VectorFile, SvgRenderedByLibrsvgLooksLikeTheRasterPicture)
     const PatternSettings& s = GetParam().pattern;
     const QString svg = write(".svg");
     const QString png = dir.filePath("svg.png");
-    run("rsvg-convert", {"-o", png, svg});
+    outputOf("rsvg-convert", {"-o", png, svg});
     const QImage rendered = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(rendered.size(), QSize(int(s.width), int(s.height)));
     EXPECT_LT(differenceBetween(rendered, drawn(s)).worstMean(), kSmall);
 
     // Four times finer and averaged back: nearly exact coverage.
     const QString big = dir.filePath("svg4.png");
-    run("rsvg-convert", {"-z", "4", "-o", big, svg});
+    outputOf("rsvg-convert", {"-z", "4", "-o", big, svg});
     EXPECT_LT(differenceBetween(boxShrunk(QImage(big), 4), drawn(s)).worstMean(), kSmall);
 }
 
@@ -143,7 +119,7 @@ TEST_P(VectorFile, PdfRenderedByPopplerLooksLikeTheRasterPicture)
 {
     const PatternSettings& s = GetParam().pattern;
     const QString pdf = write(".pdf");
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = QString::fromUtf8(outputOf("pdfinfo", {pdf}));
     EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +%1 x %2 pts\n").arg(s.width * 0.75).arg(s.height * 0.75))))
         << info.toStdString();
@@ -152,14 +128,20 @@ TEST_P(VectorFile, PdfRenderedByPopplerLooksLikeTheRasterPicture)
     EXPECT_TRUE(file.readAll().contains("/FlateDecode"));
 
     // Poppler paints on white paper; its cairo renderer anti-aliases by
-    // coverage, its own one snaps strokes to pixels.
+    // coverage, its own one snaps strokes to pixels. It has to succeed, but
+    // may warn: Qt's PDF engine writes a translucent ring of radius 0 as an
+    // empty filled path, which poppler calls a syntax error.
+    const auto pdftocairo = [&](const QStringList& arguments) {
+        const ProgramRun run = runProgram("pdftocairo", arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    };
     const QString stem = dir.filePath("pdf");
-    run("pdftocairo", {"-r", "96", "-png", "-singlefile", pdf, stem});
+    pdftocairo({"-r", "96", "-png", "-singlefile", pdf, stem});
     const QImage rendered = QImage(stem + ".png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(rendered.size(), QSize(int(s.width), int(s.height)));
     EXPECT_LT(differenceBetween(rendered, onWhite(drawn(s))).worstMean(), kSmall);
 
-    run("pdftocairo", {"-r", "384", "-png", "-singlefile", pdf, stem + "4"});
+    pdftocairo({"-r", "384", "-png", "-singlefile", pdf, stem + "4"});
     EXPECT_LT(differenceBetween(boxShrunk(QImage(stem + "4.png"), 4), onWhite(drawn(s))).worstMean(), kSmall);
 }
 
