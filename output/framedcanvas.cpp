@@ -50,7 +50,20 @@ void FramedCanvas::DrawEllipse(const TRectF& rect, float opacity)
     const double farY = std::max(std::abs(cy), std::abs(cy - height_));
     if (inner > 0 && std::hypot(farX, farY) < inner)
         return;
-    inner_.DrawEllipse(rect, opacity);
+    if (rx == 0 && ry == 0)
+        passDisc(rect, opacity);
+    else
+        inner_.DrawEllipse(rect, opacity);
+}
+
+// The disc from the centre out to half the stroke's width, stroked about
+// the middle of that radius; the width is set back for the strokes after.
+void FramedCanvas::passDisc(const TRectF& rect, float opacity)
+{
+    const float quarter = thickness_ / 4;
+    inner_.SetStrokeThickness(thickness_ / 2);
+    inner_.DrawEllipse({rect.Left - quarter, rect.Top - quarter, rect.Right + quarter, rect.Bottom + quarter}, opacity);
+    inner_.SetStrokeThickness(thickness_);
 }
 
 // Liang and Barsky's clipping of the segment to the widened frame.

@@ -8,7 +8,11 @@
 // frame widened by half its stroke, so that what is passed on strokes the
 // same pixels. Strokes of no width, figures with NaN or infinite numbers,
 // and a fully transparent Clear (a vector page starts transparent) pass
-// nothing. For files that list their strokes, where every stroke costs bytes.
+// nothing. A ring of radius 0 strokes a disc as wide as its stroke, as on
+// screen; readers of a file draw nothing for a stroke of no length, so it
+// is passed as a ring of a quarter of that width stroked half as wide,
+// which covers the same disc. For files that list their strokes, where
+// every stroke costs bytes.
 class FramedCanvas final : public Canvas {
 public:
     FramedCanvas(Canvas& inner, float width, float height);
@@ -21,6 +25,8 @@ public:
     void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
 
 private:
+    void passDisc(const TRectF& rect, float opacity);
+
     Canvas& inner_;
     float width_;
     float height_;

@@ -128,24 +128,54 @@ TEST_P(VectorFile, PdfRenderedByPopplerLooksLikeTheRasterPicture)
     EXPECT_TRUE(file.readAll().contains("/FlateDecode"));
 
     // Poppler paints on white paper; its cairo renderer anti-aliases by
-    // coverage, its own one snaps strokes to pixels. It has to succeed, but
-    // may warn: Qt's PDF engine writes a translucent ring of radius 0 as an
-    // empty filled path, which poppler calls a syntax error.
-    const auto pdftocairo = [&](const QStringList& arguments) {
-        const ProgramRun run = runProgram("pdftocairo", arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    };
+    // coverage, its own one snaps strokes to pixels.
     const QString stem = dir.filePath("pdf");
-    pdftocairo({"-r", "96", "-png", "-singlefile", pdf, stem});
+    outputOf("pdftocairo", {"-r", "96", "-png", "-singlefile", pdf, stem});
     const QImage rendered = QImage(stem + ".png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(rendered.size(), QSize(int(s.width), int(s.height)));
     EXPECT_LT(differenceBetween(rendered, onWhite(drawn(s))).worstMean(), kSmall);
 
-    pdftocairo({"-r", "384", "-png", "-singlefile", pdf, stem + "4"});
+    outputOf("pdftocairo", {"-r", "384", "-png", "-singlefile", pdf, stem + "4"});
     EXPECT_LT(differenceBetween(boxShrunk(QImage(stem + "4.png"), 4), onWhite(drawn(s))).worstMean(), kSmall);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, VectorFile, testing::ValuesIn(kCases));
+
+// Each family starts with a ring of radius 0, which the screen shows as a
+// dot as wide as the stroke: here a translucent blue one at the middle and
+// an opaque red one 113 to its right. Their middles lie in gaps of the
+// other family, and the pixels five out are still inside them; towards
+// the other family those cross its outermost ring, under the dot. All of
+// them must look as in the raster picture.
+TEST(VectorFiles, CentreDotsShowWhenRendered)
+{
+    PatternSettings s = sized(startSettings(), 320, 240);
+    s.color1 = 0x800000FF;
+    s.dx2 = 113;
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("dots.svg"), pdf = dir.filePath("dots.pdf");
+    for (const QString& file : {svg, pdf})
+        ASSERT_TRUE(writePicture({.raster = {}, .pattern = s, .scene = {}}, file).ok) << file.toStdString();
+    outputOf("rsvg-convert", {"-o", dir.filePath("svg.png"), svg});
+    outputOf("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, dir.filePath("pdf")});
+    const QImage raster = drawn(s);
+
+    for (const char* png : {"svg.png", "pdf.png"}) {
+        const QImage rendered = QImage(dir.filePath(png)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(rendered.size(), raster.size()) << png;
+        for (const QPoint centre : {QPoint(160, 120), QPoint(273, 120)})
+            for (const QPoint out : {QPoint(0, 0), QPoint(5, 0), QPoint(-5, 0), QPoint(0, 5), QPoint(0, -5)}) {
+                const QPoint at = centre + out;
+                const QRgb want = raster.pixel(at), got = rendered.pixel(at);
+                SCOPED_TRACE(testing::Message() << png << " at " << at.x() << "," << at.y() << ": "
+                                                << std::hex << got << " against " << want);
+                ASSERT_NE(want, kWhite);
+                EXPECT_LE(std::abs(qRed(got) - qRed(want)), 2);
+                EXPECT_LE(std::abs(qGreen(got) - qGreen(want)), 2);
+                EXPECT_LE(std::abs(qBlue(got) - qBlue(want)), 2);
+            }
+    }
+}
 
 struct Stroke {
     QString element;
@@ -197,8 +227,10 @@ TEST(Svg, StartPatternHasItsRingsInStrokeOrder)
     ASSERT_GT(strokes.size(), 20u);
     // Blue rings about the centre, red ones 100 to the right, taking turns
     // (the outermost red ones alone: the blue ones of their size miss the
-    // frame), 26 apart with strokes 13 wide; all of them reach the frame.
-    for (std::size_t i = 0; i < strokes.size(); ++i) {
+    // frame), 26 apart with strokes 13 wide, from the outside in; all of
+    // them reach the frame.
+    const std::size_t rings = strokes.size() - 2;
+    for (std::size_t i = 0; i < rings; ++i) {
         const Stroke& s = strokes[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(s.element, u"circle");
@@ -206,11 +238,28 @@ TEST(Svg, StartPatternHasItsRingsInStrokeOrder)
         const bool blue = s.colour == u"#0000FF";
         EXPECT_EQ(s.a, blue ? 320 : 420);
         EXPECT_EQ(s.b, 300);
+        EXPECT_GT(s.c, 0);
         EXPECT_EQ(std::fmod(s.c, 26), 0);
         EXPECT_LE(s.c - 6.5, std::hypot(std::max(s.a, 640 - s.a), 300));
+        if (i > 0) {
+            EXPECT_GE(strokes[i - 1].c, s.c);
+        }
         if (i > 0 && strokes[i - 1].c == s.c) {
             EXPECT_NE(strokes[i - 1].colour, s.colour);
         }
+    }
+    // Last the rings of radius 0, blue then red: each the dot 13 wide that
+    // the screen shows, as a ring of radius 3.25 stroked 6.5 wide.
+    for (std::size_t i = rings; i < strokes.size(); ++i) {
+        const Stroke& s = strokes[i];
+        SCOPED_TRACE(i);
+        const bool blue = i == rings;
+        EXPECT_EQ(s.element, u"circle");
+        EXPECT_EQ(s.colour, blue ? u"#0000FF" : u"#FF0000");
+        EXPECT_EQ(s.a, blue ? 320 : 420);
+        EXPECT_EQ(s.b, 300);
+        EXPECT_EQ(s.c, 3.25);
+        EXPECT_EQ(s.width, 6.5);
     }
 }
 
