@@ -1,7 +1,7 @@
 #include "carriedscene.h"
 
-#include "jpegencoder.h"
 #include "pngchunks.h"
+#include "scenecomment.h"
 #include "scenexml.h"
 
 #include <QByteArrayView>
@@ -91,7 +91,6 @@ std::optional<QByteArray> sceneInTiff(QByteArrayView file, bool littleEndian)
 // The scene's pieces in COM segments before the picture's data begins.
 std::optional<QByteArray> sceneInJpeg(QByteArrayView file)
 {
-    const QByteArrayView mark(kJpegSceneMark, sizeof kJpegSceneMark);
     std::optional<QByteArray> scene;
     qsizetype at = 2; // after the start-of-image marker
     while (at + 4 <= file.size() && uchar(file[at]) == 0xFF) {
@@ -105,9 +104,10 @@ std::optional<QByteArray> sceneInJpeg(QByteArrayView file)
         const qsizetype length = qFromBigEndian<quint16>(file.data() + at + 2);
         if (length < 2 || length > file.size() - at - 2)
             break;
-        const QByteArrayView data = file.sliced(at + 4, length - 2);
-        if (marker == 0xFE && data.startsWith(mark))
-            scene = scene.value_or(QByteArray()) + data.sliced(mark.size()).toByteArray();
+        const std::optional<QByteArrayView> piece =
+            marker == 0xFE ? sceneAfterMark(file.sliced(at + 4, length - 2)) : std::nullopt;
+        if (piece)
+            scene = scene.value_or(QByteArray()) + piece->toByteArray();
         at += 2 + length;
     }
     return scene;
