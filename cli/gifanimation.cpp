@@ -155,7 +155,7 @@ bool GifAnimation::add(const QImage& frame, const Scene& /*scene*/, QString& err
     QByteArray bytes;
     QString fault;
     StillGif still;
-    if (!encodeGif(frame, bytes, fault) || !still.read(bytes, fault))
+    if (!encodeGif(frame, {}, bytes, fault) || !still.read(bytes, fault))
         return fail(fault, error);
     if (!putFrame(still))
         return fail(gifFault(), error);
