@@ -2,6 +2,7 @@
 
 #include "gifwriter.h"
 #include "savestream.h"
+#include "scenewriter.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -150,14 +151,14 @@ int GifAnimation::delayOf(int frame) const
     return at(frame + 1) - at(frame);
 }
 
-bool GifAnimation::add(const QImage& frame, const Scene& /*scene*/, QString& error)
+bool GifAnimation::add(const QImage& frame, const Scene& scene, QString& error)
 {
     QByteArray bytes;
     QString fault;
     StillGif still;
-    if (!encodeGif(frame, bytes, fault) || !still.read(bytes, fault))
+    if (!encodeGif(frame, {}, bytes, fault) || !still.read(bytes, fault))
         return fail(fault, error);
-    if (!putFrame(still))
+    if ((frames_ == 0 && !putSceneComment(gif_, writeScene(scene))) || !putFrame(still))
         return fail(gifFault(), error);
     ++frames_;
     return true;

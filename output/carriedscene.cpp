@@ -1,7 +1,7 @@
 #include "carriedscene.h"
 
-#include "jpegencoder.h"
 #include "pngchunks.h"
+#include "scenecomment.h"
 #include "scenexml.h"
 
 #include <QByteArrayView>
@@ -91,7 +91,6 @@ std::optional<QByteArray> sceneInTiff(QByteArrayView file, bool littleEndian)
 // The scene's pieces in COM segments before the picture's data begins.
 std::optional<QByteArray> sceneInJpeg(QByteArrayView file)
 {
-    const QByteArrayView mark(kJpegSceneMark, sizeof kJpegSceneMark);
     std::optional<QByteArray> scene;
     qsizetype at = 2; // after the start-of-image marker
     while (at + 4 <= file.size() && uchar(file[at]) == 0xFF) {
@@ -105,13 +104,93 @@ std::optional<QByteArray> sceneInJpeg(QByteArrayView file)
         const qsizetype length = qFromBigEndian<quint16>(file.data() + at + 2);
         if (length < 2 || length > file.size() - at - 2)
             break;
-        const QByteArrayView data = file.sliced(at + 4, length - 2);
-        if (marker == 0xFE && data.startsWith(mark))
-            scene = scene.value_or(QByteArray()) + data.sliced(mark.size()).toByteArray();
+        const std::optional<QByteArrayView> piece =
+            marker == 0xFE ? sceneAfterMark(file.sliced(at + 4, length - 2)) : std::nullopt;
+        if (piece)
+            scene = scene.value_or(QByteArray()) + piece->toByteArray();
         at += 2 + length;
     }
     return scene;
 }
+
+// GIF's blocks in their order: the header, the logical screen descriptor
+// and its colour table, then extensions and images up to the trailer. An
+// extension's data and an image's pixels are sub-blocks, each a length byte
+// and that many bytes, closed by an empty one. The scene is the first
+// marked comment extension, and counts only in a file that is whole.
+class GifBlocks {
+public:
+    explicit GifBlocks(QByteArrayView file) : file_(file) {}
+
+    std::optional<QByteArray> scene()
+    {
+        // The header, the screen's width and height, its flags, then its
+        // background colour and pixel aspect.
+        const std::optional<uchar> screenFlags = skip(6 + 4) ? next() : std::nullopt;
+        if (!screenFlags || !skip(2) || !skipColourTable(*screenFlags))
+            return std::nullopt;
+        std::optional<QByteArray> scene;
+        while (const std::optional<uchar> introducer = next()) {
+            if (*introducer == 0x3B) // the trailer
+                return scene;
+            if (*introducer == 0x21) { // an extension: its label, then its data
+                const std::optional<uchar> label = next();
+                const bool wanted = label == 0xFE && !scene; // a comment
+                const std::optional<QByteArray> data = label ? subBlocks(wanted) : std::nullopt;
+                if (!data)
+                    return std::nullopt;
+                if (const std::optional<QByteArrayView> text = wanted ? sceneAfterMark(*data) : std::nullopt)
+                    scene = text->toByteArray();
+            } else if (*introducer == 0x2C) { // an image: its place and size, its flags,
+                // its colour table, the pixels' code size, then the pixels
+                const std::optional<uchar> flags = skip(8) ? next() : std::nullopt;
+                if (!flags || !skipColourTable(*flags) || !skip(1) || !subBlocks(false))
+                    return std::nullopt;
+            } else {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt; // no trailer
+    }
+
+private:
+    std::optional<uchar> next()
+    {
+        if (at_ == file_.size())
+            return std::nullopt;
+        return uchar(file_[at_++]);
+    }
+
+    bool skip(qsizetype bytes)
+    {
+        if (bytes > file_.size() - at_)
+            return false;
+        at_ += bytes;
+        return true;
+    }
+
+    // The colour table that follows a descriptor with these flags.
+    bool skipColourTable(uchar flags) { return !(flags & 0x80) || skip(3 * (qsizetype{2} << (flags & 0x07))); }
+
+    // The sub-blocks' data, joined when `keep` (left empty otherwise), or
+    // std::nullopt when the file ends first.
+    std::optional<QByteArray> subBlocks(bool keep)
+    {
+        QByteArray data;
+        while (const std::optional<uchar> length = next()) {
+            if (*length == 0)
+                return data;
+            if (keep && *length <= file_.size() - at_)
+                data += file_.sliced(at_, *length);
+            if (!skip(*length))
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    QByteArrayView file_;
+    qsizetype at_ = 0;
+};
 
 // The XMP packet of a PDF, as QPdfWriter stores it: uncompressed, so that
 // any reader finds it.
@@ -137,6 +216,8 @@ std::optional<QByteArray> readCarriedScene(const QByteArray& fileBytes)
         return sceneInTiff(fileBytes, false);
     if (fileBytes.startsWith("\xFF\xD8"))
         return sceneInJpeg(fileBytes);
+    if (fileBytes.startsWith("GIF87a") || fileBytes.startsWith("GIF89a"))
+        return GifBlocks(fileBytes).scene();
     if (fileBytes.startsWith("%PDF-"))
         return sceneInPdf(fileBytes);
     // Anything else may be an SVG, whose XML may begin with a declaration,

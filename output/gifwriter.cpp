@@ -1,5 +1,7 @@
 #include "gifwriter.h"
 
+#include "scenecomment.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
@@ -7,6 +9,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -136,19 +139,20 @@ int appendToByteArray(GifFileType* gif, const GifByteType* data, int length)
     }
 }
 
-// Writes the screen, the transparency and the one image; GIF_ERROR on the
-// first step that fails, with giflib's reason in gif->Error.
-int putPicture(GifFileType* gif, int width, int height, const IndexedPicture& picture)
+// Writes the screen, the scene, the transparency and the one image;
+// GIF_ERROR on the first step that fails, with giflib's reason in gif->Error.
+int putPicture(GifFileType* gif, int width, int height, const IndexedPicture& picture, const QByteArray& scene)
 {
     ColorMapObject* map = GifMakeMapObject(static_cast<int>(picture.palette.size()), picture.palette.data());
     if (map == nullptr) {
         gif->Error = E_GIF_ERR_NOT_ENOUGH_MEM;
         return GIF_ERROR;
     }
-    EGifSetGifVersion(gif, picture.transparentIndex >= 0);
+    // Extensions, the transparency's and the comment, came with GIF89a.
+    EGifSetGifVersion(gif, picture.transparentIndex >= 0 || !scene.isEmpty());
     const int screen = EGifPutScreenDesc(gif, width, height, 8, 0, map);
     GifFreeMapObject(map);
-    if (screen != GIF_OK)
+    if (screen != GIF_OK || (!scene.isEmpty() && !putSceneComment(gif, scene)))
         return GIF_ERROR;
     if (picture.transparentIndex >= 0) {
         const GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, picture.transparentIndex};
@@ -169,7 +173,22 @@ int putPicture(GifFileType* gif, int width, int height, const IndexedPicture& pi
 
 } // namespace
 
-bool encodeGif(const QImage& image, QByteArray& out, QString& error)
+bool putSceneComment(GifFileType* gif, const QByteArray& scene)
+{
+    // The mark and the scene as one text, in sub-blocks of GIF's largest size.
+    constexpr qsizetype kMaxSubBlock = 255;
+    const QByteArray text = kSceneCommentMark.toByteArray() + scene;
+    if (EGifPutExtensionLeader(gif, COMMENT_EXT_FUNC_CODE) != GIF_OK)
+        return false;
+    for (qsizetype at = 0; at < text.size(); at += kMaxSubBlock) {
+        const auto length = static_cast<int>(std::min(kMaxSubBlock, text.size() - at));
+        if (EGifPutExtensionBlock(gif, length, text.constData() + at) != GIF_OK)
+            return false;
+    }
+    return EGifPutExtensionTrailer(gif) == GIF_OK;
+}
+
+bool encodeGif(const QImage& image, const QByteArray& scene, QByteArray& out, QString& error)
 {
     if (image.width() > kMaxSide || image.height() > kMaxSide) {
         error = tr("GIF は幅・高さが %1 ピクセルを超える画像を保存できません").arg(kMaxSide);
@@ -188,7 +207,7 @@ bool encodeGif(const QImage& image, QByteArray& out, QString& error)
         error = gifError(code);
         return false;
     }
-    bool written = putPicture(gif, argb.width(), argb.height(), picture) == GIF_OK;
+    bool written = putPicture(gif, argb.width(), argb.height(), picture, scene) == GIF_OK;
     if (!written)
         code = gif->Error;
     // Closing writes the trailer, and frees the encoder after a failure too.

@@ -1,5 +1,7 @@
 #include "jpegencoder.h"
 
+#include "scenecomment.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
@@ -25,7 +27,7 @@ constexpr qsizetype kMaxSegmentData = std::numeric_limits<quint16>::max() - 2;
 // The scene in COM segments (marker FF FE, then a length that counts itself).
 QByteArray commentSegments(const QByteArray& scene)
 {
-    const QByteArray mark(kJpegSceneMark, sizeof kJpegSceneMark);
+    const QByteArray mark = kSceneCommentMark.toByteArray();
     const qsizetype piece = kMaxSegmentData - mark.size();
     QByteArray segments;
     for (qsizetype at = 0; at < scene.size(); at += piece) {

@@ -8,9 +8,6 @@ class QString;
 // at quality 95 with full-resolution colour (4:4:4), so thin strokes of
 // different colours keep their own, and appends it to `out`. `scene`, when
 // not empty, goes into COM segments right after the start of the image,
-// each starting with kJpegSceneMark. False with the reason in `error`.
+// each starting with kSceneCommentMark; the scene is the rest of those
+// segments' data, joined in order. False with the reason in `error`.
 bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error);
-
-// What begins every COM segment that holds a piece of the scene; the scene
-// is the rest of those segments' data, joined in order.
-inline constexpr char kJpegSceneMark[] = "ondula-scene"; // and its NUL

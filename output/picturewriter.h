@@ -25,7 +25,7 @@ struct WriteResult {
 // letter case: .png, .bmp, .gif, .jpg/.jpeg, .tif/.tiff (from `raster`),
 // .svg, .pdf (from `pattern`), or .ondula (the scene text alone); any other
 // extension, or none, gets PNG data under exactly that name. Every format
-// but BMP and GIF carries `scene` inside (see carriedscene.h). An existing file is replaced only once the new one is
+// but BMP carries `scene` inside (see carriedscene.h). An existing file is replaced only once the new one is
 // complete: after a failure the folder holds exactly what it held before.
 // `mayStore`, when given, is asked once the file is complete in memory, right
 // before it goes to disk: false stops there, the folder as it was, with a

@@ -22,7 +22,7 @@ bool encodeRaster(const QImage& image, FileFormat format, const QByteArray& scen
     if (straight.isNull())
         throw std::bad_alloc();
     if (format == FileFormat::Gif)
-        return encodeGif(straight, out, error);
+        return encodeGif(straight, scene, out, error);
     if (format == FileFormat::Jpeg)
         return encodeJpeg(straight, scene, out, error);
     if (format == FileFormat::Bmp)

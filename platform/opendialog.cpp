@@ -13,7 +13,7 @@ QString OpenDialog::Execute(QWidget* parent)
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("シーンと画像 (*.ondula *.png *.tif *.tiff *.jpg *.jpeg *.svg *.pdf)"),
+    dialog.setNameFilters({QStringLiteral("シーンと画像 (*.ondula *.png *.tif *.tiff *.jpg *.jpeg *.gif *.svg *.pdf)"),
                            QStringLiteral("すべてのファイル (*)")});
     // The same dialog as for saving.
     dialog.setOptions(QFileDialog::DontUseNativeDialog);

@@ -89,10 +89,17 @@ TEST_F(FormatsTest, SceneFileIsTheSceneAlone)
     EXPECT_EQ(reading.scene->fineness, 20);
 }
 
-TEST_F(FormatsTest, AnimatedGifHasItsFrames)
+// It carries the scene of its first frame, where the clip starts.
+TEST_F(FormatsTest, AnimatedGifHasItsFramesAndTheFirstOnesScene)
 {
-    render({"--frames", "7", "--turn-by", "1", "--size", "160x120", "a.gif"});
+    render({"--frames", "7", "--turn", "0.5", "--turn-by", "1", "--vary", "fineness:10:40", "--size", "160x120", "a.gif"});
     EXPECT_EQ(identify("a.gif"), QString("GIF 160 120\n").repeated(7));
+    Scene first;
+    first.width = 160;
+    first.height = 120;
+    first.rt2 = 0.5f;
+    first.fineness = 10;
+    EXPECT_EQ(carriedScene(path("a.gif")), first);
     // 7 frames at 30 per second: 23 hundredths of a second in all.
     const QString delays = QString::fromUtf8(outputOf("identify", {"-format", "%T ", path("a.gif")}));
     int total = 0;

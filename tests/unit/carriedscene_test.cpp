@@ -1,4 +1,5 @@
 #include "carriedscene.h"
+#include "drawnpattern.h"
 #include "outsideprogram.h"
 #include "patternexamples.h"
 #include "picturewriter.h"
@@ -52,17 +53,74 @@ TEST_P(CarriedScene, IsAbsentWhenThereIsNone)
     EXPECT_EQ(readCarriedScene(contents(file())), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg", ".svg", ".pdf"));
+INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg", ".gif", ".svg", ".pdf"));
 
-// Formats with no place for text carry nothing and read back as none.
-TEST(CarriedSceneElsewhere, BmpAndGifCarryNone)
+// BMP has no place for text: it carries nothing and reads back as none.
+TEST(CarriedSceneElsewhere, BmpCarriesNone)
 {
     QTemporaryDir dir;
-    for (const char* suffix : {".bmp", ".gif"}) {
-        const QString file = dir.filePath(QStringLiteral("picture") + QLatin1String(suffix));
-        ASSERT_TRUE(writePicture(picture(kScene), file).ok) << suffix;
-        EXPECT_EQ(readCarriedScene(contents(file)), std::nullopt) << suffix;
-    }
+    const QString file = dir.filePath("picture.bmp");
+    ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+    EXPECT_EQ(readCarriedScene(contents(file)), std::nullopt);
+}
+
+// A scene over several sub-blocks, in a picture of more than 256 colours
+// with transparent pixels: ImageMagick finds the comment (it reads one up
+// to its first NUL, the mark's end) and decodes the same pixels as from the
+// picture saved without it.
+TEST(CarriedSceneInGif, IsACommentBesideUnchangedPixels)
+{
+    PatternSettings s = finestRings(160, 120);
+    s.color3 = 0x00FFFFFF;
+    const QImage raster = drawn(s);
+    const QByteArray scene = kScene.repeated(8);
+    QTemporaryDir dir;
+    const QString with = dir.filePath("with.gif"), without = dir.filePath("without.gif");
+    ASSERT_TRUE(writePicture({.raster = raster, .pattern = s, .scene = scene}, with).ok);
+    ASSERT_TRUE(writePicture({.raster = raster, .pattern = s, .scene = {}}, without).ok);
+    EXPECT_TRUE(contents(with).startsWith("GIF89a"));
+    EXPECT_EQ(readCarriedScene(contents(with)), scene);
+    EXPECT_EQ(outputOf("identify", {"-format", "%c", with}), "ondula-scene");
+    EXPECT_EQ(outputOf("identify", {"-format", "%c", without}), "");
+    const QByteArray pixels = outputOf("convert", {with, "rgba:-"});
+    EXPECT_EQ(pixels.size(), 160 * 120 * 4);
+    EXPECT_EQ(pixels, outputOf("convert", {without, "rgba:-"}));
+}
+
+// A GIF of one pixel made by hand, block by block, its scene "{}" in the
+// comment's second sub-block.
+const QByteArray kGifHead = QByteArray("GIF89a") + QByteArray("\x01\0\x01\0\x80\0\0", 7) // 1 x 1, two colours
+                            + QByteArray(6, '\xFF');
+const QByteArray kGifComment = QByteArray("\x21\xFE\x0D" "ondula-scene\0" "\x02{}\0", 20);
+const QByteArray kGifImage = QByteArray("\x2C\0\0\0\0\x01\0\x01\0\0" "\x02" "\x02\x44\x01\0", 15);
+const QByteArray kGifTrailer = "\x3B";
+
+TEST(CarriedSceneInGif, IsReadFromAWholeFileAlone)
+{
+    const QByteArray whole = kGifHead + kGifComment + kGifImage + kGifTrailer;
+    ASSERT_EQ(readCarriedScene(whole), "{}");
+    const QByteArray unmarked("\x21\xFE\x05" "hello\0", 9);
+    EXPECT_EQ(readCarriedScene(kGifHead + unmarked + kGifComment + kGifImage + kGifTrailer), "{}");
+
+    // Cut short in every block, the trailer included.
+    for (qsizetype n = 0; n < whole.size(); ++n)
+        EXPECT_EQ(readCarriedScene(whole.first(n)), std::nullopt) << n;
+    QByteArray bigScreenTable = whole, bigImageTable = whole, longSubBlock = whole;
+    bigScreenTable[10] = '\x87'; // 256 colours
+    bigImageTable[kGifHead.size() + kGifComment.size() + 9] = '\x87';
+    longSubBlock[kGifHead.size() + 2] = '\xFF';
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } damaged[] = {
+        {"a screen's colour table past the end", bigScreenTable},
+        {"an image's colour table past the end", bigImageTable},
+        {"a sub-block past the end", longSubBlock},
+        {"an unknown block", kGifHead + kGifComment + "\x99" + kGifImage + kGifTrailer},
+        {"no scene but an unmarked comment", kGifHead + unmarked + kGifImage + kGifTrailer},
+    };
+    for (const auto& d : damaged)
+        EXPECT_EQ(readCarriedScene(d.bytes), std::nullopt) << d.what;
 }
 
 TEST(CarriedSceneInPng, IsAValidChunkForAnIndependentChecker)
@@ -97,7 +155,7 @@ TEST(CarriedSceneFuzz, AnyBytesAreReadWithoutHarm)
                                                                         : 300;
     QTemporaryDir dir;
     std::vector<QByteArray> files;
-    for (const char* suffix : {".png", ".tif", ".jpg", ".svg", ".pdf"}) {
+    for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".svg", ".pdf"}) {
         const QString file = dir.filePath(QStringLiteral("seed") + QLatin1String(suffix));
         ASSERT_TRUE(writePicture(picture(kScene), file).ok);
         files.push_back(contents(file));
