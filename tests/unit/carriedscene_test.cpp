@@ -148,11 +148,12 @@ TEST(SceneFile, HoldsTheSceneTextAlone)
 namespace {
 
 // The scene reader takes outside input: random bytes and damaged files of
-// every format it reads. A short run here; ONDULA_FUZZ_ROUNDS asks for more.
+// every format it reads. A short run here; ONDULA_FUZZ_ITERATIONS asks for more.
 TEST(CarriedSceneFuzz, AnyBytesAreReadWithoutHarm)
 {
-    const int rounds = qEnvironmentVariableIsSet("ONDULA_FUZZ_ROUNDS") ? qEnvironmentVariableIntValue("ONDULA_FUZZ_ROUNDS")
-                                                                        : 300;
+    const int rounds = qEnvironmentVariableIsSet("ONDULA_FUZZ_ITERATIONS")
+                           ? qEnvironmentVariableIntValue("ONDULA_FUZZ_ITERATIONS")
+                           : 300;
     QTemporaryDir dir;
     std::vector<QByteArray> files;
     for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".svg", ".pdf"}) {
