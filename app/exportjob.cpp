@@ -17,9 +17,7 @@ namespace {
 void drawPicture(QImage& image, const PatternSettings& pattern, double scale)
 {
     BandPool pool;
-    RasterOptions options;
-    options.map.scale = scale;
-    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, pattern); }, options);
+    drawBand(pool, pattern, scale, image, 0);
 }
 
 WriteResult failure(const QString& fileName, const QString& why)

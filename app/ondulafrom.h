@@ -156,7 +156,8 @@ private:
     void takeScene(const Scene& scene);
     void refuse(const QString& message);
 
-    // The threads that render the picture, for the screen and the export.
+    // The threads that render the picture for the screen and the clipboard;
+    // an export draws on threads of its own.
     BandPool renderThreads_;
     // The outer size FormCreate asked for, until the window manager's frame
     // is known and the client area has been fitted inside it.

@@ -5,6 +5,7 @@
 #include "carriedscene.h"
 #include "colorbutton.h"
 #include "colorpanel.h"
+#include "fileformat.h"
 #include "opendialog.h"
 #include "paintbox.h"
 #include "picture.h"
@@ -27,8 +28,6 @@
 namespace {
 
 const QString kClipboard = QStringLiteral("クリップボード");
-
-bool isSceneFile(const QString& fileName) { return fileName.endsWith(".ondula", Qt::CaseInsensitive); }
 
 int rowOf(Figure figure) { return figure == Figure::Lines ? 1 : 0; }
 
@@ -104,7 +103,7 @@ void TOndulaFrom::openScene(const QString& fileName)
         return refuse(sceneRefusal(source, file.exists() ? QStringLiteral("ファイルを開けません")
                                                          : QStringLiteral("ファイルがありません")));
     QByteArray text;
-    if (isSceneFile(fileName)) {
+    if (formatFor(fileName) == FileFormat::Scene) {
         text = file.read(kMaxSceneBytes + 1); // anything longer is refused unread
     } else {
         const std::optional<QByteArray> carried = readCarriedScene(file.readAll());

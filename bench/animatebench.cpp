@@ -4,7 +4,7 @@
 // then the frames per second of the whole.
 #include "animation.h"
 #include "bandpool.h"
-#include "drawing.h"
+#include "picture.h"
 #include "scenepattern.h"
 #include "videowriter.h"
 

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     const PatternSettings settings = finestRings(7680, 4320);
     QImage picture(7680, 4320, QImage::Format_ARGB32_Premultiplied);
     BandPool pool;
-    renderPicture(picture, pool, [&](Canvas& canvas) { composePattern(canvas, settings); });
+    drawBand(pool, settings, 1, picture, 0);
 
     // Both start from the picture as drawn, premultiplied.
     QByteArray ours;

@@ -1,7 +1,7 @@
 #include "run.h"
 
 #include "bandpool.h"
-#include "drawing.h"
+#include "picture.h"
 #include "fileformat.h"
 #include "frameseries.h"
 #include "gifanimation.h"

@@ -106,8 +106,8 @@ std::optional<QByteArray> sceneInJpeg(QByteArrayView file)
             break;
         const std::optional<QByteArrayView> piece =
             marker == 0xFE ? sceneAfterMark(file.sliced(at + 4, length - 2)) : std::nullopt;
-        if (piece)
-            scene = scene.value_or(QByteArray()) + piece->toByteArray();
+        if (piece) // appended in place: a file of many pieces is read in linear time
+            (scene ? *scene : scene.emplace()).append(*piece);
         at += 2 + length;
     }
     return scene;

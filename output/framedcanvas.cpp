@@ -1,18 +1,10 @@
 #include "framedcanvas.h"
 
+#include "numbers.h"
+
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <utility>
-
-namespace {
-
-bool finite(std::initializer_list<double> values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-} // namespace
 
 FramedCanvas::FramedCanvas(Canvas& inner, float width, float height) : inner_(inner), width_(width), height_(height) {}
 
@@ -37,7 +29,7 @@ void FramedCanvas::DrawEllipse(const TRectF& rect, float opacity)
     const double half = thickness_ / 2.0;
     const double cx = (double{rect.Left} + rect.Right) / 2, cy = (double{rect.Top} + rect.Bottom) / 2;
     const double rx = std::abs(double{rect.Right} - rect.Left) / 2, ry = std::abs(double{rect.Bottom} - rect.Top) / 2;
-    if (!(thickness_ > 0) || !finite({cx, cy, rx, ry}))
+    if (!(thickness_ > 0) || !allFinite({cx, cy, rx, ry}))
         return;
     // The stroke lies between the inner and the outer ellipse; it misses the
     // frame when the frame lies wholly outside the outer one's box, or wholly
@@ -69,7 +61,7 @@ void FramedCanvas::passDisc(const TRectF& rect, float opacity)
 // Liang and Barsky's clipping of the segment to the widened frame.
 void FramedCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
 {
-    if (!(thickness_ > 0) || !finite({p1.X, p1.Y, p2.X, p2.Y}))
+    if (!(thickness_ > 0) || !allFinite({p1.X, p1.Y, p2.X, p2.Y}))
         return;
     const double half = thickness_ / 2.0;
     const double dx = double{p2.X} - p1.X, dy = double{p2.Y} - p1.Y;

@@ -10,7 +10,6 @@
 
 #include <turbojpeg.h>
 
-#include <algorithm>
 #include <limits>
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "pngchunks.h"
 
-#include <QtEndian>
-
 #include <isa-l/crc.h>
+
+#include <cstdint>
 
 quint32 pngChunkCrc(QByteArrayView type, QByteArrayView data)
 {

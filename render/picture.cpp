@@ -14,6 +14,12 @@ RasterEngine renderPicture(QImage& target, BandPool& pool,
     return canvas.render();
 }
 
+void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QImage& band, int top)
+{
+    renderPicture(band, pool, [&pattern](Canvas& canvas) { composePattern(canvas, pattern); },
+                  {.map = {scale, static_cast<double>(top)}});
+}
+
 QSize deviceSize(QSizeF logical, double scale)
 {
     const auto round = [scale](double length) {

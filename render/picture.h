@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "pattern.h"
 #include "rastercanvas.h"
 
 #include <QSize>
@@ -19,6 +20,11 @@ class QImage;
 RasterEngine renderPicture(QImage& target, BandPool& pool,
                            const std::function<void(Canvas&)>& compose,
                            const RasterOptions& options = {});
+
+// Rows `top` .. `top` + band.height() - 1 of the picture of `pattern` at
+// `scale` device pixels per logical pixel, drawn into `band` as the screen
+// draws it; throws when drawing fails.
+void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QImage& band, int top);
 
 // The device pixels of a picture of `logical` size at `scale`: each side
 // rounded to the nearest whole pixel, halves up, as Qt rounds a widget's and

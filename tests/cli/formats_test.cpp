@@ -2,7 +2,7 @@
 // write: ImageMagick for pictures and GIF frames, ffprobe for videos.
 #include "carried.h"
 #include "bandpool.h"
-#include "drawing.h"
+#include "picture.h"
 #include "renderrun.h"
 #include "scenepattern.h"
 #include "straightcolours.h"

@@ -1,7 +1,7 @@
 // The pictures ondula-render draws: the same as the program's, at any scale,
 // and posters far larger than memory would comfortably hold.
 #include "carried.h"
-#include "drawing.h"
+#include "picture.h"
 #include "picturewriter.h"
 #include "bandpool.h"
 #include "renderrun.h"

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -278,7 +277,7 @@ TEST_F(Export, SavesAtTheChosenSizeTheSamePictureWithFinerPixels)
     const Case cases[] = {
         {1, "", "twice.png", {1280, 1200}, 2},
         {2, "", "four.tif", {2560, 2400}, 4},
-        // 600 × 1000 / 640 = 937.5, rounded to the even neighbour.
+        // 600 × 1000 / 640 = 937.5, halves rounded up.
         {3, "1000", "wide.png", {1000, 938}, 1000.0 / 640},
         {3, "1000", "wide.tif", {1000, 938}, 1000.0 / 640},
     };

@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

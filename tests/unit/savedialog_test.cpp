@@ -174,7 +174,7 @@ TEST(SaveDialog, RemembersTheConfirmedSize)
     EXPECT_EQ(shown, QStringLiteral("2560 × 2400 ピクセル"));
     EXPECT_EQ(saveDialog.Size().kind, Kind::Quadruple);
 
-    // 600 × 1000 / 640 = 937.5, rounded to the even neighbour.
+    // 600 × 1000 / 640 = 937.5, halves rounded up.
     answer(3, "1000", false);
     EXPECT_EQ(shown, QStringLiteral("1000 × 938 ピクセル"));
     EXPECT_EQ(saveDialog.Size().kind, Kind::Quadruple);
