@@ -24,6 +24,30 @@ struct RasterTarget {
 // have some of its pixel covered: half the pixel's diagonal, rounded up.
 inline constexpr double kPixelReach = 0.7072;
 
+// Pixels [first, end) of a row.
+struct Span {
+    int first;
+    int end;
+};
+
+// The pixels whose centres lie within [lo, hi], clipped to a row `width`
+// wide; empty when there are none.
+inline Span centresWithin(double lo, double hi, int width)
+{
+    if (!(lo <= hi))
+        return {0, 0};
+    const double first = std::clamp(std::ceil(lo - 0.5), 0.0, double(width));
+    const double end = std::clamp(std::floor(hi - 0.5) + 1, first, double(width));
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+// Half the width of the row through a disc of radius r at height dy from its
+// centre, 0 where the row misses it.
+inline double halfChord(double r, double dy)
+{
+    return r > std::abs(dy) ? std::sqrt(r * r - dy * dy) : 0.0;
+}
+
 // Area of a pixel on the inner side of a straight edge whose normal has
 // absolute components hi >= lo, the pixel's centre lying `s` inside it.
 struct EdgeFilter {

@@ -233,14 +233,13 @@ void discShares(const Family& family, float rowY, int width, RowShares& shares)
     const double reach = double{family.outer0} + kPixelReach;
     if (!family.disc || !(std::abs(double{rowY}) < reach))
         return;
-    const double half = std::sqrt(reach * reach - double{rowY} * rowY);
-    const int from = static_cast<int>(std::clamp(std::ceil(f.cx - half - 0.5), 0.0, double(width)));
-    const int to = static_cast<int>(std::clamp(std::floor(f.cx + half - 0.5) + 1, double(from), double(width)));
+    const double half = halfChord(reach, rowY);
+    const Span span = centresWithin(f.cx - half, f.cx + half, width);
     // Member 0 is the first of the members a pixel this near takes shares
     // from; of two, its weight comes first where it was drawn first.
     std::vector<std::uint32_t>& weight =
         Near == 2 && !f.outwards ? shares.weight2 : shares.weight;
-    for (int x = from; x < to; ++x) {
+    for (int x = span.first; x < span.end; ++x) {
         const float px = static_cast<float>(x) + 0.5f - f.cx;
         if (family.firstNear<Near>(aboutCentre(px, rowY).d) == 0)
             weight[std::size_t(x)] = family.weigh(discCoverage(px, rowY, family.outer0));

@@ -10,23 +10,6 @@
 namespace raster {
 namespace {
 
-// Pixels [first, end) of a row.
-struct Span {
-    int first;
-    int end;
-};
-
-// The pixels whose centres lie within [lo, hi], clipped to a row `width`
-// wide; empty when there are none.
-Span centresWithin(double lo, double hi, int width)
-{
-    if (!(lo <= hi))
-        return {0, 0};
-    const double first = std::clamp(std::ceil(lo - 0.5), 0.0, double(width));
-    const double end = std::clamp(std::floor(hi - 0.5) + 1, first, double(width));
-    return {static_cast<int>(first), static_cast<int>(end)};
-}
-
 // Blends the paint over pixels [first, end) of `row` at the coverages
 // `coverageAt(x + 0.5)` gives.
 template <class CoverageAt>
@@ -36,13 +19,6 @@ void blendSpan(std::uint32_t* row, Span span, const RasterPaint& paint,
     for (int x = span.first; x < span.end; ++x)
         mixOver(row[x], weightOf(coverageAt(static_cast<float>(x) + 0.5f), paint.alpha256),
                 paint.redBlue, paint.alphaGreen);
-}
-
-// Half the width of the row through a disc of radius r at height dy from its
-// centre, 0 where the row misses it.
-double halfChord(double r, double dy)
-{
-    return r > std::abs(dy) ? std::sqrt(r * r - dy * dy) : 0.0;
 }
 
 // A ring's row: the pixels within reach of its outer edge and not deep in
