@@ -2,7 +2,6 @@
 
 #include "picture.h"
 
-#include <QDir>
 #include <QImage>
 
 #include <exception>
@@ -20,11 +19,7 @@ void drawPicture(QImage& image, const PatternSettings& pattern, double scale)
     drawBand(pool, pattern, scale, image, 0);
 }
 
-WriteResult failure(const QString& fileName, const QString& why)
-{
-    return {false, QStringLiteral("「%1」を保存できませんでした: %2")
-                       .arg(QDir::toNativeSeparators(fileName), why)};
-}
+WriteResult failure(const QString& fileName, const QString& why) { return {false, saveFailure(fileName, why)}; }
 
 } // namespace
 

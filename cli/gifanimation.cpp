@@ -1,12 +1,11 @@
 #include "gifanimation.h"
 
 #include "gifwriter.h"
+#include "picturewriter.h"
 #include "savestream.h"
 #include "scenewriter.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -16,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("GifAnimation", text); }
 
 QString gifError(int code) { return QString::fromLatin1(GifErrorString(code)); }
 
@@ -114,7 +111,7 @@ private:
 
 bool GifAnimation::fail(const QString& fault, QString& error) const
 {
-    error = tr("「%1」を保存できませんでした: %2").arg(QDir::toNativeSeparators(fileName_), fault);
+    error = saveFailure(fileName_, fault);
     return false;
 }
 

@@ -88,7 +88,7 @@ bool writeFrames(BandPool& pool, const Job& job, QString& error)
         const Scene scene = sceneAt(job.scene, job.animation, frame);
         const QImage picture = drawPicture(pool, scene, job);
         if (picture.isNull()) {
-            error = tr("「%1」を保存できませんでした: フレームを描くためのメモリが足りません").arg(job.fileName);
+            error = saveFailure(job.fileName, tr("フレームを描くためのメモリが足りません"));
             return false;
         }
         if (!frames->add(picture, scene, error))
@@ -114,7 +114,7 @@ bool runJob(const Job& job, QString& error)
         }
     } catch (const std::exception& failure) {
         // Drawing failed (memory, threads); an encoder's file is left uncommitted.
-        error = tr("「%1」を保存できませんでした: %2").arg(job.fileName, QString::fromLocal8Bit(failure.what()));
+        error = saveFailure(job.fileName, QString::fromLocal8Bit(failure.what()));
         return false;
     }
 }

@@ -1,10 +1,10 @@
 #include "videowriter.h"
 
+#include "picturewriter.h"
 #include "savestream.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 
@@ -97,7 +97,7 @@ private:
 
 bool Video::fail(const QString& fault, QString& error) const
 {
-    error = tr("「%1」を保存できませんでした: %2").arg(QDir::toNativeSeparators(fileName_), fault);
+    error = saveFailure(fileName_, fault);
     return false;
 }
 

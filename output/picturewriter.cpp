@@ -54,5 +54,10 @@ WriteResult writePicture(const Picture& picture, const QString& fileName,
     } catch (const std::bad_alloc&) {
         error = tr("画像を符号化するためのメモリが足りません");
     }
-    return {false, tr("「%1」を保存できませんでした: %2").arg(QDir::toNativeSeparators(fileName), error)};
+    return {false, saveFailure(fileName, error)};
+}
+
+QString saveFailure(const QString& fileName, const QString& why)
+{
+    return tr("「%1」を保存できませんでした: %2").arg(QDir::toNativeSeparators(fileName), why);
 }

@@ -30,5 +30,9 @@ struct WriteResult {
 // `mayStore`, when given, is asked once the file is complete in memory, right
 // before it goes to disk: false stops there, the folder as it was, with a
 // result that is not ok and has no error.
+// The message of a file that could not be saved, naming it and saying why;
+// every writer's failure reads so.
+QString saveFailure(const QString& fileName, const QString& why);
+
 WriteResult writePicture(const Picture& picture, const QString& fileName,
                          const std::function<bool()>& mayStore = {});

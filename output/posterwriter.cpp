@@ -1,11 +1,11 @@
 #include "posterwriter.h"
 
 #include "fileformat.h"
+#include "picturewriter.h"
 #include "pngencoder.h"
 #include "savestream.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 
 #include <tiffio.h>
@@ -185,5 +185,5 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const StraightColo
             fault = QString::fromLocal8Bit(e.what());
         }
     }
-    return {false, tr("「%1」を保存できませんでした: %2").arg(QDir::toNativeSeparators(fileName), fault)};
+    return {false, saveFailure(fileName, fault)};
 }
