@@ -83,14 +83,16 @@ bool writeFrames(BandPool& pool, const Job& job, QString& error)
     std::unique_ptr<FrameWriter> frames = openFrames(job, error);
     if (!frames)
         return false;
+    // One image for every frame: each is drawn over the whole of it.
+    QImage picture(job.deviceSize, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        error = saveFailure(job.fileName, tr("フレームを描くためのメモリが足りません"));
+        return false;
+    }
     Progress progress(stderr, showsProgress(job), job.animation.frames, tr("フレーム"));
     for (int frame = 0; frame < job.animation.frames; ++frame) {
         const Scene scene = sceneAt(job.scene, job.animation, frame);
-        const QImage picture = drawPicture(pool, scene, job);
-        if (picture.isNull()) {
-            error = saveFailure(job.fileName, tr("フレームを描くためのメモリが足りません"));
-            return false;
-        }
+        drawBand(pool, patternOf(scene), job.scale, picture, 0);
         if (!frames->add(picture, scene, error))
             return false;
         progress.update(frame + 1);
