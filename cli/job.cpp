@@ -2,6 +2,8 @@
 
 #include "carriedscene.h"
 #include "fileformat.h"
+#include "gifwriter.h"
+#include "jpegencoder.h"
 #include "picture.h"
 #include "picturesize.h"
 #include "scenereader.h"
@@ -176,15 +178,15 @@ Output outputOf(const Options& o, std::optional<FrameNames>& names)
     refuse("--frames", tr("「%1」には書けません（.gif, .mp4, .webm か %d を含む名前に書きます）").arg(name));
 }
 
-// The widest and tallest picture each format holds: GIF stores sides in
-// 16 bits, libjpeg stops at 65500, libpng's default limit is a million.
+// The widest and tallest picture each format holds; libpng's default limit
+// is a million.
 int maxSide(FileFormat format)
 {
     switch (format) {
     case FileFormat::Gif:
-        return 65535;
+        return kGifMaxSide;
     case FileFormat::Jpeg:
-        return 65500;
+        return kJpegMaxSide;
     default:
         return 1000000;
     }

@@ -10,8 +10,6 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +17,6 @@
 namespace {
 
 constexpr int kPaletteSize = 256;
-// GIF stores its width and height in 16 bits.
-constexpr int kMaxSide = std::numeric_limits<std::uint16_t>::max();
 
 QString tr(const char* text) { return QCoreApplication::translate("GifWriter", text); }
 
@@ -190,8 +186,8 @@ bool putSceneComment(GifFileType* gif, const QByteArray& scene)
 
 bool encodeGif(const QImage& image, const QByteArray& scene, QByteArray& out, QString& error)
 {
-    if (image.width() > kMaxSide || image.height() > kMaxSide) {
-        error = tr("GIF は幅・高さが %1 ピクセルを超える画像を保存できません").arg(kMaxSide);
+    if (image.width() > kGifMaxSide || image.height() > kGifMaxSide) {
+        error = tr("GIF は幅・高さが %1 ピクセルを超える画像を保存できません").arg(kGifMaxSide);
         return false;
     }
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);

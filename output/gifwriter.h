@@ -5,6 +5,9 @@ class QByteArray;
 class QImage;
 class QString;
 
+// GIF stores a picture's width and height in 16 bits.
+inline constexpr int kGifMaxSide = 65535;
+
 // Encodes `image` as a single-frame GIF and appends it to `out`. A picture of
 // at most 256 colours keeps them exactly; a richer one is reduced to a
 // 256-colour palette. Fully transparent pixels become the palette's

@@ -18,8 +18,6 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("JpegEncoder", text); }
 
 constexpr int kQuality = 95;
-// JPEG stores its width and height in 16 bits, and libjpeg stops at 65500.
-constexpr int kMaxSide = 65500;
 // A segment's data after its two length bytes.
 constexpr qsizetype kMaxSegmentData = std::numeric_limits<quint16>::max() - 2;
 
@@ -42,8 +40,8 @@ QByteArray commentSegments(const QByteArray& scene)
 
 bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error)
 {
-    if (straight.width() > kMaxSide || straight.height() > kMaxSide) {
-        error = tr("JPEG は幅・高さが %1 ピクセルを超える画像を保存できません").arg(kMaxSide);
+    if (straight.width() > kJpegMaxSide || straight.height() > kJpegMaxSide) {
+        error = tr("JPEG は幅・高さが %1 ピクセルを超える画像を保存できません").arg(kJpegMaxSide);
         return false;
     }
     const std::unique_ptr<void, int (*)(tjhandle)> compressor(tjInitCompress(), tjDestroy);

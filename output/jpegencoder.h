@@ -4,6 +4,9 @@ class QByteArray;
 class QImage;
 class QString;
 
+// JPEG stores its width and height in 16 bits, and libjpeg stops at 65500.
+inline constexpr int kJpegMaxSide = 65500;
+
 // Encodes `straight` (Format_ARGB32, alpha ignored: JPEG has none) as JPEG
 // at quality 95 with full-resolution colour (4:4:4), so thin strokes of
 // different colours keep their own, and appends it to `out`. `scene`, when

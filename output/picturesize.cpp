@@ -1,6 +1,8 @@
 #include "picturesize.h"
 
 #include "fileformat.h"
+#include "gifwriter.h"
+#include "jpegencoder.h"
 #include "picture.h"
 
 #include <QFileInfo>
@@ -27,9 +29,9 @@ FormatLimits limitsOf(FileFormat format)
 {
     switch (format) {
     case FileFormat::Gif:
-        return {"GIF", 65535, false}; // 16-bit sizes
+        return {"GIF", kGifMaxSide, false};
     case FileFormat::Jpeg:
-        return {"JPEG", 65500, false}; // libjpeg's JPEG_MAX_DIMENSION
+        return {"JPEG", kJpegMaxSide, false};
     case FileFormat::Bmp:
         return {"BMP", 0, true};
     case FileFormat::Tiff:
