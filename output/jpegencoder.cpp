@@ -61,7 +61,7 @@ bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out
         return false;
     }
     // After the start-of-image marker, before anything else.
-    const QByteArray file(reinterpret_cast<const char*>(jpeg), static_cast<qsizetype>(size));
-    out += file.first(2) + commentSegments(scene) + file.sliced(2);
+    const QByteArrayView file(reinterpret_cast<const char*>(jpeg), static_cast<qsizetype>(size));
+    out.append(file.first(2)).append(commentSegments(scene)).append(file.sliced(2));
     return true;
 }
