@@ -8,6 +8,7 @@
 #include "picturesize.h"
 #include "picturewriter.h"
 #include "savedialog.h"
+#include "scenepattern.h"
 #include "scenewriter.h"
 
 #include <QMessageBox>
@@ -21,7 +22,8 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     // on screen while the dialogs are open; the raster is drawn by the export
     // at the size chosen. Widget sizes are whole pixels, so the drawing area's
     // size needs no rounding.
-    const Picture picture{.raster = {}, .pattern = currentPattern(), .scene = writeScene(currentScene())};
+    const Scene scene = currentScene();
+    const Picture picture{.raster = {}, .pattern = patternOf(scene), .scene = writeScene(scene)};
     const QSize area = pb1->size();
     SaveDialog1->setAreaSize(area);
     if (!SaveDialog1->Execute(this))

@@ -11,11 +11,14 @@
 #include "panel.h"
 #include "opendialog.h"
 #include "savedialog.h"
+#include "scene.h"
 #include "trackbar.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -50,22 +53,23 @@ QLabel* boxedLabel(const QString& text, QWidget* parent, QRect box, const QFont&
     return label;
 }
 
-TrackBar* slider(QWidget* parent, QRect box, float min, float max, float frequency, float value)
+TrackBar* slider(QWidget* parent, QRect box, const Slider& designed)
 {
     auto* bar = new TrackBar(parent);
     bar->setGeometry(box);
-    bar->setMin(min);
-    bar->setMax(max);
-    bar->setFrequency(frequency);
-    bar->setValue(value);
+    bar->setMin(designed.min);
+    bar->setMax(designed.max);
+    bar->setFrequency(designed.step);
+    bar->setValue(designed.start);
     return bar;
 }
 
 // A slider's label stands 4 right of its left end and 17 above its top;
 // it is placed in the slider's parent so that it is not clipped away.
-QLabel* sliderLabel(const QString& text, const TrackBar* bar)
+QLabel* sliderLabel(const Slider& designed, const TrackBar* bar)
 {
-    return fittedLabel(text, bar->parentWidget(), bar->pos() + QPoint(4, -17), pixelFont(12));
+    return fittedLabel(QString::fromUtf8(designed.label), bar->parentWidget(), bar->pos() + QPoint(4, -17),
+                       pixelFont(12));
 }
 
 ColorButton* colorButton(QWidget* parent, QRect box)
@@ -76,6 +80,8 @@ ColorButton* colorButton(QWidget* parent, QRect box)
     return button;
 }
 
+// One row per figure kind, in the kinds' row order; the rows are named
+// after the first two, as the layout has them.
 QListWidget* figureList(QWidget* parent, QListWidgetItem*& circles, QListWidgetItem*& lines)
 {
     auto* list = new QListWidget(parent);
@@ -83,10 +89,14 @@ QListWidget* figureList(QWidget* parent, QListWidgetItem*& circles, QListWidgetI
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFont(pixelFont(12));
-    circles = new QListWidgetItem(QStringLiteral("同心円"), list);
-    lines = new QListWidgetItem(QStringLiteral("平行線"), list);
-    for (QListWidgetItem* item : {circles, lines})
+    for (const FigureKind& kind : kFigureKinds) {
+        auto* item = new QListWidgetItem;
+        item->setText(QString::fromUtf8(kind.listText));
         item->setSizeHint(QSize(52, 20));
+        list->insertItem(kind.row, item);
+    }
+    circles = list->item(kindOf(Figure::Rings).row);
+    lines = list->item(kindOf(Figure::Lines).row);
     list->setCurrentRow(0);
     return list;
 }
@@ -120,17 +130,17 @@ void TOndulaFrom::buildControls()
 
     Line1 = new DiagonalLine(QColor(0xFFC0C0C0), Panel3);
     Line1->setGeometry(85, 166, 1, 140);
-    tbRatio = slider(Panel3, {20, 209, 131, 15}, -1, 1, 0.1f, 0);
-    Label3 = sliderLabel(QStringLiteral("間隔の比"), tbRatio);
-    sbrinterval = slider(Panel3, {20, 247, 131, 18}, 6, 46, 2, 26);
-    Label1 = sliderLabel(QStringLiteral("細かさ"), sbrinterval);
-    sbrwidth = slider(Panel3, {20, 285, 131, 15}, 0.1f, 0.9f, 0.05f, 0.5f);
-    Label2 = sliderLabel(QStringLiteral("線の太さ"), sbrwidth);
+    tbRatio = slider(Panel3, {20, 209, 131, 15}, kRatio);
+    Label3 = sliderLabel(kRatio, tbRatio);
+    sbrinterval = slider(Panel3, {20, 247, 131, 18}, kFineness);
+    Label1 = sliderLabel(kFineness, sbrinterval);
+    sbrwidth = slider(Panel3, {20, 285, 131, 15}, kThickness);
+    Label2 = sliderLabel(kThickness, sbrwidth);
     ColorButton3 = colorButton(Panel3, {52, 315, 61, 22});
     Label5 = fittedLabel(QStringLiteral("背面"), Panel3, ColorButton3->pos() + QPoint(-31, 3),
                          pixelFont(12));
-    tbBalance = slider(Panel3, {20, 171, 131, 15}, -16, 16, 1, 0);
-    Label4 = sliderLabel(QStringLiteral("交差位置"), tbBalance);
+    tbBalance = slider(Panel3, {20, 171, 131, 15}, kCrossing);
+    Label4 = sliderLabel(kCrossing, tbBalance);
 
     GroupBox1 = new GroupBox(QStringLiteral("曲線1"), Panel3);
     GroupBox1->setGeometry(8, 8, 145, 69);
@@ -169,4 +179,14 @@ void TOndulaFrom::buildControls()
                               ColorButton2, ListBox1, ColorButton1, ListBox2, CornerButton1};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+TrackBar* TOndulaFrom::trackBarOf(const Slider& slider) const
+{
+    const std::pair<const Slider*, TrackBar*> bars[] = {
+        {&kFineness, sbrinterval}, {&kRatio, tbRatio}, {&kThickness, sbrwidth}, {&kCrossing, tbBalance}};
+    for (const auto& [designed, bar] : bars)
+        if (designed == &slider)
+            return bar;
+    return nullptr;
 }

@@ -28,9 +28,10 @@ bool sameValues(Scene a, const Scene& b)
 void TOndulaFrom::bindHistory()
 {
     settled_ = currentScene();
-    for (TrackBar* slider : {tbBalance, tbRatio, sbrinterval, sbrwidth}) {
-        slider->installEventFilter(this);
-        connect(slider, &TrackBar::changed, this, &TOndulaFrom::settleChangeUnlessGoingOn);
+    for (const SceneSlider& slider : kSceneSliders) {
+        TrackBar* bar = trackBarOf(slider.slider);
+        bar->installEventFilter(this);
+        connect(bar, &TrackBar::changed, this, &TOndulaFrom::settleChangeUnlessGoingOn);
     }
     for (QListWidget* list : {ListBox1, ListBox2})
         connect(list, &QListWidget::itemSelectionChanged, this, &TOndulaFrom::settleChangeUnlessGoingOn);

@@ -7,6 +7,7 @@
 #include "paintbox.h"
 #include "panel.h"
 #include "savedialog.h"
+#include "scenepattern.h"
 #include "trackbar.h"
 
 #include <QListWidget>
@@ -148,27 +149,5 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
 
 void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
 
-void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, currentPattern()); }
-
-PatternSettings TOndulaFrom::currentPattern() const
-{
-    return {
-        .color1 = ColorButton1->Color(),
-        .color2 = ColorButton2->Color(),
-        .color3 = ColorButton3->Color(),
-        .figure1 = figure1,
-        .figure2 = figure2,
-        .intervalMin = sbrinterval->Min(),
-        .intervalMax = sbrinterval->Max(),
-        .intervalValue = sbrinterval->Value(),
-        .ratio = tbRatio->Value(),
-        .rwidth = sbrwidth->Value(),
-        .balance = tbBalance->Value(),
-        .width = static_cast<float>(Panel2->width()),
-        .height = static_cast<float>(Panel2->height()),
-        .dx2 = dx2,
-        .dy2 = dy2,
-        .rt2 = rt2,
-    };
-}
-
+// Runs at every paint frame: the scene is a handful of plain values.
+void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternOf(currentScene())); }

@@ -2,7 +2,6 @@
 
 #include "bandpool.h"
 #include "canvas.h"
-#include "pattern.h"
 #include "scene.h"
 #include "scenehistory.h"
 
@@ -105,8 +104,7 @@ public:
     void setBalanceMinMax();
 
     // The picture as it is now: the controls' and fields' values, the
-    // drawing area's size.
-    PatternSettings currentPattern() const;
+    // drawing area's size. The one place they become a scene.
     Scene currentScene() const;
     // The picture composed off screen at the drawing area's size.
     QImage currentPicture();
@@ -132,6 +130,8 @@ private:
     friend struct FormProbe; // tests read the private state
 
     void buildControls();
+    // The track bar that holds each slider of the scene.
+    TrackBar* trackBarOf(const Slider& slider) const;
     void bindHandlers();
     // Lays the aligned controls out from the client size, at once.
     void alignControls();
@@ -141,9 +141,11 @@ private:
 
     void addShortcuts();
     void bindHistory();
-    // Takes a scene's values through the controls' silent setters; the
+    // Takes a scene's values through the controls' silent setters, the
+    // sliders' exactly as the scene has them, between steps too; the
     // crossing position is clamped to its range for the present drawing
-    // area. The window keeps its size.
+    // area. The window keeps its size. The one place a scene becomes the
+    // controls' and fields' values.
     void applyScene(const Scene& scene);
     // A change has come to an end: the history gains a step from the
     // scene last settled, unless nothing but the drawing area's size

@@ -9,7 +9,7 @@
 #include "opendialog.h"
 #include "paintbox.h"
 #include "picture.h"
-#include "scenepattern.h"
+#include "panel.h"
 #include "scenereader.h"
 #include "scenewriter.h"
 #include "trackbar.h"
@@ -29,8 +29,6 @@ namespace {
 
 const QString kClipboard = QStringLiteral("クリップボード");
 
-int rowOf(Figure figure) { return figure == Figure::Lines ? 1 : 0; }
-
 // The list's row, set as code sets it: the list's handler does not run.
 void selectRow(QListWidget* list, int row)
 {
@@ -49,7 +47,18 @@ QString droppedFile(const QMimeData* data)
 
 } // namespace
 
-Scene TOndulaFrom::currentScene() const { return sceneOf(currentPattern()); }
+Scene TOndulaFrom::currentScene() const
+{
+    Scene scene;
+    scene.first = {figureAtRow(figure1), ColorButton2->Color(), dx2, dy2, rt2};
+    scene.second = {figureAtRow(figure2), ColorButton1->Color()};
+    scene.background = ColorButton3->Color();
+    for (const SceneSlider& slider : kSceneSliders)
+        scene.*slider.value = trackBarOf(slider.slider)->Value();
+    scene.width = Panel2->width();
+    scene.height = Panel2->height();
+    return scene;
+}
 
 QImage TOndulaFrom::currentPicture()
 {
@@ -65,24 +74,28 @@ QImage TOndulaFrom::currentPicture()
 
 void TOndulaFrom::applyScene(const Scene& scene)
 {
-    ColorButton2->setColor(scene.family1.color);
-    ColorButton1->setColor(scene.family2.color);
+    ColorButton2->setColor(scene.first.color);
+    ColorButton1->setColor(scene.second.color);
     ColorButton3->setColor(scene.background);
     // An open colour panel goes on editing its button, at the button's new colour.
     if (cbutton && !ColorPanel1->isHidden())
         ColorPanel1->setColor(cbutton->Color());
-    selectRow(ListBox1, rowOf(scene.family1.figure));
-    selectRow(ListBox2, rowOf(scene.family2.figure));
-    figure1 = rowOf(scene.family1.figure);
-    figure2 = rowOf(scene.family2.figure);
-    dx2 = scene.dx2;
-    dy2 = scene.dy2;
-    rt2 = scene.rt2;
-    sbrinterval->setValue(scene.fineness);
-    tbRatio->setValue(scene.ratio);
-    sbrwidth->setValue(scene.thickness);
+    figure1 = kindOf(scene.first.figure).row;
+    figure2 = kindOf(scene.second.figure).row;
+    selectRow(ListBox1, figure1);
+    selectRow(ListBox2, figure2);
+    dx2 = scene.first.dx;
+    dy2 = scene.first.dy;
+    rt2 = scene.first.turn;
+    const auto hold = [&](bool derivedRange) {
+        for (const SceneSlider& slider : kSceneSliders)
+            if (slider.slider.derivedRange == derivedRange)
+                trackBarOf(slider.slider)->holdValue(scene.*slider.value);
+    };
+    hold(false);
+    // The crossing position's range follows the drawing area and the fineness.
     setBalanceMinMax();
-    tbBalance->setValue(scene.crossing);
+    hold(true);
     pb1->update();
 }
 

@@ -32,8 +32,8 @@ struct Case {
 // Both families black on white at the finest spacing.
 PatternSettings sameColour(PatternSettings s)
 {
-    s.color1 = 0xFF000000;
-    s.color2 = 0xFF000000;
+    s.second.color = 0xFF000000;
+    s.first.color = 0xFF000000;
     return s;
 }
 
@@ -50,12 +50,12 @@ const std::array<Case, 8> kCases{{
     {"fine-3840x2160-circles", finestRings(3840, 2160)},
     {"fine-1920x1080-same-colour-lines", [] {
          PatternSettings s = sameColour(finestLines(1920, 1080));
-         s.rt2 = 0;
+         s.first.turn = 0;
          return s;
      }()},
     {"fine-1920x1080-same-colour-centred-rings", [] {
          PatternSettings s = sameColour(finestRings(1920, 1080));
-         s.dx2 = 0;
+         s.first.dx = 0;
          return s;
      }()},
     {"scale2-3840x2160", finestRings(1920, 1080), 2},

@@ -4,43 +4,30 @@
 
 namespace {
 
-float& sliderOf(Scene& scene, Vary::Slider slider)
-{
-    switch (slider) {
-    case Vary::Slider::Fineness:
-        return scene.fineness;
-    case Vary::Slider::Ratio:
-        return scene.ratio;
-    case Vary::Slider::Thickness:
-        return scene.thickness;
-    case Vary::Slider::Crossing:
-        break;
-    }
-    return scene.crossing;
-}
-
 // Each value worked out at double precision and rounded to float once.
 float along(double from, double by, double share) { return static_cast<float>(from + by * share); }
 
-} // namespace
+bool varies(const Animation& animation, const Slider& slider)
+{
+    return std::any_of(animation.vary.begin(), animation.vary.end(),
+                       [&](const Vary& vary) { return vary.slider == &slider; });
+}
 
-float crossingLimit(const Scene& scene) { return crossingMax(scene.width, spacingAt(scene.fineness)); }
+} // namespace
 
 Scene sceneAt(const Scene& first, const Animation& animation, int frame)
 {
     const double share = static_cast<double>(frame) / animation.frames;
     Scene scene = first;
-    scene.rt2 = along(first.rt2, animation.turnBy, share);
-    scene.dx2 = along(first.dx2, animation.moveBy.dx, share);
-    scene.dy2 = along(first.dy2, animation.moveBy.dy, share);
-    bool crossingVaries = false;
-    for (const Vary& vary : animation.vary) {
-        sliderOf(scene, vary.slider) = along(vary.from, double(vary.to) - vary.from, share);
-        crossingVaries = crossingVaries || vary.slider == Vary::Slider::Crossing;
-    }
-    if (!crossingVaries) {
-        const float limit = crossingLimit(scene);
-        scene.crossing = std::clamp(scene.crossing, -limit, limit);
-    }
+    scene.first.turn = along(first.first.turn, animation.turnBy, share);
+    scene.first.dx = along(first.first.dx, animation.moveBy.dx, share);
+    scene.first.dy = along(first.first.dy, animation.moveBy.dy, share);
+    for (const Vary& vary : animation.vary)
+        valueOf(scene, *vary.slider) = along(vary.from, double(vary.to) - vary.from, share);
+    for (const SceneSlider& slider : kSceneSliders)
+        if (slider.slider.derivedRange && !varies(animation, slider.slider)) {
+            const ValueRange range = rangeIn(scene, slider.slider);
+            scene.*slider.value = std::clamp(scene.*slider.value, range.min, range.max);
+        }
     return scene;
 }

@@ -18,11 +18,7 @@ struct Animation {
     std::vector<Vary> vary;
 };
 
-// The scene of frame `frame` (from 0). A crossing position that is not
-// varied is held to the range its slider has at that frame's fineness, as
-// the slider would hold it.
+// The scene of frame `frame` (from 0). A slider with a derived range that is
+// not varied (the crossing position) is held to the range it has in that
+// frame, as the slider would hold it.
 Scene sceneAt(const Scene& first, const Animation& animation, int frame);
-
-// The crossing position's slider range for the scene's width and fineness
-// is -crossingLimit to crossingLimit.
-float crossingLimit(const Scene& scene);

@@ -23,10 +23,12 @@ struct Refusal {
     QString message;
 };
 
-[[noreturn]] void refuse(const char* option, const QString& fault)
+[[noreturn]] void refuse(const QString& option, const QString& fault)
 {
-    throw Refusal{QString::fromLatin1(option) + QStringLiteral(": ") + fault};
+    throw Refusal{option + QStringLiteral(": ") + fault};
 }
+
+QString optionOf(const Slider& slider) { return QStringLiteral("--") + QLatin1String(slider.option); }
 
 // A picture file is read whole to find the scene it carries; one larger
 // than this is no picture of ours.
@@ -54,10 +56,30 @@ Scene loadScene(const QString& fileName)
     return *reading.scene;
 }
 
-void checkRange(const char* option, float value, float min, float max)
+void checkRange(const QString& option, float value, ValueRange range)
 {
-    if (!(value >= min && value <= max))
-        refuse(option, tr("%1 は %2 から %3 までの範囲の外です").arg(value).arg(min).arg(max));
+    if (!(value >= range.min && value <= range.max))
+        refuse(option, tr("%1 は %2 から %3 までの範囲の外です").arg(value).arg(range.min).arg(range.max));
+}
+
+// Each slider option checked alone, so that the message names it; derived
+// ranges last, once what they follow is known. A derived value that no
+// option gives is held to its range, as the slider holds it.
+void takeSliders(const Options& o, Scene& scene)
+{
+    for (const bool derived : {false, true})
+        for (const SceneSlider& slider : kSceneSliders) {
+            if (slider.slider.derivedRange != derived)
+                continue;
+            float& value = scene.*slider.value;
+            const ValueRange range = rangeIn(scene, slider.slider);
+            const auto given = std::find_if(o.sliders.begin(), o.sliders.end(),
+                                            [&](const SliderValue& v) { return v.slider == &slider.slider; });
+            if (given != o.sliders.end())
+                checkRange(optionOf(slider.slider), value = given->value, range);
+            else if (derived)
+                value = std::clamp(value, range.min, range.max);
+        }
 }
 
 Scene sceneOf(const Options& o)
@@ -70,34 +92,22 @@ Scene sceneOf(const Options& o)
         scene.height = o.size->height();
     }
     if (o.figure1)
-        scene.family1.figure = *o.figure1;
+        scene.first.figure = *o.figure1;
     if (o.figure2)
-        scene.family2.figure = *o.figure2;
+        scene.second.figure = *o.figure2;
     if (o.colour1)
-        scene.family1.color = *o.colour1;
+        scene.first.color = *o.colour1;
     if (o.colour2)
-        scene.family2.color = *o.colour2;
+        scene.second.color = *o.colour2;
     if (o.background)
         scene.background = *o.background;
     if (o.move) {
-        scene.dx2 = o.move->dx;
-        scene.dy2 = o.move->dy;
+        scene.first.dx = o.move->dx;
+        scene.first.dy = o.move->dy;
     }
     if (o.turn)
-        scene.rt2 = *o.turn;
-    // Each slider option checked alone, so that the message names it.
-    if (o.fineness)
-        checkRange("--fineness", scene.fineness = *o.fineness, kFinenessRange.min, kFinenessRange.max);
-    if (o.ratio)
-        checkRange("--ratio", scene.ratio = *o.ratio, kRatioRange.min, kRatioRange.max);
-    if (o.thickness)
-        checkRange("--thickness", scene.thickness = *o.thickness, kThicknessRange.min,
-                   kThicknessRange.max);
-    const float limit = crossingLimit(scene);
-    if (o.crossing)
-        checkRange("--crossing", scene.crossing = *o.crossing, -limit, limit);
-    else
-        scene.crossing = std::clamp(scene.crossing, -limit, limit);
+        scene.first.turn = *o.turn;
+    takeSliders(o, scene);
     return scene;
 }
 
@@ -132,26 +142,22 @@ Animation animationOf(const Options& o)
 }
 
 // A varied slider goes in a straight line from FROM towards TO, so both
-// ends within its range put every frame there; the crossing position's
-// range follows each frame's fineness, so each frame is checked.
+// ends within its designed range put every frame there; a derived range
+// follows each frame's other values, so each frame is checked.
 void checkVary(const Scene& first, const Animation& animation)
 {
-    bool crossing = false;
+    bool derived = false;
     for (const Vary& vary : animation.vary) {
-        for (const float value : {vary.from, vary.to}) {
-            if (vary.slider == Vary::Slider::Fineness)
-                checkRange("--vary", value, kFinenessRange.min, kFinenessRange.max);
-            else if (vary.slider == Vary::Slider::Ratio)
-                checkRange("--vary", value, kRatioRange.min, kRatioRange.max);
-            else if (vary.slider == Vary::Slider::Thickness)
-                checkRange("--vary", value, kThicknessRange.min, kThicknessRange.max);
-        }
-        crossing = crossing || vary.slider == Vary::Slider::Crossing;
+        if (!vary.slider->derivedRange)
+            for (const float value : {vary.from, vary.to})
+                checkRange("--vary", value, rangeIn(first, *vary.slider));
+        derived = derived || vary.slider->derivedRange;
     }
-    for (int frame = 0; crossing && frame < animation.frames; ++frame) {
-        const Scene scene = sceneAt(first, animation, frame);
-        const float limit = crossingLimit(scene);
-        checkRange("--vary", scene.crossing, -limit, limit);
+    for (int frame = 0; derived && frame < animation.frames; ++frame) {
+        Scene scene = sceneAt(first, animation, frame);
+        for (const Vary& vary : animation.vary)
+            if (vary.slider->derivedRange)
+                checkRange("--vary", valueOf(scene, *vary.slider), rangeIn(scene, *vary.slider));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "scenenumber.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
@@ -75,24 +77,37 @@ Offset offset(const QString& option, const QString& text)
     return {floatNumber(option, parts[0]), floatNumber(option, parts[1])};
 }
 
-// "#AARRGGBB", as scenes write colours.
+// "#AARRGGBB", as scenes write colours, or "#RRGGBB", opaque, as people
+// type them.
 TAlphaColor colour(const QString& option, const QString& text)
 {
-    bool ok = text.size() == 9 && text[0] == u'#';
+    bool ok = (text.size() == 9 || text.size() == 7) && text[0] == u'#';
     for (qsizetype i = 1; ok && i < text.size(); ++i)
         ok = text[i].unicode() < 128 && std::isxdigit(text[i].unicode());
     if (!ok)
-        refuse(option, tr("「%1」は #AARRGGBB の形の色ではありません").arg(text));
-    return text.mid(1).toUInt(nullptr, 16);
+        refuse(option, tr("「%1」は #RRGGBB か #AARRGGBB の形の色ではありません").arg(text));
+    const TAlphaColor opaque = text.size() == 7 ? 0xFF000000 : 0;
+    return opaque | text.mid(1).toUInt(nullptr, 16);
 }
 
 Figure figure(const QString& option, const QString& text)
 {
-    if (text == u"rings")
-        return Figure::Rings;
-    if (text == u"lines")
-        return Figure::Lines;
-    refuse(option, tr("「%1」は rings でも lines でもありません").arg(text));
+    QStringList words;
+    for (const FigureKind& kind : kFigureKinds) {
+        if (text == QLatin1String(kind.optionWord))
+            return kind.figure;
+        words << QLatin1String(kind.optionWord) + tr(" でも");
+    }
+    refuse(option, tr("「%1」は %2ありません").arg(text, words.join(u' ')));
+}
+
+// The names --vary takes, as -h and its refusal list them.
+QString varyNames()
+{
+    QStringList names;
+    for (const SceneSlider& slider : kSceneSliders)
+        names << QLatin1String(slider.slider.key);
+    return names.join(QStringLiteral(", "));
 }
 
 // "NAME:FROM:TO".
@@ -101,16 +116,10 @@ Vary vary(const QString& option, const QString& text)
     const QStringList parts = text.split(u':');
     if (parts.size() != 3)
         refuse(option, tr("「%1」は 名前:始め:終わり（例 ratio:-1:1）ではありません").arg(text));
-    static const std::pair<const char16_t*, Vary::Slider> kNames[] = {
-        {u"fineness", Vary::Slider::Fineness},
-        {u"ratio", Vary::Slider::Ratio},
-        {u"thickness", Vary::Slider::Thickness},
-        {u"crossing", Vary::Slider::Crossing},
-    };
-    for (const auto& [name, slider] : kNames)
-        if (parts[0] == name)
-            return {slider, floatNumber(option, parts[1]), floatNumber(option, parts[2])};
-    refuse(option, tr("「%1」は fineness, ratio, thickness, crossing のどれでもありません").arg(parts[0]));
+    for (const SceneSlider& slider : kSceneSliders)
+        if (parts[0] == QLatin1String(slider.slider.key))
+            return {&slider.slider, floatNumber(option, parts[1]), floatNumber(option, parts[2])};
+    refuse(option, tr("「%1」は %2 のどれでもありません").arg(parts[0], varyNames()));
 }
 
 template <typename T, typename Read>
@@ -146,10 +155,8 @@ void addOptions(QCommandLineParser& parser)
     valued({"size"}, "WxH");
     valued({"scale"}, "K");
     valued({"width"}, "PX");
-    valued({"fineness"}, "N");
-    valued({"ratio"}, "R");
-    valued({"thickness"}, "T");
-    valued({"crossing"}, "C");
+    for (const SceneSlider& slider : kSceneSliders)
+        valued({QLatin1String(slider.slider.option)}, slider.slider.valueName);
     valued({"figure1"}, "FIGURE");
     valued({"figure2"}, "FIGURE");
     valued({"colour1"}, "COLOUR");
@@ -174,10 +181,11 @@ Options readOptions(const QCommandLineParser& parser)
     take(parser, QStringLiteral("size"), o.size, size);
     take(parser, QStringLiteral("scale"), o.scale, positive);
     take(parser, QStringLiteral("width"), o.width, wholeNumber);
-    take(parser, QStringLiteral("fineness"), o.fineness, floatNumber);
-    take(parser, QStringLiteral("ratio"), o.ratio, floatNumber);
-    take(parser, QStringLiteral("thickness"), o.thickness, floatNumber);
-    take(parser, QStringLiteral("crossing"), o.crossing, floatNumber);
+    for (const SceneSlider& slider : kSceneSliders) {
+        const QString name = QLatin1String(slider.slider.option);
+        if (parser.isSet(name))
+            o.sliders.push_back({&slider.slider, floatNumber(name, parser.value(name))});
+    }
     take(parser, QStringLiteral("figure1"), o.figure1, figure);
     take(parser, QStringLiteral("figure2"), o.figure2, figure);
     take(parser, QStringLiteral("colour1"), o.colour1, colour);
@@ -234,6 +242,49 @@ ParsedOptions parseOptions(const QStringList& arguments)
     return parsed;
 }
 
+namespace {
+
+// One option's line of -h: its name and value, then what it does.
+QString helpLine(const QString& option, const QString& text)
+{
+    const QString named = QStringLiteral("      ") + option;
+    if (named.size() < 27)
+        return named.leftJustified(27) + text + u'\n';
+    return named + u'\n' + QString(27, u' ') + text + u'\n';
+}
+
+QString rangeText(const Slider& slider)
+{
+    if (slider.derivedRange)
+        return tr("描画領域の幅と細かさで決まる範囲");
+    const auto number = [](float value) {
+        return QString::number(jsonNumberOf(value), 'g', QLocale::FloatingPointShortest);
+    };
+    return number(slider.min) + tr("〜") + number(slider.max);
+}
+
+QString sceneOptionsHelp()
+{
+    QString text;
+    for (const SceneSlider& slider : kSceneSliders)
+        text += helpLine(QStringLiteral("--%1 %2").arg(QLatin1String(slider.slider.option),
+                                                       QLatin1String(slider.slider.valueName)),
+                         tr("%1（%2）").arg(QString::fromUtf8(slider.slider.label), rangeText(slider.slider)));
+    QStringList words, names;
+    for (const FigureKind& kind : kFigureKinds) {
+        words << QLatin1String(kind.optionWord);
+        names << QString::fromUtf8(kind.listText);
+    }
+    const QString figures = words.join(u'|');
+    text += helpLine(QStringLiteral("--figure1 %1  --figure2 %1").arg(figures),
+                     tr("曲線1・曲線2 の図形（%1）").arg(names.join(tr("・"))));
+    text += helpLine(QStringLiteral("--colour1 COLOUR  --colour2 COLOUR  --background COLOUR"),
+                     tr("曲線1・曲線2・背景の色（#RRGGBB か #AARRGGBB）"));
+    return text;
+}
+
+} // namespace
+
 QString helpText()
 {
     return tr("使い方: ondula-render [オプション] 出力ファイル\n"
@@ -244,27 +295,21 @@ QString helpText()
               "  -s, --scene FILE         .ondula のシーンか Ondula で保存した画像（既定: 起動時の模様）\n"
               "      --size WxH           描画領域の大きさ（論理ピクセル、既定: シーンのもの）\n"
               "      --scale K            論理ピクセルあたりのデバイスピクセル（既定 1）、または\n"
-              "      --width PX           出力の幅（ピクセル）、倍率はこれから決まる\n"
-              "      --fineness N         細かさ（6〜46）\n"
-              "      --ratio R            間隔の比（-1〜1）\n"
-              "      --thickness T        線の太さ（0.1〜0.9）\n"
-              "      --crossing C         交差位置（描画領域の幅と細かさで決まる範囲）\n"
-              "      --figure1 rings|lines  --figure2 rings|lines\n"
-              "                           曲線1・曲線2 の図形（同心円・平行線）\n"
-              "      --colour1 #AARRGGBB  --colour2 #AARRGGBB  --background #AARRGGBB\n"
-              "                           曲線1・曲線2・背景の色\n"
-              "      --move DX,DY  --turn RADIANS\n"
+              "      --width PX           出力の幅（ピクセル）、倍率はこれから決まる\n") +
+           sceneOptionsHelp() +
+           tr("      --move DX,DY  --turn RADIANS\n"
               "                           曲線1 の移動と回転\n"
               "アニメーション:\n"
               "      --frames N           フレーム数\n"
               "      --fps F              毎秒のフレーム数（既定 30）\n"
               "      --turn-by RADIANS    曲線1 をクリップ全体でこれだけ回す\n"
               "      --move-by DX,DY      曲線1 をクリップ全体でこれだけ動かす\n"
-              "      --vary NAME:FROM:TO  fineness, ratio, thickness, crossing を FROM から TO へ変える（繰り返し可）\n"
+              "      --vary NAME:FROM:TO  %1 を FROM から TO へ変える（繰り返し可）\n"
               "\n"
               "  -q, --quiet              進み具合を表示しない\n"
               "  -h, --help               この説明を表示する\n"
               "  -v, --version            版を表示する\n"
               "\n"
-              "終了コード: 0 成功、1 書き込みの失敗、2 オプション・値・シーンの誤り。\n");
+              "終了コード: 0 成功、1 書き込みの失敗、2 オプション・値・シーンの誤り。\n")
+               .arg(varyNames());
 }

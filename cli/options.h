@@ -12,9 +12,15 @@
 // A slider value that changes over an animation, from its value at the
 // first frame towards `to`.
 struct Vary {
-    enum class Slider { Fineness, Ratio, Thickness, Crossing } slider;
+    const Slider* slider;
     float from;
     float to;
+};
+
+// A slider's value given by its option.
+struct SliderValue {
+    const Slider* slider;
+    float value;
 };
 
 struct Offset {
@@ -30,10 +36,7 @@ struct Options {
     std::optional<QSize> size;
     std::optional<double> scale;
     std::optional<int> width;
-    std::optional<float> fineness;
-    std::optional<float> ratio;
-    std::optional<float> thickness;
-    std::optional<float> crossing;
+    std::vector<SliderValue> sliders; // in the scene's slider order
     std::optional<Figure> figure1;
     std::optional<Figure> figure2;
     std::optional<TAlphaColor> colour1;

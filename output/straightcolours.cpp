@@ -36,5 +36,5 @@ QImage StraightColours::convert(const QImage& picture) const
 
 StraightColours patternColours(const PatternSettings& pattern)
 {
-    return StraightColours({pattern.color3, pattern.color2, pattern.color1});
+    return StraightColours({pattern.background, pattern.first.color, pattern.second.color});
 }

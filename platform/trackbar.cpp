@@ -48,6 +48,11 @@ void TrackBar::setValue(float value)
     storeValue(snappedAndClamped(value));
 }
 
+void TrackBar::holdValue(float value)
+{
+    storeValue(std::clamp(value, min_, max_));
+}
+
 void TrackBar::setFrequency(float frequency)
 {
     frequency_ = frequency;

@@ -25,6 +25,11 @@ public:
     void setMin(float min);
     void setMax(float max);
     void setValue(float value);
+    // Holds `value` as it is, between steps too (clamped to [Min, Max], no
+    // signal), so that a value set elsewhere survives until the user moves
+    // the thumb; the thumb shows where the value lies on the track, and a
+    // key step or a drag goes on from it, snapped as ever.
+    void holdValue(float value);
     void setFrequency(float frequency);
 
     QSize sizeHint() const override;

@@ -8,22 +8,22 @@
 
 namespace {
 
-TDrawFigure figureFor(int kind) { return kind == 1 ? DrawALine : DrawAcircle; }
+TDrawFigure figureFor(Figure figure) { return figure == Figure::Lines ? DrawALine : DrawAcircle; }
 
 } // namespace
 
 void composePattern(Canvas& Mcanvas, const PatternSettings& s)
 {
-    const TAlphaColor color1 = s.color1;
-    const TAlphaColor color2 = s.color2;
-    const TAlphaColor color3 = s.color3;
+    const TAlphaColor color1 = s.second.color;
+    const TAlphaColor color2 = s.first.color;
+    const TAlphaColor color3 = s.background;
 
-    const TDrawFigure drawF = figureFor(s.figure1);
-    const TDrawFigure drawB = figureFor(s.figure2);
+    const TDrawFigure drawF = figureFor(s.first.figure);
+    const TDrawFigure drawB = figureFor(s.second.figure);
 
-    const auto rinterval1 = static_cast<float>(spacingOf(s.intervalMin, s.intervalMax, s.intervalValue));
+    const float rinterval1 = s.spacing;
     const auto rinterval2 = static_cast<float>(std::pow(2.0L, Wide{s.ratio} / 2) * rinterval1);
-    const float rwidth1 = s.rwidth;
+    const float rwidth1 = s.thickness;
 
     const float cx1 = s.width / 2;
     const float cy1 = s.height / 2;
@@ -34,7 +34,7 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
 
     const auto diagonal = static_cast<float>(kReach * std::max(cx1, cy1));
     const auto count = static_cast<int>(std::trunc(Wide{diagonal} / rinterval1 + 1));
-    const auto delay = static_cast<int>(std::nearbyint(s.balance));
+    const auto delay = static_cast<int>(std::nearbyint(s.crossing));
 
     Mcanvas.Clear(color3);
 
@@ -43,7 +43,7 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
     for (int i = -2 * count; i <= 2 * count; ++i) {
         drawB(Mcanvas, w1, h1, 0, 0, 0, static_cast<float>(Wide(delay - i) * rinterval1),
               thickness1, color1);
-        drawF(Mcanvas, w1, h1, s.dx2, s.dy2, s.rt2, static_cast<float>(Wide(-i) * rinterval2),
+        drawF(Mcanvas, w1, h1, s.first.dx, s.first.dy, s.first.turn, static_cast<float>(Wide(-i) * rinterval2),
               thickness2, color2);
     }
 }

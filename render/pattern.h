@@ -2,24 +2,37 @@
 
 #include "canvas.h"
 
-// Everything one picture is made from, as the controls and the form hold it.
+// What a family's members are.
+enum class Figure { Rings, Lines };
+
+// The family the pointer moves and turns.
+struct FirstFamily {
+    Figure figure;
+    TAlphaColor color;
+    float dx;   // its reference point's offset from the drawing area's centre,
+    float dy;   // in the family's own frame, before the turn
+    float turn; // about the drawing area's centre, radians, clockwise
+    bool operator==(const FirstFamily&) const = default;
+};
+
+// The family that stays centred and unturned.
+struct SecondFamily {
+    Figure figure;
+    TAlphaColor color;
+    bool operator==(const SecondFamily&) const = default;
+};
+
+// Everything one picture is made from, in the renderer's terms.
 struct PatternSettings {
-    TAlphaColor color1; // second family's strokes
-    TAlphaColor color2; // first family's strokes
-    TAlphaColor color3; // background
-    int figure1;        // first family's figure kind: 1 lines, anything else rings
-    int figure2;        // second family's figure kind
-    float intervalMin;  // the fineness slider's range and value
-    float intervalMax;
-    float intervalValue;
-    float ratio;   // interval ratio slider
-    float rwidth;  // stroke thickness per unit of spacing
-    float balance; // crossing position slider
-    float width;   // drawing area
+    FirstFamily first;
+    SecondFamily second;
+    TAlphaColor background;
+    float spacing;   // the second family's member spacing
+    float ratio;     // the first family's spacing is 2^(ratio/2) times it
+    float thickness; // stroke width per unit of each family's own spacing
+    float crossing;  // rounded: members by which the second family's order is shifted
+    float width;     // drawing area
     float height;
-    float dx2; // first family's offset and turn
-    float dy2;
-    float rt2;
 };
 
 // Clears the canvas to the background and strokes both families member by

@@ -3,6 +3,8 @@
 #include "numbers.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 float crossingMax(long double width, long double spacing)
 {
@@ -10,4 +12,20 @@ float crossingMax(long double width, long double spacing)
     return static_cast<float>(std::nearbyint(q));
 }
 
-long double spacingAt(float fineness) { return spacingOf(kFinenessRange.min, kFinenessRange.max, fineness); }
+long double spacingAt(float fineness) { return spacingOf(kFineness.min, kFineness.max, fineness); }
+
+float& valueOf(Scene& scene, const Slider& slider)
+{
+    for (const SceneSlider& row : kSceneSliders)
+        if (&row.slider == &slider)
+            return scene.*row.value;
+    throw std::invalid_argument(std::string("no scene slider ") + slider.key);
+}
+
+ValueRange rangeIn(const Scene& scene, const Slider& slider)
+{
+    if (!slider.derivedRange)
+        return {slider.min, slider.max};
+    const float max = crossingMax(scene.width, spacingAt(scene.fineness));
+    return {-max, max};
+}

@@ -6,11 +6,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cfloat>
 #include <cmath>
 #include <algorithm>
-#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -28,8 +29,7 @@ QString numberText(float value) { return numberText(jsonNumberOf(value)); }
 // One JSON object of the scene, its keys named by their path from the top.
 class ObjectReader {
 public:
-    ObjectReader(const QJsonObject& object, const QString& path,
-                 std::initializer_list<const char*> keys)
+    ObjectReader(const QJsonObject& object, const QString& path, const std::vector<const char*>& keys)
         : object_(object), path_(path)
     {
         for (const QString& key : object.keys())
@@ -73,11 +73,6 @@ public:
 
     float number(const char* key) const { return floatOf(value(key), nameOf(key)); }
 
-    float number(const char* key, const SliderRange& range) const
-    {
-        return inRange(number(key), nameOf(key), range.min, range.max);
-    }
-
     static float floatOf(const QJsonValue& v, const QString& name)
     {
         if (!v.isDouble())
@@ -91,12 +86,11 @@ public:
         return static_cast<float>(d);
     }
 
-    static float inRange(float value, const QString& name, float min, float max)
+    static void checkRange(float value, const QString& name, ValueRange range)
     {
-        if (!(value >= min && value <= max))
+        if (!(value >= range.min && value <= range.max))
             throw Fault{QStringLiteral("%1が範囲外です: %2 (%3 から %4 まで)")
-                            .arg(quoted(name), numberText(value), numberText(min), numberText(max))};
-        return value;
+                            .arg(quoted(name), numberText(value), numberText(range.min), numberText(range.max))};
     }
 
 private:
@@ -107,11 +101,14 @@ private:
 Figure figureOf(const ObjectReader& reader, const char* key)
 {
     const QString text = reader.string(key);
-    if (text == QLatin1String("rings"))
-        return Figure::Rings;
-    if (text == QLatin1String("lines"))
-        return Figure::Lines;
-    throw Fault{QStringLiteral("%1は \"rings\" か \"lines\" でなければなりません").arg(quoted(reader.nameOf(key)))};
+    QStringList words;
+    for (const FigureKind& kind : kFigureKinds) {
+        if (text == QLatin1String(kind.sceneWord))
+            return kind.figure;
+        words << QStringLiteral("\"%1\"").arg(QLatin1String(kind.sceneWord));
+    }
+    throw Fault{QStringLiteral("%1は %2 でなければなりません")
+                    .arg(quoted(reader.nameOf(key)), words.join(QStringLiteral(" か ")))};
 }
 
 TAlphaColor colorOf(const ObjectReader& reader, const char* key)
@@ -121,11 +118,6 @@ TAlphaColor colorOf(const ObjectReader& reader, const char* key)
     if (!form.match(text).hasMatch())
         throw Fault{QStringLiteral("%1が #AARRGGBB の形の色ではありません").arg(quoted(reader.nameOf(key)))};
     return text.mid(1).toUInt(nullptr, 16);
-}
-
-SceneFamily familyOf(const ObjectReader& reader)
-{
-    return {figureOf(reader, "figure"), colorOf(reader, "colour")};
 }
 
 int sideOf(const QJsonValue& v)
@@ -147,31 +139,43 @@ void checkVersion(const QJsonObject& root)
         throw Fault{QStringLiteral("対応していない版です: %1 は 1 でなければなりません").arg(quoted("ondula"))};
 }
 
+std::vector<const char*> topKeys()
+{
+    std::vector<const char*> keys{"ondula", "family1", "family2", "background", "size"};
+    for (const SceneSlider& slider : kSceneSliders)
+        keys.push_back(slider.slider.key);
+    return keys;
+}
+
 Scene sceneOf(const QJsonObject& root)
 {
     checkVersion(root);
-    const ObjectReader top(root, {}, {"ondula", "family1", "family2", "background", "fineness",
-                                      "ratio", "thickness", "crossing", "size"});
+    const ObjectReader top(root, {}, topKeys());
     Scene scene;
     const QJsonObject first = top.object("family1");
     const ObjectReader family1(first, "family1", {"figure", "colour", "move", "turn"});
-    scene.family1 = familyOf(family1);
+    scene.first.figure = figureOf(family1, "figure");
+    scene.first.color = colorOf(family1, "colour");
     const QJsonArray move = family1.pair("move", QStringLiteral("数"));
-    scene.dx2 = ObjectReader::floatOf(move[0], family1.nameOf("move"));
-    scene.dy2 = ObjectReader::floatOf(move[1], family1.nameOf("move"));
-    scene.rt2 = family1.number("turn");
+    scene.first.dx = ObjectReader::floatOf(move[0], family1.nameOf("move"));
+    scene.first.dy = ObjectReader::floatOf(move[1], family1.nameOf("move"));
+    scene.first.turn = family1.number("turn");
     const QJsonObject second = top.object("family2");
-    scene.family2 = familyOf(ObjectReader(second, "family2", {"figure", "colour"}));
+    const ObjectReader family2(second, "family2", {"figure", "colour"});
+    scene.second = {figureOf(family2, "figure"), colorOf(family2, "colour")};
     scene.background = colorOf(top, "background");
-    scene.fineness = top.number("fineness", kFinenessRange);
-    scene.ratio = top.number("ratio", kRatioRange);
-    scene.thickness = top.number("thickness", kThicknessRange);
-    const float crossing = top.number("crossing");
+    for (const SceneSlider& slider : kSceneSliders) {
+        scene.*slider.value = top.number(slider.slider.key);
+        if (!slider.slider.derivedRange)
+            ObjectReader::checkRange(scene.*slider.value, slider.slider.key, rangeIn(scene, slider.slider));
+    }
     const QJsonArray size = top.pair("size", QStringLiteral("正の整数"));
     scene.width = sideOf(size[0]);
     scene.height = sideOf(size[1]);
-    const float limit = crossingMax(scene.width, spacingAt(scene.fineness));
-    scene.crossing = ObjectReader::inRange(crossing, "crossing", -limit, limit);
+    // Derived ranges follow the size and the other sliders, all known now.
+    for (const SceneSlider& slider : kSceneSliders)
+        if (slider.slider.derivedRange)
+            ObjectReader::checkRange(scene.*slider.value, slider.slider.key, rangeIn(scene, slider.slider));
     return scene;
 }
 

@@ -8,11 +8,9 @@
 
 namespace {
 
-QString figureText(Figure figure) { return figure == Figure::Lines ? "lines" : "rings"; }
-
-QJsonObject familyObject(const SceneFamily& family)
+QJsonObject familyObject(Figure figure, TAlphaColor color)
 {
-    return {{"figure", figureText(family.figure)}, {"colour", colorText(family.color)}};
+    return {{"figure", QLatin1String(kindOf(figure).sceneWord)}, {"colour", colorText(color)}};
 }
 
 } // namespace
@@ -24,20 +22,18 @@ QString colorText(TAlphaColor color)
 
 QByteArray writeScene(const Scene& scene, SceneLayout layout)
 {
-    QJsonObject family1 = familyObject(scene.family1);
-    family1["move"] = QJsonArray{jsonNumberOf(scene.dx2), jsonNumberOf(scene.dy2)};
-    family1["turn"] = jsonNumberOf(scene.rt2);
-    const QJsonObject root{
+    QJsonObject family1 = familyObject(scene.first.figure, scene.first.color);
+    family1["move"] = QJsonArray{jsonNumberOf(scene.first.dx), jsonNumberOf(scene.first.dy)};
+    family1["turn"] = jsonNumberOf(scene.first.turn);
+    QJsonObject root{
         {"ondula", 1},
         {"family1", family1},
-        {"family2", familyObject(scene.family2)},
+        {"family2", familyObject(scene.second.figure, scene.second.color)},
         {"background", colorText(scene.background)},
-        {"fineness", jsonNumberOf(scene.fineness)},
-        {"ratio", jsonNumberOf(scene.ratio)},
-        {"thickness", jsonNumberOf(scene.thickness)},
-        {"crossing", jsonNumberOf(scene.crossing)},
         {"size", QJsonArray{scene.width, scene.height}},
     };
+    for (const SceneSlider& slider : kSceneSliders)
+        root[QLatin1String(slider.slider.key)] = jsonNumberOf(scene.*slider.value);
     return QJsonDocument(root).toJson(layout == SceneLayout::Indented ? QJsonDocument::Indented
                                                                        : QJsonDocument::Compact);
 }

@@ -97,7 +97,7 @@ TEST_F(FormatsTest, AnimatedGifHasItsFramesAndTheFirstOnesScene)
     Scene first;
     first.width = 160;
     first.height = 120;
-    first.rt2 = 0.5f;
+    first.first.turn = 0.5f;
     first.fineness = 10;
     EXPECT_EQ(carriedScene(path("a.gif")), first);
     // 7 frames at 30 per second: 23 hundredths of a second in all.
@@ -125,7 +125,7 @@ TEST_F(FormatsTest, SeriesWritesOneFilePerFrameEachWithItsScene)
         EXPECT_EQ(identify(name), "PNG 64 48\n");
         const std::optional<Scene> scene = carriedScene(path(name));
         ASSERT_TRUE(scene);
-        EXPECT_EQ(scene->rt2, frame);
+        EXPECT_EQ(scene->first.turn, frame);
         EXPECT_EQ(scene->fineness, 10 + 10 * frame);
     }
     EXPECT_FALSE(QFile::exists(path("f-03.png")));

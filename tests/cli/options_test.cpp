@@ -34,7 +34,7 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
 {
     Scene saved;
     saved.fineness = 40;
-    saved.family2.figure = Figure::Lines;
+    saved.second.figure = Figure::Lines;
     saved.width = 300;
     saved.height = 200;
     write("saved.ondula", writeScene(saved));
@@ -50,7 +50,7 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
          }},
         {{"--scene", "saved.ondula", "--fineness", "10"}, [](const Scene& s, const QImage&) {
              EXPECT_EQ(s.fineness, 10);
-             EXPECT_EQ(s.family2.figure, Figure::Lines);
+             EXPECT_EQ(s.second.figure, Figure::Lines);
          }},
         {{"--size", "320x200"}, [](const Scene& s, const QImage& p) {
              EXPECT_EQ(s.width, 320);
@@ -84,13 +84,13 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
         {{"--crossing", "13", "--size", "100x100", "--crossing", "2"},
          [](const Scene& s, const QImage&) { EXPECT_EQ(s.crossing, 2); }},
         {{"--figure1", "lines", "--figure2", "lines"}, [](const Scene& s, const QImage&) {
-             EXPECT_EQ(s.family1.figure, Figure::Lines);
-             EXPECT_EQ(s.family2.figure, Figure::Lines);
+             EXPECT_EQ(s.first.figure, Figure::Lines);
+             EXPECT_EQ(s.second.figure, Figure::Lines);
          }},
         {{"--colour1", "#80ff0000", "--colour2", "#FF00FF00", "--background", "#00000000"},
          [](const Scene& s, const QImage& p) {
-             EXPECT_EQ(s.family1.color, 0x80FF0000u);
-             EXPECT_EQ(s.family2.color, 0xFF00FF00u);
+             EXPECT_EQ(s.first.color, 0x80FF0000u);
+             EXPECT_EQ(s.second.color, 0xFF00FF00u);
              EXPECT_EQ(s.background, 0x00000000u);
              // The background shows between the rings.
              bool clear = false;
@@ -99,10 +99,17 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
                      clear = qAlpha(p.pixel(x, y)) == 0;
              EXPECT_TRUE(clear);
          }},
+        // Six digits are an opaque colour, as people type them.
+        {{"--colour1", "#ff8000", "--colour2", "#0000FF", "--background", "#000000"},
+         [](const Scene& s, const QImage&) {
+             EXPECT_EQ(s.first.color, 0xFFFF8000u);
+             EXPECT_EQ(s.second.color, 0xFF0000FFu);
+             EXPECT_EQ(s.background, 0xFF000000u);
+         }},
         {{"--move", "-20.5,7", "--turn", "0.25"}, [](const Scene& s, const QImage&) {
-             EXPECT_EQ(s.dx2, -20.5f);
-             EXPECT_EQ(s.dy2, 7);
-             EXPECT_EQ(s.rt2, 0.25f);
+             EXPECT_EQ(s.first.dx, -20.5f);
+             EXPECT_EQ(s.first.dy, 7);
+             EXPECT_EQ(s.first.turn, 0.25f);
          }},
         {{"-q", "--quiet"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s, Scene{}); }},
     };
@@ -171,9 +178,11 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--crossing", "14", "a.png"}, 2, "--crossing: 14 は -13 から 13 までの範囲の外です", "a.png"},
         {{"--figure1", "circles", "a.png"}, 2, "--figure1: 「circles」は rings でも lines でもありません", "a.png"},
         {{"--figure2", "", "a.png"}, 2, "--figure2: 「」は rings でも lines でもありません", "a.png"},
-        {{"--colour1", "red", "a.png"}, 2, "--colour1: 「red」は #AARRGGBB の形の色ではありません", "a.png"},
-        {{"--colour2", "#FF0000", "a.png"}, 2, "--colour2: 「#FF0000」は #AARRGGBB", "a.png"},
-        {{"--background", "#GG000000", "a.png"}, 2, "--background: 「#GG000000」は #AARRGGBB", "a.png"},
+        {{"--colour1", "red", "a.png"}, 2, "--colour1: 「red」は #RRGGBB か #AARRGGBB の形の色ではありません", "a.png"},
+        {{"--colour2", "#FF00000", "a.png"}, 2, "--colour2: 「#FF00000」は #RRGGBB か #AARRGGBB", "a.png"},
+        {{"--colour2", "#F00", "a.png"}, 2, "--colour2: 「#F00」は #RRGGBB か #AARRGGBB", "a.png"},
+        {{"--background", "#GG000000", "a.png"}, 2, "--background: 「#GG000000」は #RRGGBB か #AARRGGBB", "a.png"},
+        {{"--background", "#GG0000", "a.png"}, 2, "--background: 「#GG0000」は #RRGGBB か #AARRGGBB", "a.png"},
         {{"--move", "10", "a.png"}, 2, "--move: 「10」は DX,DY", "a.png"},
         {{"--move", "1,x", "a.png"}, 2, "--move: 「x」は数ではありません", "a.png"},
         {{"--turn", "", "a.png"}, 2, "--turn: 「」は数ではありません", "a.png"},

@@ -27,14 +27,14 @@ namespace {
 Scene changedScene()
 {
     Scene scene;
-    scene.family2.figure = Figure::Lines;
-    scene.family1.color = 0xC0E03010;
+    scene.second.figure = Figure::Lines;
+    scene.first.color = 0xC0E03010;
     scene.fineness = 34;
     scene.ratio = 0.3f;
     scene.crossing = 4;
-    scene.dx2 = -40;
-    scene.dy2 = 25.5f;
-    scene.rt2 = 0.3f;
+    scene.first.dx = -40;
+    scene.first.dy = 25.5f;
+    scene.first.turn = 0.3f;
     scene.width = 300;
     scene.height = 220;
     return scene;
@@ -94,12 +94,11 @@ TEST_F(PicturesTest, ScaleTwoIsThePatternWithEveryLengthDoubled)
     render({"-s", "scene.ondula", "--scale", "2", "double.png"});
 
     PatternSettings doubled = patternOf(scene);
-    const float spacing = doubled.intervalMax + doubled.intervalMin - doubled.intervalValue;
-    doubled.intervalValue = doubled.intervalMax + doubled.intervalMin - 2 * spacing;
+    doubled.spacing *= 2;
     doubled.width *= 2;
     doubled.height *= 2;
-    doubled.dx2 *= 2;
-    doubled.dy2 *= 2;
+    doubled.first.dx *= 2;
+    doubled.first.dy *= 2;
     QImage expected(600, 440, QImage::Format_ARGB32_Premultiplied);
     BandPool pool;
     drawBand(pool, doubled, 1, expected, 0);

@@ -1,12 +1,13 @@
 // Renders the pattern off screen for given settings, as the drawing area
 // paints it, so the end-to-end scripts can compare a screenshot with it.
-// Usage: ondula_reference OUT.png [key=value ...], keys as in PatternSettings
-// (width, height, dx2, dy2, rt2, figure1, figure2, value, ratio, rwidth,
-// balance, color1, color2, color3) and scale, the device pixels per logical
-// pixel it is drawn at; unnamed settings keep their start values.
-#include "pattern.h"
-#include "patternexamples.h"
+// Usage: ondula_reference OUT.png [key=value ...], keys named as the window
+// names its fields and controls (width, height, dx2, dy2, rt2, figure1,
+// figure2 as list rows, value of the fineness slider, ratio, rwidth,
+// balance, color1 of the second family, color2 of the first, color3 the
+// background) and scale, the device pixels per logical pixel it is drawn
+// at; unnamed settings keep their start values.
 #include "picture.h"
+#include "scenepattern.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -22,16 +23,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUT.png [key=value ...]\n", argv[0]);
         return 2;
     }
-    PatternSettings s = startSettings();
+    Scene s;
     float scale = 1;
+    int figure1 = 0;
+    int figure2 = 0;
     const std::map<QString, float*> floats{
-        {"width", &s.width},   {"height", &s.height}, {"dx2", &s.dx2},
-        {"dy2", &s.dy2},       {"rt2", &s.rt2},       {"value", &s.intervalValue},
-        {"ratio", &s.ratio},   {"rwidth", &s.rwidth}, {"balance", &s.balance},
-        {"scale", &scale}};
-    const std::map<QString, int*> ints{{"figure1", &s.figure1}, {"figure2", &s.figure2}};
+        {"dx2", &s.first.dx},  {"dy2", &s.first.dy},     {"rt2", &s.first.turn},
+        {"value", &s.fineness}, {"ratio", &s.ratio},     {"rwidth", &s.thickness},
+        {"balance", &s.crossing}, {"scale", &scale}};
+    const std::map<QString, int*> ints{
+        {"width", &s.width}, {"height", &s.height}, {"figure1", &figure1}, {"figure2", &figure2}};
     const std::map<QString, TAlphaColor*> colors{
-        {"color1", &s.color1}, {"color2", &s.color2}, {"color3", &s.color3}};
+        {"color1", &s.second.color}, {"color2", &s.first.color}, {"color3", &s.background}};
     for (int i = 2; i < argc; ++i) {
         const QStringList kv = QString::fromLocal8Bit(argv[i]).split('=');
         bool ok = kv.size() == 2;
@@ -48,9 +51,12 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    QImage image(deviceSize({s.width, s.height}, scale), QImage::Format_ARGB32_Premultiplied);
+    s.first.figure = figureAtRow(figure1);
+    s.second.figure = figureAtRow(figure2);
+    const PatternSettings pattern = patternOf(s);
+    QImage image(deviceSize(QSizeF(s.width, s.height), scale), QImage::Format_ARGB32_Premultiplied);
     BandPool pool;
-    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, s); },
+    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, pattern); },
                   {.map = {scale, 0}});
     return image.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

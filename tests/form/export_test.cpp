@@ -4,6 +4,7 @@
 #include "paintbox.h"
 #include "picture.h"
 #include "savedialog.h"
+#include "scenepattern.h"
 #include "shownmessages.h"
 
 #include <QDir>
@@ -281,7 +282,7 @@ TEST_F(Export, SavesAtTheChosenSizeTheSamePictureWithFinerPixels)
         {3, "1000", "wide.png", {1000, 938}, 1000.0 / 640},
         {3, "1000", "wide.tif", {1000, 938}, 1000.0 / 640},
     };
-    const PatternSettings pattern = f.currentPattern();
+    const PatternSettings pattern = patternOf(f.currentScene());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         chooseSize = size(c.size, c.width);

@@ -1,4 +1,5 @@
 #include "colorbutton.h"
+#include "drawnpattern.h"
 #include "colorpanel.h"
 #include "formprobe.h"
 #include "opendialog.h"
@@ -6,6 +7,7 @@
 #include "paintcounter.h"
 #include "panel.h"
 #include "savedialog.h"
+#include "scenepattern.h"
 #include "scenereader.h"
 #include "scenewriter.h"
 #include "shownmessages.h"
@@ -33,11 +35,11 @@ namespace {
 Scene changedScene()
 {
     Scene s;
-    s.family1 = {Figure::Lines, 0x80123456};
-    s.dx2 = -37.25f;
-    s.dy2 = 12.5f;
-    s.rt2 = 0.75f;
-    s.family2 = {Figure::Lines, 0xFF00FF00};
+    s.first = {Figure::Lines, 0x80123456};
+    s.first.dx = -37.25f;
+    s.first.dy = 12.5f;
+    s.first.turn = 0.75f;
+    s.second = {Figure::Lines, 0xFF00FF00};
     s.background = 0xC0FFFFE0;
     s.fineness = 36;
     s.ratio = 0.3f;
@@ -144,6 +146,30 @@ TEST_F(Scenes, AScenePastedOpenedOrDroppedIsShownAtOnceAndUndoneAsOneStep)
         press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
         EXPECT_EQ(f.currentScene(), inThisWindow(scene));
         undo();
+    }
+}
+
+// Scenes hold any value within a slider's range, as animations make them;
+// the window shows each as ondula-render draws it and writes it back as it
+// came, until the user moves the slider.
+TEST_F(Scenes, OffStepSliderValuesAreShownAndWrittenBackExactly)
+{
+    const std::pair<float Scene::*, float> values[] = {
+        {&Scene::fineness, 31},    {&Scene::fineness, 45.5f}, {&Scene::ratio, 0.33f},
+        {&Scene::ratio, -0.999f},  {&Scene::thickness, 0.42f}, {&Scene::thickness, 0.1234f},
+        {&Scene::crossing, 2.4f},  {&Scene::crossing, -12.5f},
+    };
+    for (const auto& [member, value] : values) {
+        Scene scene;
+        scene.*member = value;
+        const QByteArray text = writeScene(scene);
+        SCOPED_TRACE(text.toStdString());
+        open(write("offstep.ondula", text));
+        EXPECT_EQ(messages.take(), QStringList());
+        EXPECT_EQ(f.currentScene(), scene);
+        EXPECT_EQ(writeScene(f.currentScene()), text);
+        EXPECT_EQ(f.pb1->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+                  drawn(patternOf(scene)).convertToFormat(QImage::Format_ARGB32));
     }
 }
 

@@ -11,36 +11,26 @@ inline constexpr TAlphaColor kWhite = 0xFFFFFFFF;
 // The program's start settings in a 640 x 600 drawing area.
 inline PatternSettings startSettings()
 {
-    return {.color1 = kBlue,
-            .color2 = kRed,
-            .color3 = kWhite,
-            .figure1 = 0,
-            .figure2 = 0,
-            .intervalMin = 6,
-            .intervalMax = 46,
-            .intervalValue = 26,
+    return {.first = {Figure::Rings, kRed, 100, 0, 0},
+            .second = {Figure::Rings, kBlue},
+            .background = kWhite,
+            .spacing = 26,
             .ratio = 0,
-            .rwidth = 0.5f,
-            .balance = 0,
+            .thickness = 0.5f,
+            .crossing = 0,
             .width = 640,
-            .height = 600,
-            .dx2 = 100,
-            .dy2 = 0,
-            .rt2 = 0};
+            .height = 600};
 }
 
-// Rings under turned lines, with a ratio and a crossing shift.
+// Rings under turned lines, with a ratio and a crossing shift: fineness 30.
 inline PatternSettings workedExampleTwo()
 {
     PatternSettings s = startSettings();
-    s.intervalValue = 30;
+    s.spacing = 22;
     s.ratio = 0.2f;
-    s.rwidth = 0.3f;
-    s.balance = 3;
-    s.figure1 = 1;
-    s.dx2 = 100;
-    s.dy2 = 50;
-    s.rt2 = 0.5f;
+    s.thickness = 0.3f;
+    s.crossing = 3;
+    s.first = {Figure::Lines, kRed, 100, 50, 0.5f};
     return s;
 }
 
@@ -48,7 +38,7 @@ inline PatternSettings workedExampleTwo()
 inline PatternSettings finestRings(float width, float height)
 {
     PatternSettings s = startSettings();
-    s.intervalValue = 46;
+    s.spacing = 6;
     s.width = width;
     s.height = height;
     return s;
@@ -58,8 +48,8 @@ inline PatternSettings finestRings(float width, float height)
 inline PatternSettings finestLines(float width, float height)
 {
     PatternSettings s = finestRings(width, height);
-    s.figure1 = 1;
-    s.figure2 = 1;
-    s.rt2 = 0.3f;
+    s.first.figure = Figure::Lines;
+    s.second.figure = Figure::Lines;
+    s.first.turn = 0.3f;
     return s;
 }

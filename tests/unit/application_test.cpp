@@ -88,7 +88,7 @@ TEST(Application, AFailedPaintKeepsTheLastFrameAndIsShown)
     const QImage good = box.grab().toImage();
 
     pool.failing = true;
-    s.color3 = 0xFF000000; // what a frame drawn now would show
+    s.background = 0xFF000000; // what a frame drawn now would show
     QImage kept;
     QTimer::singleShot(0, [&] { kept = box.grab().toImage(); });
     EXPECT_TRUE(app.runFor(400));

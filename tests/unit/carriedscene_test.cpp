@@ -71,7 +71,7 @@ TEST(CarriedSceneElsewhere, BmpCarriesNone)
 TEST(CarriedSceneInGif, IsACommentBesideUnchangedPixels)
 {
     PatternSettings s = finestRings(160, 120);
-    s.color3 = 0x00FFFFFF;
+    s.background = 0x00FFFFFF;
     const QImage raster = drawn(s);
     const QByteArray scene = kScene.repeated(8);
     QTemporaryDir dir;

@@ -25,9 +25,10 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// The sliders' designed ranges.
-constexpr float kFinenessMin = 6;
-constexpr float kFinenessMax = 46;
+// The sliders' designed ranges: the spacing from the fineness slider's
+// coarse end to its fine one.
+constexpr float kCoarsestSpacing = 46;
+constexpr float kFinestSpacing = 6;
 constexpr float kRatioEnd = 1;
 constexpr float kThicknessMin = 0.1f;
 constexpr float kThicknessMax = 0.9f;
@@ -36,12 +37,12 @@ constexpr float kCrossingEnd = 153;
 std::string describe(const PatternSettings& s)
 {
     return "area " + std::to_string(s.width) + " x " + std::to_string(s.height) + ", figures " +
-           std::to_string(s.figure1) + "/" + std::to_string(s.figure2) + ", fineness " +
-           std::to_string(s.intervalValue) + ", ratio " + std::to_string(s.ratio) +
-           ", thickness " + std::to_string(s.rwidth) + ", crossing " + std::to_string(s.balance) +
-           ", dx2 " + std::to_string(s.dx2) + ", dy2 " + std::to_string(s.dy2) + ", rt2 " +
-           std::to_string(s.rt2) + ", colours " + std::to_string(s.color1) + " " +
-           std::to_string(s.color2) + " " + std::to_string(s.color3);
+           std::to_string(int(s.first.figure)) + "/" + std::to_string(int(s.second.figure)) + ", spacing " +
+           std::to_string(s.spacing) + ", ratio " + std::to_string(s.ratio) +
+           ", thickness " + std::to_string(s.thickness) + ", crossing " + std::to_string(s.crossing) +
+           ", dx2 " + std::to_string(s.first.dx) + ", dy2 " + std::to_string(s.first.dy) + ", rt2 " +
+           std::to_string(s.first.turn) + ", colours " + std::to_string(s.second.color) + " " +
+           std::to_string(s.first.color) + " " + std::to_string(s.background);
 }
 
 // The composition hands over 4 x count + 1 steps of two members each, with
@@ -51,7 +52,7 @@ void expectBoundedComposition(const PatternSettings& s)
 {
     RecordingCanvas canvas;
     composePattern(canvas, s);
-    const double spacing = double{s.intervalMax} + s.intervalMin - s.intervalValue;
+    const double spacing = s.spacing;
     const double count = std::floor(1.4 * std::max(s.width, s.height) / 2 / spacing + 1);
     const double members = 2 * (4 * count + 1);
     EXPECT_LE(static_cast<double>(canvas.draws().size()), members);
@@ -189,47 +190,47 @@ const Extreme kExtremes[] = {
     {"area 600 x 0", [](PatternSettings& s) { s.width = 600; s.height = 0; }},
     {"area 8192 x 8192, finest and thickest", [](PatternSettings& s) {
          s.width = s.height = 8192;
-         s.intervalValue = kFinenessMax;
-         s.rwidth = kThicknessMax;
+         s.spacing = kFinestSpacing;
+         s.thickness = kThicknessMax;
      }, true, false},
     {"area 8192 x 8192, coarsest thinnest lines, one family 1e9 away", [](PatternSettings& s) {
          s.width = s.height = 8192;
-         s.figure1 = s.figure2 = 1;
-         s.intervalValue = kFinenessMin;
-         s.rwidth = kThicknessMin;
-         s.dx2 = 1e9f;
+         s.first.figure = s.second.figure = Figure::Lines;
+         s.spacing = kCoarsestSpacing;
+         s.thickness = kThicknessMin;
+         s.first.dx = 1e9f;
      }, false},
-    {"fineness at the coarse end", [](PatternSettings& s) { s.intervalValue = kFinenessMin; }},
-    {"fineness at the fine end", [](PatternSettings& s) { s.intervalValue = kFinenessMax; }},
+    {"fineness at the coarse end", [](PatternSettings& s) { s.spacing = kCoarsestSpacing; }},
+    {"fineness at the fine end", [](PatternSettings& s) { s.spacing = kFinestSpacing; }},
     {"ratio at -1", [](PatternSettings& s) { s.ratio = -kRatioEnd; }},
     {"ratio at 1", [](PatternSettings& s) { s.ratio = kRatioEnd; }},
-    {"thinnest strokes", [](PatternSettings& s) { s.rwidth = kThicknessMin; }},
-    {"thickest strokes", [](PatternSettings& s) { s.rwidth = kThicknessMax; }},
-    {"crossing at -153", [](PatternSettings& s) { s.balance = -kCrossingEnd; }},
-    {"crossing at 153", [](PatternSettings& s) { s.balance = kCrossingEnd; }},
+    {"thinnest strokes", [](PatternSettings& s) { s.thickness = kThicknessMin; }},
+    {"thickest strokes", [](PatternSettings& s) { s.thickness = kThicknessMax; }},
+    {"crossing at -153", [](PatternSettings& s) { s.crossing = -kCrossingEnd; }},
+    {"crossing at 153", [](PatternSettings& s) { s.crossing = kCrossingEnd; }},
     {"every slider at its fine end", [](PatternSettings& s) {
-         s.intervalValue = kFinenessMax;
+         s.spacing = kFinestSpacing;
          s.ratio = kRatioEnd;
-         s.rwidth = kThicknessMax;
-         s.balance = kCrossingEnd;
+         s.thickness = kThicknessMax;
+         s.crossing = kCrossingEnd;
      }},
-    {"offset 1e9 right", [](PatternSettings& s) { s.dx2 = 1e9f; }},
-    {"offset 1e9 left and up", [](PatternSettings& s) { s.dx2 = -1e9f; s.dy2 = -1e9f; }},
-    {"offset 1e9 down, turned 1e7", [](PatternSettings& s) { s.dy2 = 1e9f; s.rt2 = 1e7f; }},
-    {"turned 1e7", [](PatternSettings& s) { s.rt2 = 1e7f; }},
-    {"turned -1e7", [](PatternSettings& s) { s.rt2 = -1e7f; }},
-    {"offset NaN", [](PatternSettings& s) { s.dx2 = kNaN; }},
-    {"offset infinite", [](PatternSettings& s) { s.dy2 = kInf; }},
-    {"offset both infinities", [](PatternSettings& s) { s.dx2 = -kInf; s.dy2 = kInf; }},
-    {"turn NaN", [](PatternSettings& s) { s.rt2 = kNaN; }},
-    {"turn infinite", [](PatternSettings& s) { s.rt2 = -kInf; }},
+    {"offset 1e9 right", [](PatternSettings& s) { s.first.dx = 1e9f; }},
+    {"offset 1e9 left and up", [](PatternSettings& s) { s.first.dx = -1e9f; s.first.dy = -1e9f; }},
+    {"offset 1e9 down, turned 1e7", [](PatternSettings& s) { s.first.dy = 1e9f; s.first.turn = 1e7f; }},
+    {"turned 1e7", [](PatternSettings& s) { s.first.turn = 1e7f; }},
+    {"turned -1e7", [](PatternSettings& s) { s.first.turn = -1e7f; }},
+    {"offset NaN", [](PatternSettings& s) { s.first.dx = kNaN; }},
+    {"offset infinite", [](PatternSettings& s) { s.first.dy = kInf; }},
+    {"offset both infinities", [](PatternSettings& s) { s.first.dx = -kInf; s.first.dy = kInf; }},
+    {"turn NaN", [](PatternSettings& s) { s.first.turn = kNaN; }},
+    {"turn infinite", [](PatternSettings& s) { s.first.turn = -kInf; }},
     {"every colour transparent", [](PatternSettings& s) {
-         s.color1 = 0x000000FF;
-         s.color2 = 0x00FF0000;
-         s.color3 = 0x00FFFFFF;
+         s.second.color = 0x000000FF;
+         s.first.color = 0x00FF0000;
+         s.background = 0x00FFFFFF;
      }},
     {"transparent strokes on opaque ground", [](PatternSettings& s) {
-         s.color1 = s.color2 = 0x00000000;
+         s.second.color = s.first.color = 0x00000000;
      }},
 };
 
@@ -241,8 +242,8 @@ TEST(HostileSettings, NamedExtremesOnEveryCanvasAndFigureKind)
             PatternSettings s = startSettings();
             s.width = 240;
             s.height = 180;
-            s.figure1 = pairing / 2;
-            s.figure2 = pairing % 2;
+            s.first.figure = pairing / 2 ? Figure::Lines : Figure::Rings;
+            s.second.figure = pairing % 2 ? Figure::Lines : Figure::Rings;
             e.apply(s);
             expectSafeEverywhere(s, e.pixels);
         }
@@ -282,7 +283,7 @@ public:
         return pick(3) == 0 ? c & 0x00FFFFFF : c;
     }
 
-    int figure() { return pick(4) - 1; } // -1 (no selection) to 2
+    Figure figure() { return pick(2) ? Figure::Lines : Figure::Rings; }
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
@@ -299,18 +300,18 @@ TEST(HostileSettings, RandomSettingsOnEveryCanvas)
         PatternSettings s = startSettings();
         s.width = v.side();
         s.height = v.side();
-        s.color1 = v.colour();
-        s.color2 = v.colour();
-        s.color3 = v.colour();
-        s.figure1 = v.figure();
-        s.figure2 = v.figure();
-        s.intervalValue = v.between(kFinenessMin, kFinenessMax);
+        s.second.color = v.colour();
+        s.first.color = v.colour();
+        s.background = v.colour();
+        s.first.figure = v.figure();
+        s.second.figure = v.figure();
+        s.spacing = v.between(kFinestSpacing, kCoarsestSpacing);
         s.ratio = v.between(-kRatioEnd, kRatioEnd);
-        s.rwidth = v.between(kThicknessMin, kThicknessMax);
-        s.balance = std::round(v.between(-kCrossingEnd, kCrossingEnd));
-        s.dx2 = v.dragged(2000, 9);
-        s.dy2 = v.dragged(2000, 9);
-        s.rt2 = v.dragged(20, 7);
+        s.thickness = v.between(kThicknessMin, kThicknessMax);
+        s.crossing = std::round(v.between(-kCrossingEnd, kCrossingEnd));
+        s.first.dx = v.dragged(2000, 9);
+        s.first.dy = v.dragged(2000, 9);
+        s.first.turn = v.dragged(20, 7);
         expectSafeEverywhere(s);
     }
 }

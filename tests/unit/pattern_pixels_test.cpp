@@ -34,10 +34,10 @@ TEST(PatternPixels, TheSmallerIndexLiesOnTopAtACrossing)
 TEST(PatternPixels, CrossingPositionHandsTheTopToTheOtherFamily)
 {
     PatternSettings s = startSettings();
-    s.balance = 2; // first family on top where j - k >= 2
+    s.crossing = 2; // first family on top where j - k >= 2
     const QImage image = render(s, {640, 600});
     EXPECT_EQ(image.pixel(400, 198), kBlue); // j - k = 1
-    s.balance = -1;
+    s.crossing = -1;
     const QImage other = render(s, {640, 600});
     EXPECT_EQ(other.pixel(340, 198), kRed); // j - k = -1
 }

@@ -84,19 +84,6 @@ TEST(ComposePattern, WorkedExampleTwoMixesRingsAndTurnedLines)
     EXPECT_EQ((at + 1)->p1.X, line.p1.X);
 }
 
-TEST(ComposePattern, AnyFigureKindButOneDrawsRings)
-{
-    for (int kind : {-1, 0, 2, 1000}) {
-        PatternSettings s = startSettings();
-        s.figure1 = kind;
-        s.figure2 = kind;
-        RecordingCanvas canvas;
-        composePattern(canvas, s);
-        for (const Call& c : canvas.draws())
-            EXPECT_EQ(c.op, Op::DrawEllipse) << kind;
-    }
-}
-
 TEST(ComposePattern, OnlyTheLargerHalfSizeSetsTheReach)
 {
     // Both areas give count 18 at spacing 26. Shifted by -10, the second
@@ -106,7 +93,7 @@ TEST(ComposePattern, OnlyTheLargerHalfSizeSetsTheReach)
         PatternSettings s = startSettings();
         s.width = w;
         s.height = h;
-        s.balance = -10;
+        s.crossing = -10;
         RecordingCanvas canvas;
         composePattern(canvas, s);
         const auto blue = drawsIn(canvas.draws(), kBlue);
@@ -142,17 +129,17 @@ TEST(ComposePattern, RatioScalesTheFirstFamilysSpacingAndThickness)
 TEST(ComposePattern, CrossingPositionShiftsTheSecondFamilysIndices)
 {
     struct Case {
-        float balance;
+        float crossing;
         float largestRing;
     };
     for (const Case c : {Case{-13, 598}, Case{0, 884}, Case{13, 884}}) {
         PatternSettings s = startSettings();
-        s.balance = c.balance;
+        s.crossing = c.crossing;
         RecordingCanvas canvas;
         composePattern(canvas, s);
         const auto blue = drawsIn(canvas.draws(), kBlue);
         ASSERT_FALSE(blue.empty());
-        EXPECT_EQ(radius(blue.front()), c.largestRing) << c.balance;
+        EXPECT_EQ(radius(blue.front()), c.largestRing) << c.crossing;
         EXPECT_EQ(radius(blue.back()), 0.0f);
     }
 }

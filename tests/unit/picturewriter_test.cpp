@@ -28,22 +28,15 @@ constexpr int kHeight = 120;
 
 PatternSettings ringsSettings(TAlphaColor background, int width, int height)
 {
-    return {.color1 = 0xFF0000FF,
-                            .color2 = 0xFFFF0000,
-                            .color3 = background,
-                            .figure1 = 0,
-                            .figure2 = 0,
-                            .intervalMin = 6,
-                            .intervalMax = 46,
-                            .intervalValue = 26,
-                            .ratio = 0.5f,
-                            .rwidth = 0.5f,
-                            .balance = 0,
-                            .width = static_cast<float>(width),
-                            .height = static_cast<float>(height),
-                            .dx2 = 25,
-                            .dy2 = 10,
-                            .rt2 = 0};
+    return {.first = {Figure::Rings, 0xFFFF0000, 25, 10, 0},
+            .second = {Figure::Rings, 0xFF0000FF},
+            .background = background,
+            .spacing = 26,
+            .ratio = 0.5f,
+            .thickness = 0.5f,
+            .crossing = 0,
+            .width = static_cast<float>(width),
+            .height = static_cast<float>(height)};
 }
 
 // Two ring families with smoothed edges: far more than 256 colours.

@@ -421,7 +421,7 @@ TEST(RasterCanvas, DrawsThePictureAtAnyDeviceScale)
                          std::abs(qBlue(one.pixel(x, y)) - qBlue(averaged.pixel(x, y)));
         EXPECT_LT(error / (2.0 * one.width() * one.height()), 2.0);
         // Blue ring 1 lies over red ring 5 at (294, 300), at either scale.
-        if (s.dx2 == 100 && s.figure1 == 0) {
+        if (s.first.dx == 100 && s.first.figure == Figure::Rings) {
             EXPECT_EQ(two.pixel(589, 601), kBlue);
         }
     }

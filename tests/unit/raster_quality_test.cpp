@@ -39,8 +39,8 @@ QImage rasterPicture(const PatternSettings& s, bool figureStrokerOnly = false)
 PatternSettings thinRings(float width, float height, float rwidth)
 {
     PatternSettings s = finestRings(width, height);
-    s.rwidth = rwidth;
-    s.color3 = 0;
+    s.thickness = rwidth;
+    s.background = 0;
     return s;
 }
 
@@ -102,12 +102,12 @@ TEST(RasterQuality, ARingOfRadiusZeroCoversThePixelsAboutItsCentreTruly)
     struct Case {
         float width;
         float height;
-        float rwidth;
+        float thickness;
     };
     for (const Case c : {Case{641, 481, 0.1f}, Case{640, 480, 0.1f}, Case{641, 480, 0.05f},
                          Case{640, 481, 0.3f}, Case{641, 481, 0.6f}}) {
-        PatternSettings s = thinRings(c.width, c.height, c.rwidth);
-        s.color2 = 0; // the dot alone
+        PatternSettings s = thinRings(c.width, c.height, c.thickness);
+        s.first.color = 0; // the dot alone
         ReferenceCanvas reference(int(s.width), int(s.height));
         composePattern(reference, s);
         const QImage expected = reference.image();
@@ -118,7 +118,7 @@ TEST(RasterQuality, ARingOfRadiusZeroCoversThePixelsAboutItsCentreTruly)
                 for (int x = cx - 2; x <= cx + 1; ++x)
                     // 16 x 16 samples place a dot this small to a few units.
                     EXPECT_NEAR(qAlpha(got.pixel(x, y)), qAlpha(expected.pixel(x, y)), 5)
-                        << c.width << "x" << c.height << " rwidth " << c.rwidth << " at " << x << ","
+                        << c.width << "x" << c.height << " thickness " << c.thickness << " at " << x << ","
                         << y << (general ? " figure stroker" : " family filler");
             }
         }

@@ -17,7 +17,7 @@ namespace {
 PatternSettings rings(int width, int height, TAlphaColor background)
 {
     PatternSettings s = finestRings(static_cast<float>(width), static_cast<float>(height));
-    s.color3 = background;
+    s.background = background;
     return s;
 }
 
@@ -57,10 +57,10 @@ TEST_P(ExactColours, OfTheBackgroundAndOfFullyCoveringStrokes)
         for (int x = 0; x < back.width(); ++x) {
             const QRgb drawnPixel = picture.raster.pixel(x, y); // unpremultiplied by Qt, rounded
             const QRgb stored = reinterpret_cast<const QRgb*>(picture.raster.constScanLine(y))[x];
-            if (stored == qPremultiply(s.color3)) {
+            if (stored == qPremultiply(s.background)) {
                 ++backgroundPixels;
-                ASSERT_EQ(back.pixel(x, y), s.color3) << x << "," << y;
-            } else if (drawnPixel == s.color1 || drawnPixel == s.color2) {
+                ASSERT_EQ(back.pixel(x, y), s.background) << x << "," << y;
+            } else if (drawnPixel == s.second.color || drawnPixel == s.first.color) {
                 ++strokePixels;
                 ASSERT_EQ(back.pixel(x, y), drawnPixel) << x << "," << y;
             }

@@ -2,11 +2,9 @@
 // a scene or a message, and a scene that is accepted is one that writes
 // and reads back as itself. ONDULA_FUZZ_ITERATIONS runs longer than the
 // suite's few seconds; ONDULA_FUZZ_SEED repeats a run.
-#include "scenepattern.h"
+#include "sceneexamples.h"
 #include "scenereader.h"
 #include "scenewriter.h"
-
-#include "patternexamples.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +43,7 @@ protected:
 
     QByteArray validText()
     {
-        static const QByteArray texts[] = {writeScene(Scene{}), writeScene(sceneOf(workedExampleTwo()), SceneLayout::OneLine)};
+        static const QByteArray texts[] = {writeScene(Scene{}), writeScene(workedExampleTwoScene(), SceneLayout::OneLine)};
         return texts[below(2)];
     }
 

@@ -1,4 +1,4 @@
-#include "patternexamples.h"
+#include "sceneexamples.h"
 #include "scenepattern.h"
 #include "scenenumber.h"
 #include "scenereader.h"
@@ -28,9 +28,15 @@ Scene withFineness(Scene s, float fineness, int width, float crossing)
 // Scenes a user can reach, and the corners of every range.
 std::vector<Scene> tableOfScenes()
 {
-    std::vector<Scene> scenes{Scene{}, sceneOf(workedExampleTwo()),
-                              sceneOf(finestLines(1920, 1080))};
+    std::vector<Scene> scenes{Scene{}, workedExampleTwoScene()};
     Scene s;
+    s.first.figure = s.second.figure = Figure::Lines; // the finest lines, full HD
+    s.first.turn = 0.3f;
+    s.fineness = 46;
+    s.width = 1920;
+    s.height = 1080;
+    scenes.push_back(s);
+    s = Scene{};
     s.fineness = 6;
     s.ratio = -1;
     s.thickness = 0.1f;
@@ -45,22 +51,22 @@ std::vector<Scene> tableOfScenes()
     s = Scene{};
     s.ratio = 0.3f;     // a step of 0.1 that is no short binary fraction
     s.thickness = 0.65f;
-    s.family1 = {Figure::Lines, 0x00000000};
-    s.family2 = {Figure::Lines, 0x80FF00FF};
+    s.first = {Figure::Lines, 0x00000000};
+    s.second = {Figure::Lines, 0x80FF00FF};
     s.background = 0x01ABCDEF;
     scenes.push_back(s);
-    s.dx2 = -1234.5678f;
-    s.dy2 = 1e-45f; // the smallest subnormal
-    s.rt2 = 123456.79f; // many turns, never brought back
+    s.first.dx = -1234.5678f;
+    s.first.dy = 1e-45f; // the smallest subnormal
+    s.first.turn = 123456.79f; // many turns, never brought back
     scenes.push_back(s);
     // The one positive float whose shortest decimal, 7.038531e-26, read as
     // a double, rounds to its neighbour.
-    s.dy2 = std::bit_cast<float>(0x15ae43fdu);
-    s.rt2 = -s.dy2;
+    s.first.dy = std::bit_cast<float>(0x15ae43fdu);
+    s.first.turn = -s.first.dy;
     scenes.push_back(s);
-    s.dx2 = FLT_MAX;
-    s.dy2 = -FLT_MAX;
-    s.rt2 = -0.1f + 0.3f;
+    s.first.dx = FLT_MAX;
+    s.first.dy = -FLT_MAX;
+    s.first.turn = -0.1f + 0.3f;
     s.width = 1;
     s.height = kMaxSceneSide;
     s.crossing = 0;
@@ -91,12 +97,12 @@ TEST(SceneText, AnyFloatReadsBackExactly)
         ASSERT_EQ(static_cast<float>(text.toDouble()), value) << text.toStdString();
         if (i % 250 == 0) {
             Scene scene;
-            scene.dx2 = value;
-            scene.rt2 = -value;
+            scene.first.dx = value;
+            scene.first.turn = -value;
             const SceneReading reading = readScene(writeScene(scene, SceneLayout::OneLine), "t");
             ASSERT_TRUE(reading.scene) << reading.error.toStdString();
-            ASSERT_EQ(reading.scene->dx2, value);
-            ASSERT_EQ(reading.scene->rt2, -value);
+            ASSERT_EQ(reading.scene->first.dx, value);
+            ASSERT_EQ(reading.scene->first.turn, -value);
         }
     }
 }
@@ -121,26 +127,39 @@ TEST(SceneText, StartSceneAsTheFileShowsIt)
 
 TEST(ScenePattern, FamiliesAndSlidersGoWhereTheRendererReadsThem)
 {
-    EXPECT_EQ(sceneOf(startSettings()), Scene{});
     Scene s;
-    s.family1 = {Figure::Lines, 0x11223344};
-    s.family2 = {Figure::Rings, 0x55667788};
+    s.first = {Figure::Lines, 0x11223344, -3, 4.5f, 0.25f};
+    s.second = {Figure::Rings, 0x55667788};
+    s.background = 0x99AABBCC;
+    s.fineness = 31;
+    s.ratio = 0.33f;
+    s.thickness = 0.42f;
+    s.crossing = 2.5f;
+    s.width = 700;
+    s.height = 500;
     const PatternSettings p = patternOf(s);
-    EXPECT_EQ(p.figure1, 1);
-    EXPECT_EQ(p.color2, 0x11223344u);
-    EXPECT_EQ(p.figure2, 0);
-    EXPECT_EQ(p.color1, 0x55667788u);
-    EXPECT_EQ(p.intervalMin, 6);
-    EXPECT_EQ(p.intervalMax, 46);
-    for (const Scene& scene : tableOfScenes())
-        EXPECT_EQ(sceneOf(patternOf(scene)), scene);
-    // No list row chosen draws rings; another fineness range keeps the spacing.
-    PatternSettings other = startSettings();
-    other.figure1 = -1;
-    other.intervalMin = 10;
-    other.intervalMax = 50;
-    other.intervalValue = 34; // spacing 26
-    EXPECT_EQ(sceneOf(other), Scene{});
+    EXPECT_EQ(p.first, s.first);
+    EXPECT_EQ(p.second, s.second);
+    EXPECT_EQ(p.background, s.background);
+    EXPECT_EQ(p.spacing, 21); // the slider runs the other way: 46 + 6 - 31
+    EXPECT_EQ(p.ratio, 0.33f);
+    EXPECT_EQ(p.thickness, 0.42f);
+    EXPECT_EQ(p.crossing, 2.5f);
+    EXPECT_EQ(p.width, 700);
+    EXPECT_EQ(p.height, 500);
+}
+
+// A list's rows are the figure kinds; no row chosen (-1), or a row beyond
+// them, draws rings, as the window's lists have always drawn.
+TEST(FigureKinds, ListRowsAndWords)
+{
+    const std::pair<int, Figure> rows[] = {
+        {-1, Figure::Rings}, {0, Figure::Rings}, {1, Figure::Lines}, {2, Figure::Rings}};
+    for (const auto& [row, figure] : rows)
+        EXPECT_EQ(figureAtRow(row), figure) << row;
+    EXPECT_STREQ(kindOf(Figure::Lines).sceneWord, "lines");
+    EXPECT_STREQ(kindOf(Figure::Rings).listText, "同心円");
+    EXPECT_EQ(kindOf(Figure::Lines).row, 1);
 }
 
 // The start scene with one value replaced (an undefined value removes it).

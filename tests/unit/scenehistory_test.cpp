@@ -7,7 +7,7 @@ namespace {
 Scene numbered(int i)
 {
     Scene scene;
-    scene.dx2 = float(i);
+    scene.first.dx = float(i);
     return scene;
 }
 

@@ -121,54 +121,54 @@ TEST(StrokeFamilies, EverySettingOfTheControlsIsFilledByFamilies)
     };
     const Case cases[] = {
         {"same-colour lines moved, not turned", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
-             s.color1 = s.color2 = 0xFF000000;
-             s.rt2 = 0;
+             s.second.color = s.first.color = 0xFF000000;
+             s.first.turn = 0;
          })},
         {"same-colour rings, centred, ratio 0", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
-             s.color1 = s.color2 = 0xFF000000;
-             s.dx2 = 0;
+             s.second.color = s.first.color = 0xFF000000;
+             s.first.dx = 0;
          })},
         {"same-colour rings centred, crossing shifted", with(startSettings(), [](PatternSettings& s) {
-             s.color1 = s.color2 = kRed;
-             s.dx2 = 0;
-             s.balance = 3;
+             s.second.color = s.first.color = kRed;
+             s.first.dx = 0;
+             s.crossing = 3;
          })},
         {"same-colour rings centred, shifted back", with(startSettings(), [](PatternSettings& s) {
-             s.color1 = s.color2 = kRed;
-             s.dx2 = 0;
-             s.balance = -5;
+             s.second.color = s.first.color = kRed;
+             s.first.dx = 0;
+             s.crossing = -5;
          })},
         {"same-colour rings, ratio 0.5", with(startSettings(), [](PatternSettings& s) {
-             s.color1 = s.color2 = kBlue;
+             s.second.color = s.first.color = kBlue;
              s.ratio = 0.5f;
          })},
         {"same translucent colour, half a spacing apart", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
-             s.color1 = s.color2 = 0x80203040;
-             s.rt2 = 0;
-             s.dx2 = 3;
+             s.second.color = s.first.color = 0x80203040;
+             s.first.turn = 0;
+             s.first.dx = 3;
          })},
         {"same colour, thickness 0.9, finest", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
-             s.color1 = s.color2 = 0xFF000000;
-             s.rt2 = 0;
-             s.rwidth = 0.9f;
-             s.dx2 = 100;
+             s.second.color = s.first.color = 0xFF000000;
+             s.first.turn = 0;
+             s.thickness = 0.9f;
+             s.first.dx = 100;
          })},
         {"same colour, dragged and turned", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
-             s.color1 = s.color2 = 0xFF000000;
-             s.rt2 = 2.5f;
-             s.dx2 = -170;
-             s.dy2 = 90;
+             s.second.color = s.first.color = 0xFF000000;
+             s.first.turn = 2.5f;
+             s.first.dx = -170;
+             s.first.dy = 90;
          })},
         {"same colour, first family nearly out of the area", with(startSettings(), [](PatternSettings& s) {
-             s.color1 = s.color2 = 0xFF000000;
-             s.figure1 = s.figure2 = 1;
-             s.dx2 = -1180;
+             s.second.color = s.first.color = 0xFF000000;
+             s.first.figure = s.second.figure = Figure::Lines;
+             s.first.dx = -1180;
          })},
-        {"same colour, lines over rings", with(workedExampleTwo(), [](PatternSettings& s) { s.color1 = s.color2 = 0xFF000000; })},
+        {"same colour, lines over rings", with(workedExampleTwo(), [](PatternSettings& s) { s.second.color = s.first.color = 0xFF000000; })},
         {"same colour, rings over lines", with(workedExampleTwo(), [](PatternSettings& s) {
-             s.color1 = s.color2 = 0xFF000000;
-             s.figure1 = 0;
-             s.figure2 = 1;
+             s.second.color = s.first.color = 0xFF000000;
+             s.first.figure = Figure::Rings;
+             s.second.figure = Figure::Lines;
          })},
         {"start", with(startSettings(), [](PatternSettings&) {})},
         {"finest", with(finestRings(kWidth, kHeight), [](PatternSettings&) {})},
@@ -177,54 +177,54 @@ TEST(StrokeFamilies, EverySettingOfTheControlsIsFilledByFamilies)
         // strokes can come first.
         {"ratio -1, shifted", with(startSettings(), [](PatternSettings& s) {
              s.ratio = -1;
-             s.balance = 5;
+             s.crossing = 5;
          })},
         {"ratio 1, shifted back", with(startSettings(), [](PatternSettings& s) {
              s.ratio = 1;
-             s.balance = -7;
-             s.dy2 = -140;
+             s.crossing = -7;
+             s.first.dy = -140;
          })},
         {"translucent", with(startSettings(), [](PatternSettings& s) {
-             s.color1 = 0x800000FF;
-             s.color2 = 0xC0FF8000;
-             s.color3 = 0x40FFFFFF;
+             s.second.color = 0x800000FF;
+             s.first.color = 0xC0FF8000;
+             s.background = 0x40FFFFFF;
          })},
         // Centres off a pixel's edge or centre, and outside on either side.
-        {"turned", with(startSettings(), [](PatternSettings& s) { s.rt2 = 0.4f; })},
-        {"moved a fraction", with(startSettings(), [](PatternSettings& s) { s.dx2 = 100.3f; })},
-        {"centre outside right", with(startSettings(), [](PatternSettings& s) { s.dx2 = 900; })},
-        {"centre outside left", with(startSettings(), [](PatternSettings& s) { s.dx2 = -500; })},
-        {"one family", with(startSettings(), [](PatternSettings& s) { s.color2 = 0; })},
+        {"turned", with(startSettings(), [](PatternSettings& s) { s.first.turn = 0.4f; })},
+        {"moved a fraction", with(startSettings(), [](PatternSettings& s) { s.first.dx = 100.3f; })},
+        {"centre outside right", with(startSettings(), [](PatternSettings& s) { s.first.dx = 900; })},
+        {"centre outside left", with(startSettings(), [](PatternSettings& s) { s.first.dx = -500; })},
+        {"one family", with(startSettings(), [](PatternSettings& s) { s.first.color = 0; })},
         {"rings under lines", with(workedExampleTwo(), [](PatternSettings&) {})},
         {"lines under rings", with(workedExampleTwo(), [](PatternSettings& s) {
-             s.figure1 = 0;
-             s.figure2 = 1;
+             s.first.figure = Figure::Rings;
+             s.second.figure = Figure::Lines;
          })},
         {"finest lines", with(finestLines(kWidth, kHeight), [](PatternSettings&) {})},
         // Thick strokes at the finest spacing: a pixel can be within reach
         // of two members of a family, and of two of the other.
         {"thick rings", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
-             s.rwidth = 0.9f;
+             s.thickness = 0.9f;
              s.ratio = -0.6f;
-             s.dy2 = 30;
+             s.first.dy = 30;
          })},
         {"thick lines over thin rings", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
-             s.rwidth = 0.8f;
-             s.figure2 = 0;
+             s.thickness = 0.8f;
+             s.second.figure = Figure::Rings;
              s.ratio = 1;
-             s.color1 = 0xC00000FF;
+             s.second.color = 0xC00000FF;
          })},
         // Thicker than the spacing: neighbouring members overlap.
         {"overlapping lines", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
-             s.rwidth = 1.2f;
-             s.color2 = 0x80FF0000;
+             s.thickness = 1.2f;
+             s.first.color = 0x80FF0000;
          })},
         // Turned so far that the lines' ends show, and translucent.
         {"lines ending inside", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
-             s.rt2 = 1.2f;
-             s.dx2 = -250;
-             s.dy2 = 260;
-             s.color2 = 0x90FF0000;
+             s.first.turn = 1.2f;
+             s.first.dx = -250;
+             s.first.dy = 260;
+             s.first.color = 0x90FF0000;
          })},
     };
     for (const Case& c : cases) {
@@ -245,12 +245,12 @@ TEST(StrokeFamilies, DrawOverAPictureAsTheirStrokesDo)
     };
     const Case cases[] = {
         {"thick, over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
-             s.rwidth = 0.9f;
-             s.rt2 = 2;
-             s.color2 = 0xA0FF0000;
+             s.thickness = 0.9f;
+             s.first.turn = 2;
+             s.first.color = 0xA0FF0000;
          })},
         {"over a picture", with(finestRings(kWidth, kHeight), [](PatternSettings& s) {
-             s.color1 = 0xA00000FF;
+             s.second.color = 0xA00000FF;
          })},
     };
     for (const Case& c : cases)
@@ -293,9 +293,9 @@ TEST(StrokeFamilies, AreNotFoundWhereTwoMembersOfEachAreNotEnough)
         // Strokes nearly twice as thick as their spacing: a pixel can be
         // within reach of three members of a family.
         {"rings overlapping", pattern(with(finestRings(kWidth, kHeight),
-                                           [](PatternSettings& s) { s.rwidth = 1.9f; }))},
+                                           [](PatternSettings& s) { s.thickness = 1.9f; }))},
         {"lines overlapping", pattern(with(finestLines(kWidth, kHeight),
-                                           [](PatternSettings& s) { s.rwidth = 1.9f; }))},
+                                           [](PatternSettings& s) { s.thickness = 1.9f; }))},
         {"an ellipse",
          {ring(100, 100, 10, 3, kRed),
           makeEllipseStroke({80, 90, 120, 110}, 3, kRed, 1, kWidth, kHeight)}},

@@ -169,6 +169,40 @@ TEST(TrackBar, KeysStepAndSignalOnlyWhenTheValueChanges)
     }
 }
 
+// A held value stays between steps, silently, until a key moves it: the
+// step goes from there and the result snaps as every new value does.
+TEST(TrackBar, AHeldValueStaysUntilAKeyStepsFromIt)
+{
+    struct HeldCase {
+        Settings settings;
+        float held;
+        float stored; // clamped, never snapped
+        Qt::Key key;
+        float expected;
+    };
+    const HeldCase cases[] = {
+        {kFineness, 31, 31, Qt::Key_Right, 32}, // 33 lies half way: to the even multiple
+        {kFineness, 31, 31, Qt::Key_Left, 28},  // 29 likewise
+        {kFineness, 31.5f, 31.5f, Qt::Key_Left, 30},
+        {kFineness, 50, 46, Qt::Key_Left, 44},
+        {kThickness, 0.42f, 0.42f, Qt::Key_Right, 0.45f},
+        {kRatio, 0.33f, 0.33f, Qt::Key_Left, 0.2f},
+        {kRatio, 0.33f, 0.33f, Qt::Key_Home, -1},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "held " << c.held << ", key " << c.key);
+        const auto bar = makeTrackBar(c.settings);
+        QSignalSpy changes(bar.get(), &TrackBar::changed);
+        bar->holdValue(c.held);
+        EXPECT_EQ(bar->Value(), c.stored);
+        EXPECT_EQ(changes.count(), 0);
+        QTest::keyClick(bar.get(), c.key);
+        // The multiple as the snap forms it.
+        EXPECT_EQ(bar->Value(), makeTrackBar({c.settings.min, c.settings.max, c.settings.frequency, c.expected})->Value());
+        EXPECT_EQ(changes.count(), 1);
+    }
+}
+
 // A track bar of the fineness slider's designed size in an active window,
 // beside another control that holds the keyboard focus, for the pointer.
 class ShownTrackBar : public testing::Test {
@@ -263,6 +297,23 @@ TEST_F(ShownTrackBar, ThumbIsHeldWhereItWasGrabbed)
     EXPECT_EQ(bar->Value(), 5.0f);
     QTest::mouseRelease(bar.get(), Qt::LeftButton, {}, at(grab));
     EXPECT_EQ(changes.count(), 2);
+}
+
+// The thumb of a held value stands between those of the steps about it.
+TEST_F(ShownTrackBar, AHeldValuesThumbLiesWhereTheValueDoes)
+{
+    const auto thumbLeft = [this](float value) {
+        bar->holdValue(value);
+        const QImage image = bar->grab().toImage();
+        const int y = bar->height() / 2 - 4; // above the groove: only the thumb is drawn there
+        for (int x = 1; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, y))
+                return x;
+        return -1;
+    };
+    const int at30 = thumbLeft(30), at31 = thumbLeft(31), at32 = thumbLeft(32);
+    EXPECT_LT(at30, at31);
+    EXPECT_LT(at31, at32);
 }
 
 TEST_F(ShownTrackBar, FocusIsVisible)

@@ -67,15 +67,15 @@ const VectorCase kCases[] = {
     {"worked example two", sized(workedExampleTwo(), 320, 240)},
     {"lines under rings, turned", [] {
          PatternSettings s = sized(workedExampleTwo(), 320, 240);
-         s.figure1 = 0;
-         s.figure2 = 1;
-         s.balance = -2;
+         s.first.figure = Figure::Rings;
+         s.second.figure = Figure::Lines;
+         s.crossing = -2;
          return s;
      }()},
     {"translucent strokes and background", [] {
          PatternSettings s = sized(startSettings(), 320, 240);
-         s.color1 = 0x800000FF;
-         s.color3 = 0x60FFFF80;
+         s.second.color = 0x800000FF;
+         s.background = 0x60FFFF80;
          return s;
      }()},
     {"fine lines", sized(finestLines(320, 240), 320, 240)},
@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, VectorFile, testing::ValuesIn(kCases));
 TEST(VectorFiles, CentreDotsShowWhenRendered)
 {
     PatternSettings s = sized(startSettings(), 320, 240);
-    s.color1 = 0x800000FF;
-    s.dx2 = 113;
+    s.second.color = 0x800000FF;
+    s.first.dx = 113;
     QTemporaryDir dir;
     const QString svg = dir.filePath("dots.svg"), pdf = dir.filePath("dots.pdf");
     for (const QString& file : {svg, pdf})

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pattern.h"
+
+#include <array>
+
+// The picture's parameters, one row each: everything the window, the scene
+// files and the command line say about a slider or a figure kind is read
+// from here.
+
+struct Slider {
+    const char* key;    // in scene files, and the name --vary takes
+    const char* option; // ondula-render's option, without "--"
+    const char* label;  // the window's label, UTF-8
+    const char* valueName; // -h's name for its value
+    float min;          // the designed range and step (floats nearest the decimals)
+    float max;
+    float step;
+    float start;
+    // The range is not the designed one but follows the drawing area's
+    // width and the fineness (crossingRange in scene.h); the designed one
+    // lasts until the window first fits it.
+    bool derivedRange;
+};
+
+inline constexpr Slider kFineness{"fineness", "fineness", "細かさ", "N", 6, 46, 2, 26, false};
+inline constexpr Slider kRatio{"ratio", "ratio", "間隔の比", "R", -1, 1, 0.1f, 0, false};
+inline constexpr Slider kThickness{"thickness", "thickness", "線の太さ", "T", 0.1f, 0.9f, 0.05f, 0.5f, false};
+inline constexpr Slider kCrossing{"crossing", "crossing", "交差位置", "C", -16, 16, 1, 0, true};
+
+struct FigureKind {
+    Figure figure;
+    const char* sceneWord;  // in scene files
+    int row;                // in the window's figure lists
+    const char* listText;   // that row's text, UTF-8
+    const char* optionWord; // on ondula-render's command line
+};
+
+// A list with no row chosen draws the first kind.
+inline constexpr std::array kFigureKinds{
+    FigureKind{Figure::Rings, "rings", 0, "同心円", "rings"},
+    FigureKind{Figure::Lines, "lines", 1, "平行線", "lines"},
+};
+
+const FigureKind& kindOf(Figure figure);
+// The kind at a list's row; the first kind for a row that is none (-1).
+Figure figureAtRow(int row);

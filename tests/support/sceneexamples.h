@@ -1,0 +1,16 @@
+#pragma once
+
+#include "scene.h"
+
+// The scene of the documented second picture: rings under turned lines,
+// with a ratio and a crossing shift.
+inline Scene workedExampleTwoScene()
+{
+    Scene s;
+    s.first = {Figure::Lines, 0xFFFF0000, 100, 50, 0.5f};
+    s.fineness = 30;
+    s.ratio = 0.2f;
+    s.thickness = 0.3f;
+    s.crossing = 3;
+    return s;
+}
