@@ -9,16 +9,16 @@
 // from here.
 
 struct Slider {
-    const char* key;    // in scene files, and the name --vary takes
-    const char* option; // ondula-render's option, without "--"
-    const char* label;  // the window's label, UTF-8
+    const char* key;       // in scene files, and the name --vary takes
+    const char* option;    // ondula-render's option, without "--"
+    const char* label;     // the window's label, UTF-8
     const char* valueName; // -h's name for its value
-    float min;          // the designed range and step (floats nearest the decimals)
+    float min;             // the designed range and step (floats nearest the decimals)
     float max;
     float step;
     float start;
     // The range is not the designed one but follows the drawing area's
-    // width and the fineness (crossingRange in scene.h); the designed one
+    // width and the fineness (rangeIn in scene.h); the designed one
     // lasts until the window first fits it.
     bool derivedRange;
 };
