@@ -28,11 +28,6 @@ struct Refusal {
     throw Refusal{QString::fromLatin1(option) + QStringLiteral(": ") + fault};
 }
 
-// A picture file is read whole to find the scene it carries; one larger
-// than this is no picture of ours.
-constexpr qint64 kMaxSceneFileBytes = qint64(512) << 20;
-
-
 Scene loadScene(const QString& fileName)
 {
     if (fileName.isEmpty())
