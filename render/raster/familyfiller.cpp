@@ -183,18 +183,20 @@ void shareColumns(const Family family, float rowY, int from, int to, RowShares& 
 }
 
 // Columns [from, to) as the copies of columns `mirror` - x, none of which
-// lies in [from, to).
+// lies in [from, to). Indexed from the row's start: the mirror may lie far
+// off the row, where no pointer may point. The columns read and those
+// written never meet, which the two names of one row tell the compiler.
 template <int Near>
 void mirrorColumns(int mirror, int from, int to, RowShares& shares)
 {
     const auto copy = [&](auto* __restrict to_, const auto* __restrict from_) {
         for (int x = from; x < to; ++x)
-            to_[x] = from_[-x];
+            to_[x] = from_[mirror - x];
     };
-    copy(shares.weight.data(), shares.weight.data() + mirror);
+    copy(shares.weight.data(), shares.weight.data());
     if constexpr (Near == 2)
-        copy(shares.weight2.data(), shares.weight2.data() + mirror);
-    copy(shares.drawn.data(), shares.drawn.data() + mirror);
+        copy(shares.weight2.data(), shares.weight2.data());
+    copy(shares.drawn.data(), shares.drawn.data());
 }
 
 // A family's shares of row y. Where a ring family's centre lies on a
