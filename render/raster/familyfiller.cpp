@@ -1,13 +1,15 @@
 #include "familyfiller.h"
 
+#include "clones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-// Compiled once per instruction set and picked at run time, everything the
-// entry point calls inlined. Each row is worked on in plain loops over its
-// pixels, which the compiler turns into vector code whole: each family's
+// Everything the entry point calls is inlined into it, and into each of
+// its clones where it has them. Each row is worked on in plain loops over
+// its pixels, which the compiler turns into vector code whole: each family's
 // share of every pixel, then the blend.
 namespace raster {
 namespace {
@@ -366,7 +368,7 @@ void drawPairsOf(const RasterTarget& target, std::optional<std::uint32_t> clear,
 
 } // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), flatten)) void
+ENGINE_CLONES __attribute__((flatten)) void
 fillFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
              const StrokeFamilies& families, int first, int end)
 {
