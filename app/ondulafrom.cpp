@@ -30,7 +30,10 @@ constexpr QSize kColorPanelSize{110, 112};
 
 } // namespace
 
-TOndulaFrom::TOndulaFrom() : exportProgress_(std::make_unique<ExportProgress>())
+TOndulaFrom::TOndulaFrom(BandPool* renderThreads)
+    : ownRenderThreads_(renderThreads ? nullptr : std::make_unique<BandPool>()),
+      renderThreads_(renderThreads ? *renderThreads : *ownRenderThreads_),
+      exportProgress_(std::make_unique<ExportProgress>())
 {
     resize(kDesignedClientSize);
     buildControls();
@@ -46,6 +49,7 @@ TOndulaFrom::~TOndulaFrom() = default;
 void TOndulaFrom::bindHandlers()
 {
     connect(pb1, &PaintBox::paint, this, [this](Canvas& canvas) { pb1Paint(pb1, canvas); });
+    connect(pb1, &PaintBox::failed, this, &TOndulaFrom::refuse);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Change(ListBox1); });
     connect(ListBox2, &QListWidget::itemSelectionChanged, this, [this] { ListBox2Change(ListBox2); });
     connect(tbBalance, &TrackBar::changed, this, [this] { tbBalanceChange(tbBalance); });

@@ -33,7 +33,9 @@ class TOndulaFrom : public QWidget {
 public:
     // Builds the window and its controls with their designed settings (no
     // handler runs meanwhile), binds the handlers, then runs FormCreate.
-    TOndulaFrom();
+    // The picture for the screen and the clipboard is rendered on
+    // `renderThreads`, which must outlive the form, or on threads of its own.
+    explicit TOndulaFrom(BandPool* renderThreads = nullptr);
     ~TOndulaFrom() override;
 
     // Containers and the drawing area.
@@ -156,11 +158,13 @@ private:
     // Shows the scene one step back or forth.
     void travel(std::optional<Scene> (SceneHistory::*step)(const Scene&));
     void takeScene(const Scene& scene);
+    // A refusal, or a failure that ended what the user asked for.
     void refuse(const QString& message);
 
     // The threads that render the picture for the screen and the clipboard;
     // an export draws on threads of its own.
-    BandPool renderThreads_;
+    std::unique_ptr<BandPool> ownRenderThreads_;
+    BandPool& renderThreads_;
     // The outer size FormCreate asked for, until the window manager's frame
     // is known and the client area has been fitted inside it.
     std::optional<QSize> pendingOuterSize_;

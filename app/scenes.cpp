@@ -5,6 +5,7 @@
 #include "carriedscene.h"
 #include "colorbutton.h"
 #include "colorpanel.h"
+#include "failuremessage.h"
 #include "fileformat.h"
 #include "opendialog.h"
 #include "paintbox.h"
@@ -24,6 +25,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalBlocker>
+
+#include <exception>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -64,8 +69,7 @@ QImage TOndulaFrom::currentPicture()
 {
     // Widget sizes are whole pixels, so the drawing area's size needs no
     // rounding. A drawing area with no width or height, or one too large to
-    // allocate, gives a null picture. A failure to render leaves the handler
-    // for the application's message box.
+    // allocate, gives a null picture. Throws when rendering fails.
     QImage picture(pb1->size(), QImage::Format_ARGB32_Premultiplied);
     if (!picture.isNull())
         renderPicture(picture, renderThreads_, [this](Canvas& canvas) { Drawall(canvas); });
@@ -111,20 +115,30 @@ void TOndulaFrom::refuse(const QString& message) { QMessageBox::warning(this, wi
 void TOndulaFrom::openScene(const QString& fileName)
 {
     const QString source = QDir::toNativeSeparators(fileName);
+    const auto refuseFile = [&](const QString& fault) { refuse(sceneRefusal(source, fault)); };
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(sceneRefusal(source, file.exists() ? QStringLiteral("ファイルを開けません")
-                                                         : QStringLiteral("ファイルがありません")));
-    QByteArray text;
-    if (formatFor(fileName) == FileFormat::Scene) {
-        text = file.read(kMaxSceneBytes + 1); // anything longer is refused unread
-    } else {
-        const std::optional<QByteArray> carried = readCarriedScene(file.readAll());
-        if (!carried)
-            return refuse(sceneRefusal(source, QStringLiteral("シーンを含む画像ではありません")));
-        text = *carried;
+        return refuseFile(file.exists() ? QStringLiteral("ファイルを開けません")
+                                        : QStringLiteral("ファイルがありません"));
+    if (file.size() > kMaxSceneFileBytes)
+        return refuseFile(QStringLiteral("%1 MiB を超えています (%2 バイト)")
+                              .arg(kMaxSceneFileBytes >> 20)
+                              .arg(file.size()));
+    const bool sceneFile = formatFor(fileName) == FileFormat::Scene;
+    std::optional<QByteArray> text;
+    try {
+        // A scene file longer than a scene may be is refused unread.
+        text = sceneFile ? file.read(kMaxSceneBytes + 1) : file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return refuseFile(QStringLiteral("ファイルを読めません"));
+        if (!sceneFile)
+            text = readCarriedScene(*text);
+    } catch (const std::bad_alloc&) {
+        return refuseFile(QStringLiteral("ファイルを読むためのメモリが足りません"));
     }
-    const SceneReading reading = readScene(text, source);
+    if (!text)
+        return refuseFile(QStringLiteral("シーンを含む画像ではありません"));
+    const SceneReading reading = readScene(*text, source);
     if (!reading.scene)
         return refuse(reading.error);
     takeScene(*reading.scene);
@@ -143,8 +157,14 @@ void TOndulaFrom::pasteScene()
 
 void TOndulaFrom::copyPicture()
 {
+    QImage picture;
+    try {
+        picture = currentPicture();
+    } catch (...) {
+        return refuse(failureMessage(std::current_exception())); // the clipboard keeps what it held
+    }
     auto* copied = new QMimeData;
-    copied->setImageData(currentPicture());
+    copied->setImageData(picture);
     copied->setText(QString::fromUtf8(writeScene(currentScene())));
     QGuiApplication::clipboard()->setMimeData(copied);
 }

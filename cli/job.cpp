@@ -30,11 +30,6 @@ struct Refusal {
 
 QString optionOf(const Slider& slider) { return QStringLiteral("--") + QLatin1String(slider.option); }
 
-// A picture file is read whole to find the scene it carries; one larger
-// than this is no picture of ours.
-constexpr qint64 kMaxSceneFileBytes = qint64(512) << 20;
-
-
 Scene loadScene(const QString& fileName)
 {
     if (fileName.isEmpty())

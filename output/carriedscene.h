@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <optional>
+
+// The largest file read whole to find the scene it carries, by the window
+// and the command line alike; a larger one is refused unread, before its
+// bytes take the memory and the time.
+inline constexpr qint64 kMaxSceneFileBytes = qint64(512) << 20;
 
 // The scene text that a file written by writePicture carries, or
 // std::nullopt when the bytes are no such file or carry none: PNG an

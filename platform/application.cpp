@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "failuremessage.h"
+
 #include <QMessageBox>
 
 #include <exception>
@@ -10,10 +12,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("不明なエラーが発生しました"));
+        QMessageBox::critical(activeWindow(), applicationName(), failureMessage(std::current_exception()));
     }
     return false;
 }

@@ -1,11 +1,13 @@
 #include "paintbox.h"
 
+#include "failuremessage.h"
 #include "picture.h"
 
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -20,7 +22,7 @@ void PaintBox::paintEvent(QPaintEvent* /*event*/)
     try {
         render();
     } catch (...) {
-        report(std::current_exception());
+        report(failureMessage(std::current_exception()));
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -44,18 +46,18 @@ void PaintBox::render()
     std::swap(frame_, scratch_);
 }
 
-// A message box cannot open inside a paint: the failure is thrown again from
-// the event loop, where the application shows it; one at a time.
-void PaintBox::report(std::exception_ptr failure)
+// Paints that fail while a failure is being shown (a message box paints
+// the window beneath it) add no second one.
+void PaintBox::report(const QString& message)
 {
     if (reporting_)
         return;
     reporting_ = true;
     QMetaObject::invokeMethod(
         this,
-        [this, failure] {
+        [this, message] {
+            emit failed(message);
             reporting_ = false;
-            std::rethrow_exception(failure);
         },
         Qt::QueuedConnection);
 }

@@ -6,14 +6,12 @@
 #include <QImage>
 #include <QWidget>
 
-#include <exception>
-
 // The drawing surface of a window: it takes no pointer input (that passes
 // through to its parent) and asks for its whole picture at every paint.
 // The picture is rendered at the window's device pixel ratio into a frame
 // kept between paints and put on screen pixel for pixel, with one blit; a
-// paint whose rendering fails shows the last frame that did not, and the
-// failure reaches the application's message box from the event loop.
+// paint whose rendering fails shows the last frame that did not, and says
+// why through `failed`, which nothing is thrown through.
 class PaintBox : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +22,11 @@ signals:
     // Raised once per paint, with a canvas covering the paint box in
     // logical pixels.
     void paint(Canvas& canvas);
+    // A paint could not render its frame, for the reason `message` gives
+    // in the words the user reads. Raised from the event loop after the
+    // paint, never inside it (where no message box may open), and not again
+    // until its receivers have returned.
+    void failed(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,7 +34,7 @@ protected:
 
 private:
     void render();
-    void report(std::exception_ptr failure);
+    void report(const QString& message);
 
     BandPool& pool_;
     QImage frame_;   // the last picture rendered whole

@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include "rastercanvas.h"
+
 #include <QImage>
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "bandpool.h"
 #include "canvas.h"
 #include "pattern.h"
-#include "rastercanvas.h"
+#include "rasteroptions.h"
 
 #include <QSize>
 

@@ -1,13 +1,15 @@
 #include "familyfiller.h"
 
+#include "clones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-// Compiled once per instruction set and picked at run time, everything the
-// entry point calls inlined. Each row is worked on in plain loops over its
-// pixels, which the compiler turns into vector code whole: each family's
+// Everything the entry point calls is inlined into it, and into each of
+// its clones where it has them. Each row is worked on in plain loops over
+// its pixels, which the compiler turns into vector code whole: each family's
 // share of every pixel, then the blend.
 namespace raster {
 namespace {
@@ -183,18 +185,20 @@ void shareColumns(const Family family, float rowY, int from, int to, RowShares& 
 }
 
 // Columns [from, to) as the copies of columns `mirror` - x, none of which
-// lies in [from, to).
+// lies in [from, to). Indexed from the row's start: the mirror may lie far
+// off the row, where no pointer may point. The columns read and those
+// written never meet, which the two names of one row tell the compiler.
 template <int Near>
 void mirrorColumns(int mirror, int from, int to, RowShares& shares)
 {
     const auto copy = [&](auto* __restrict to_, const auto* __restrict from_) {
         for (int x = from; x < to; ++x)
-            to_[x] = from_[-x];
+            to_[x] = from_[mirror - x];
     };
-    copy(shares.weight.data(), shares.weight.data() + mirror);
+    copy(shares.weight.data(), shares.weight.data());
     if constexpr (Near == 2)
-        copy(shares.weight2.data(), shares.weight2.data() + mirror);
-    copy(shares.drawn.data(), shares.drawn.data() + mirror);
+        copy(shares.weight2.data(), shares.weight2.data());
+    copy(shares.drawn.data(), shares.drawn.data());
 }
 
 // A family's shares of row y. Where a ring family's centre lies on a
@@ -364,7 +368,7 @@ void drawPairsOf(const RasterTarget& target, std::optional<std::uint32_t> clear,
 
 } // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), flatten)) void
+ENGINE_CLONES __attribute__((flatten)) void
 fillFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
              const StrokeFamilies& families, int first, int end)
 {

@@ -1,12 +1,14 @@
 #include "figurestroker.h"
 
+#include "clones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 // One span loop per shape: for each row a stroke reaches, the pixels whose
 // centres lie within reach of it, their coverage by the shape, and the
-// blend. Compiled once per instruction set and picked at run time.
+// blend.
 namespace raster {
 namespace {
 
@@ -134,7 +136,7 @@ void strokeRow(const EllipseShape& oval, const RasterPaint& paint, const RasterT
 
 } // namespace
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
+ENGINE_CLONES void
 strokeFigures(const RasterTarget& target, std::optional<std::uint32_t> clear,
               const std::vector<RasterStroke>& strokes, int top, int bottom)
 {

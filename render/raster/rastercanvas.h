@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "canvas.h"
+#include "rasteroptions.h"
 #include "stroke.h"
 
 #include <cstdint>
@@ -26,16 +27,6 @@ class QImage;
 // strokes are such families (the pattern always is); the figure stroker,
 // stroke by stroke, for anything else and as the oracle the filler is held
 // against.
-enum class RasterEngine { FamilyFiller, FigureStroker };
-
-struct RasterOptions {
-    // Where the canvas's logical coordinates land in the image: x and y
-    // times `scale` device pixels, less `top` rows (the image then holds the
-    // rows top .. top + height of the picture drawn at that scale).
-    raster::DeviceMap map{};
-    int threads = 0; // 0: one per core
-    bool figureStrokerOnly = false; // the general engine even for families
-};
 
 class RasterCanvas final : public Canvas {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "rasteroptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -63,14 +64,6 @@ struct RasterStroke {
     RasterPaint paint;
     int top;    // first row it can touch
     int bottom; // one past the last
-};
-
-// Where the canvas's coordinates land in the buffer: a point (x, y) at
-// (x * scale, y * scale - top), lengths times scale. The buffer holds rows
-// top .. top + height of a picture drawn at `scale` pixels per unit.
-struct DeviceMap {
-    double scale = 1;
-    double top = 0;
 };
 
 // Each returns nothing for a stroke that cannot change a pixel of a

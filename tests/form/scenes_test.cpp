@@ -1,3 +1,4 @@
+#include "carriedscene.h"
 #include "colorbutton.h"
 #include "drawnpattern.h"
 #include "colorpanel.h"
@@ -193,6 +194,12 @@ TEST_F(Scenes, ARefusedSceneNamesItsSourceAndChangesNothing)
     Scene bad = changedScene();
     bad.thickness = 0.95f;
     const QString picture = write("plain.png", "\x89PNG\r\n\x1a\n");
+    const QString huge = write("huge.png", "\x89PNG\r\n\x1a\n");
+    ASSERT_TRUE(QFile::resize(huge, kMaxSceneFileBytes + 1));
+    const QString overCap =
+        QStringLiteral("「%1」のシーンを読めません: 512 MiB を超えています (536870913 バイト)").arg(huge);
+    const QString unreadable = dir.filePath("memory.png");
+    ASSERT_TRUE(QFile::link("/proc/self/mem", unreadable));
     const struct {
         const char* what;
         std::function<void()> take;
@@ -216,6 +223,12 @@ TEST_F(Scenes, ARefusedSceneNamesItsSourceAndChangesNothing)
          QStringLiteral("「%1」のシーンを読めません: 1 MiB を超えています (1048577 バイト)").arg(dir.filePath("big.ondula"))},
         {"picture without a scene", [&] { drop(picture); },
          QStringLiteral("「%1」のシーンを読めません: シーンを含む画像ではありません").arg(picture)},
+        // Sparse: no disk space taken, and refused before a byte is read.
+        {"picture over the cap opened", [&] { open(huge); }, overCap},
+        {"picture over the cap dropped", [&] { drop(huge); }, overCap},
+        // Opens, and every read fails: the first page of memory is never mapped.
+        {"read error", [&] { open(unreadable); },
+         QStringLiteral("「%1」のシーンを読めません: ファイルを読めません").arg(unreadable)},
         {"file gone", [&] { open(dir.filePath("gone.ondula")); }, QString()},
     };
     paints.paintsSinceLast();

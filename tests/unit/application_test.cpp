@@ -71,8 +71,9 @@ TEST(Application, AnExceptionOfAnyOtherKindIsShownInJapanese)
 }
 
 // A paint whose rendering fails in its bands keeps the last frame on
-// screen; the failure reaches the message box from the event loop.
-TEST(Application, AFailedPaintKeepsTheLastFrameAndIsShown)
+// screen and says why through its signal, from the event loop; nothing is
+// left for the application's last resort.
+TEST(Application, AFailedPaintKeepsTheLastFrameAndSaysWhy)
 {
     AnsweredApplication app;
     FailingPool pool;
@@ -84,6 +85,8 @@ TEST(Application, AFailedPaintKeepsTheLastFrameAndIsShown)
     s.width = 64;
     s.height = 48;
     QObject::connect(&box, &PaintBox::paint, [&](Canvas& canvas) { composePattern(canvas, s); });
+    QStringList failures;
+    QObject::connect(&box, &PaintBox::failed, [&](const QString& message) { failures << message; });
     window.show();
     const QImage good = box.grab().toImage();
 
@@ -93,9 +96,10 @@ TEST(Application, AFailedPaintKeepsTheLastFrameAndIsShown)
     QTimer::singleShot(0, [&] { kept = box.grab().toImage(); });
     EXPECT_TRUE(app.runFor(400));
 
-    ASSERT_FALSE(app.shown.isEmpty());
-    EXPECT_TRUE(app.shown.first().startsWith("band ")) << app.shown.first().toStdString();
-    EXPECT_TRUE(app.shown.first().endsWith(" failed")) << app.shown.first().toStdString();
+    ASSERT_FALSE(failures.isEmpty());
+    EXPECT_TRUE(failures.first().startsWith("band ")) << failures.first().toStdString();
+    EXPECT_TRUE(failures.first().endsWith(" failed")) << failures.first().toStdString();
+    EXPECT_EQ(app.shown, QStringList()) << "the failure went through the event loop";
     EXPECT_TRUE(kept == good) << "the screen lost its last good frame";
     pool.failing = false;
     EXPECT_FALSE(box.grab().toImage() == good) << "the paint box drew no new frame after the failure";

@@ -1,0 +1,30 @@
+#pragma once
+
+// What a caller of renderPicture chooses of our rasteriser, and what it is
+// told back; the rasteriser itself (raster/) is render's own.
+
+namespace raster {
+
+// Where the canvas's coordinates land in the buffer: a point (x, y) at
+// (x * scale, y * scale - top), lengths times scale. The buffer holds rows
+// top .. top + height of a picture drawn at `scale` pixels per unit.
+struct DeviceMap {
+    double scale = 1;
+    double top = 0;
+};
+
+} // namespace raster
+
+// The engine that drew a picture: the family filler, pixel by pixel,
+// whenever the strokes are families of evenly spaced figures (the pattern
+// always is); the figure stroker, stroke by stroke, for anything else.
+enum class RasterEngine { FamilyFiller, FigureStroker };
+
+struct RasterOptions {
+    // Where the canvas's logical coordinates land in the image: x and y
+    // times `scale` device pixels, less `top` rows (the image then holds the
+    // rows top .. top + height of the picture drawn at that scale).
+    raster::DeviceMap map{};
+    int threads = 0; // 0: one per core
+    bool figureStrokerOnly = false; // the general engine even for families
+};
