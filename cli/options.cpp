@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "fileformat.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
@@ -236,10 +238,13 @@ ParsedOptions parseOptions(const QStringList& arguments)
 
 QString helpText()
 {
+    QStringList extensions;
+    for (const FormatRow& format : formats())
+        extensions += format.dottedExtensions();
     return tr("使い方: ondula-render [オプション] 出力ファイル\n"
               "モアレ模様を描いてファイルに書きます。形式は出力ファイルの拡張子で決まります\n"
-              "（.png .bmp .gif .jpg .jpeg .tif .tiff .svg .pdf .ondula、--frames では .gif .mp4 .webm\n"
-              "か %d を含む連番の名前）。\n"
+              "（%1、\n"
+              "--frames では .gif .mp4 .webm か %d を含む連番の名前）。\n"
               "\n"
               "  -s, --scene FILE         .ondula のシーンか Ondula で保存した画像（既定: 起動時の模様）\n"
               "      --size WxH           描画領域の大きさ（論理ピクセル、既定: シーンのもの）\n"
@@ -266,5 +271,6 @@ QString helpText()
               "  -h, --help               この説明を表示する\n"
               "  -v, --version            版を表示する\n"
               "\n"
-              "終了コード: 0 成功、1 書き込みの失敗、2 オプション・値・シーンの誤り。\n");
+              "終了コード: 0 成功、1 書き込みの失敗、2 オプション・値・シーンの誤り。\n")
+        .arg(extensions.join(u' '));
 }
