@@ -35,20 +35,19 @@ constexpr FormatRow kFormats[] = {
     {Scene, "シーン", {"ondula", nullptr}, FormatKind::Scene, "itself", 0, false, "シーン", nullptr},
 };
 
-// Each row sits at its id, and a raster format without an encoder, or
-// another with one, does not build.
-constexpr bool rowsAreWhole()
+// Each row sits at its id, so that formatRow indexes the table. (Whether
+// each raster row has an encoder is fileformat_tests' to check: a function's
+// address is no constant under the sanitizers.)
+constexpr bool rowsAtTheirIds()
 {
     if (std::size(kFormats) != std::size_t(FileFormat::Scene) + 1)
         return false;
-    for (std::size_t i = 0; i < std::size(kFormats); ++i) {
-        const FormatRow& row = kFormats[i];
-        if (row.id != FileFormat(i) || !row.extensions[0] || (row.kind == Raster) != (row.encoder != nullptr))
+    for (std::size_t i = 0; i < std::size(kFormats); ++i)
+        if (kFormats[i].id != FileFormat(i) || !kFormats[i].extensions[0])
             return false;
-    }
     return true;
 }
-static_assert(rowsAreWhole());
+static_assert(rowsAtTheirIds());
 
 } // namespace
 

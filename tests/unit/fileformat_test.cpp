@@ -27,6 +27,14 @@ TEST(FormatFor, ChoosesByTheExtensionInAnyCaseAndPngOtherwise)
         EXPECT_EQ(formatFor(QString::fromUtf8(c.name)), c.format) << c.name;
 }
 
+// A raster format has an encoder, and only a raster format: a row added
+// without one is caught here, not written as another format.
+TEST(Formats, EveryRasterFormatAndNoOtherHasAnEncoder)
+{
+    for (const FormatRow& format : formats())
+        EXPECT_EQ(format.kind == FormatKind::Raster, format.encoder != nullptr) << format.name;
+}
+
 // Handed a format it has no encoder for, or a picture wider than the
 // format holds, the raster writer says so rather than writing anything.
 TEST(EncodeRaster, RefusesWhatTheFormatCannotHold)
