@@ -2,8 +2,6 @@
 
 #include "carriedscene.h"
 #include "fileformat.h"
-#include "gifwriter.h"
-#include "jpegencoder.h"
 #include "picture.h"
 #include "picturesize.h"
 #include "scenereader.h"
@@ -179,19 +177,9 @@ Output outputOf(const Options& o, std::optional<FrameNames>& names)
     refuse("--frames", tr("「%1」には書けません（.gif, .mp4, .webm か %d を含む名前に書きます）").arg(name));
 }
 
-// The widest and tallest picture each format holds; libpng's default limit
-// is a million.
-int maxSide(FileFormat format)
-{
-    switch (format) {
-    case FileFormat::Gif:
-        return kGifMaxSide;
-    case FileFormat::Jpeg:
-        return kJpegMaxSide;
-    default:
-        return 1000000;
-    }
-}
+// The widest and tallest picture a format holds; for those with no limit of
+// their own, libpng's default limit, a million.
+int maxSide(const FormatRow& format) { return format.largestSide ? format.largestSide : 1000000; }
 
 // The device size at the scale, checked against what the output can hold;
 // the option blamed is the one that set the size.
@@ -200,7 +188,7 @@ void sizeJob(const Options& o, Job& job)
     const char* option = o.scale ? "--scale" : o.width ? "--width" : o.size ? "--size" : "--scene";
     job.scale = o.scale ? *o.scale : o.width ? double(*o.width) / job.scene.width : 1.0;
     const QString first = job.names ? job.names->nameOf(0) : job.fileName;
-    const FileFormat format = formatFor(first);
+    const FormatRow& format = formatRow(formatFor(first));
     // The pixels the program's export and its screen give at that scale; a
     // width asked for is that width with the height following the area's
     // shape, as the save dialog's width has it.
@@ -220,9 +208,8 @@ void sizeJob(const Options& o, Job& job)
     const qint64 width = job.deviceSize.width();
     const qint64 height = job.deviceSize.height();
     const qint64 bytes = width * height * 4;
-    const bool vector = format == FileFormat::Svg || format == FileFormat::Pdf || format == FileFormat::Scene;
-    if (job.output == Output::Picture && !vector && bytes > kWholePictureBytes) {
-        if (format == FileFormat::Png || format == FileFormat::Tiff)
+    if (job.output == Output::Picture && format.kind == FormatKind::Raster && bytes > kWholePictureBytes) {
+        if (format.id == FileFormat::Png || format.id == FileFormat::Tiff)
             job.output = Output::Poster;
         else if (bytes > (qint64(1) << 31))
             refuse(option, tr("出力 %1x%2 はメモリに置くには大きすぎます（PNG と TIFF なら書けます）").arg(width).arg(height));

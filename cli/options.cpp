@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "fileformat.h"
 #include "scenenumber.h"
 
 #include <QCommandLineParser>
@@ -287,11 +288,15 @@ QString sceneOptionsHelp()
 
 QString helpText()
 {
+    QStringList extensions;
+    for (const FormatRow& format : formats())
+        extensions += format.dottedExtensions();
     return tr("使い方: ondula-render [オプション] 出力ファイル\n"
               "モアレ模様を描いてファイルに書きます。形式は出力ファイルの拡張子で決まります\n"
-              "（.png .bmp .gif .jpg .jpeg .tif .tiff .svg .pdf .ondula、--frames では .gif .mp4 .webm\n"
-              "か %d を含む連番の名前）。\n"
-              "\n"
+              "（%1、\n"
+              "--frames では .gif .mp4 .webm か %d を含む連番の名前）。\n")
+               .arg(extensions.join(u' ')) +
+           tr("\n"
               "  -s, --scene FILE         .ondula のシーンか Ondula で保存した画像（既定: 起動時の模様）\n"
               "      --size WxH           描画領域の大きさ（論理ピクセル、既定: シーンのもの）\n"
               "      --scale K            論理ピクセルあたりのデバイスピクセル（既定 1）、または\n"

@@ -34,13 +34,9 @@ QImage drawPicture(BandPool& pool, const Scene& scene, const Job& job)
     return picture;
 }
 
-// SVG and PDF are drawn from the pattern itself, a scene file holds only
-// the scene: none of them needs the pixels.
-bool needsPixels(const QString& fileName)
-{
-    const FileFormat format = formatFor(fileName);
-    return format != FileFormat::Svg && format != FileFormat::Pdf && format != FileFormat::Scene;
-}
+// Vector files are drawn from the pattern itself, a scene file holds only
+// the scene: only the raster formats need the pixels.
+bool needsPixels(const QString& fileName) { return formatRow(formatFor(fileName)).kind == FormatKind::Raster; }
 
 bool writeStill(BandPool& pool, const Job& job, QString& error)
 {

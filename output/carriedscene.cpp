@@ -192,6 +192,26 @@ private:
     qsizetype at_ = 0;
 };
 
+// A WebP is a RIFF file: "RIFF", the size of what follows, "WEBP", then
+// chunks, each a four-character type, its data's size and the data, padded
+// to an even length. The scene is in the XMP chunk, and counts only in a
+// file as long as its RIFF header says.
+std::optional<QByteArray> sceneInWebp(QByteArrayView file)
+{
+    if (file.size() < 12 || qFromLittleEndian<quint32>(file.data() + 4) != static_cast<quint64>(file.size() - 8))
+        return std::nullopt;
+    qsizetype at = 12;
+    while (file.size() - at >= 8) {
+        const quint32 size = qFromLittleEndian<quint32>(file.data() + at + 4);
+        if (size > static_cast<quint64>(file.size() - at - 8))
+            return std::nullopt;
+        if (file.sliced(at, 4) == "XMP ")
+            return sceneInXml(file.sliced(at + 8, size).toByteArray());
+        at += 8 + qsizetype{size} + (size & 1);
+    }
+    return std::nullopt;
+}
+
 // The XMP packet of a PDF, as QPdfWriter stores it: uncompressed, so that
 // any reader finds it.
 std::optional<QByteArray> sceneInPdf(QByteArrayView file)
@@ -218,6 +238,8 @@ std::optional<QByteArray> readCarriedScene(const QByteArray& fileBytes)
         return sceneInJpeg(fileBytes);
     if (fileBytes.startsWith("GIF87a") || fileBytes.startsWith("GIF89a"))
         return GifBlocks(fileBytes).scene();
+    if (fileBytes.startsWith("RIFF") && fileBytes.mid(8, 4) == "WEBP")
+        return sceneInWebp(fileBytes);
     if (fileBytes.startsWith("%PDF-"))
         return sceneInPdf(fileBytes);
     // Anything else may be an SVG, whose XML may begin with a declaration,

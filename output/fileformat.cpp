@@ -1,24 +1,75 @@
 #include "fileformat.h"
 
+#include "bmpencoder.h"
+#include "gifwriter.h"
+#include "jpegencoder.h"
+#include "pngencoder.h"
+#include "rasterencoder.h"
+#include "tiffencoder.h"
+#include "webpencoder.h"
+
 #include <QFileInfo>
 #include <QString>
 
+#include <iterator>
+
+namespace {
+
+bool encodeBmpWithoutScene(const QImage& straight, const QByteArray& /*scene*/, QByteArray& out, QString& error)
+{
+    return encodeBmp(straight, out, error);
+}
+
+using enum FileFormat;
+constexpr FormatKind Raster = FormatKind::Raster, Vector = FormatKind::Vector;
+
+constexpr FormatRow kFormats[] = {
+    {Png, "PNG", {"png", nullptr}, Raster, "iTXt", 0, false, "PNG", encodePng},
+    {Bmp, "BMP", {"bmp", nullptr}, Raster, nullptr, 0, true, "BMP", fromStraight<encodeBmpWithoutScene>},
+    {Gif, "GIF", {"gif", nullptr}, Raster, "comment", kGifMaxSide, false, "GIF", fromStraight<encodeGif>},
+    {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, "COM", kJpegMaxSide, false, "JPG", fromStraight<encodeJpeg>},
+    {Tiff, "TIFF", {"tif", "tiff"}, Raster, "ImageDescription", 0, true, "TIF", fromStraight<encodeTiff>},
+    {Webp, "WebP", {"webp", nullptr}, Raster, "XMP", kWebpMaxSide, false, "WebP", fromStraight<encodeWebp>},
+    {Svg, "SVG", {"svg", nullptr}, Vector, "metadata", 0, false, "SVG", nullptr},
+    {Pdf, "PDF", {"pdf", nullptr}, Vector, "XMP", 0, false, "PDF", nullptr},
+    {Scene, "シーン", {"ondula", nullptr}, FormatKind::Scene, "itself", 0, false, "シーン", nullptr},
+};
+
+// Each row sits at its id, so that formatRow indexes the table. (Whether
+// each raster row has an encoder is fileformat_tests' to check: a function's
+// address is no constant under the sanitizers.)
+constexpr bool rowsAtTheirIds()
+{
+    if (std::size(kFormats) != std::size_t(FileFormat::Scene) + 1)
+        return false;
+    for (std::size_t i = 0; i < std::size(kFormats); ++i)
+        if (kFormats[i].id != FileFormat(i) || !kFormats[i].extensions[0])
+            return false;
+    return true;
+}
+static_assert(rowsAtTheirIds());
+
+} // namespace
+
+QStringList FormatRow::dottedExtensions() const
+{
+    QStringList list;
+    for (const char* extension : extensions)
+        if (extension)
+            list << QLatin1Char('.') + QLatin1String(extension);
+    return list;
+}
+
+std::span<const FormatRow> formats() { return kFormats; }
+
+const FormatRow& formatRow(FileFormat format) { return kFormats[std::size_t(format)]; }
+
 FileFormat formatFor(const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == u"bmp")
-        return FileFormat::Bmp;
-    if (suffix == u"gif")
-        return FileFormat::Gif;
-    if (suffix == u"jpg" || suffix == u"jpeg")
-        return FileFormat::Jpeg;
-    if (suffix == u"tif" || suffix == u"tiff")
-        return FileFormat::Tiff;
-    if (suffix == u"svg")
-        return FileFormat::Svg;
-    if (suffix == u"pdf")
-        return FileFormat::Pdf;
-    if (suffix == u"ondula")
-        return FileFormat::Scene;
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const FormatRow& row : kFormats)
+        for (const char* extension : row.extensions)
+            if (extension && suffix.compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
+                return row.id;
     return FileFormat::Png;
 }

@@ -1,10 +1,51 @@
 #pragma once
 
+#include <QStringList>
+
+#include <span>
+
+class QByteArray;
+class QImage;
 class QString;
+class StraightColours;
 
-// What writePicture writes, chosen by the file name's extension.
-enum class FileFormat { Png, Bmp, Gif, Jpeg, Tiff, Svg, Pdf, Scene };
+// Every file the program writes, one row each in formats().
+enum class FileFormat { Png, Bmp, Gif, Jpeg, Tiff, Webp, Svg, Pdf, Scene };
 
-// The extension compared in any letter case: .png .bmp .gif .jpg/.jpeg
-// .tif/.tiff .svg .pdf .ondula; any other extension, or none, is PNG.
+// Whether a format is written from the picture's pixels, from the pattern's
+// strokes, or holds the scene text alone.
+enum class FormatKind { Raster, Vector, Scene };
+
+// Encodes the picture as drawn (premultiplied, any device scale) and
+// appends the file's bytes to `out`, with `scene` carried inside where the
+// format has a place for it (none when empty); `colours` gives the file's
+// straight colours. False with the reason in `error`.
+using RasterEncoder = bool (*)(const QImage& picture, const QByteArray& scene, const StraightColours& colours,
+                               QByteArray& out, QString& error);
+
+// One format's every property, read by the writers, the size checks, the
+// dialogs and ondula-render's help.
+struct FormatRow {
+    FileFormat id;
+    const char* name;          // as messages name it
+    const char* extensions[2]; // lower case, without the dot; the first is the one a typed name gets
+    FormatKind kind;
+    const char* carries;       // where the file holds the scene, in a word; null for nowhere
+    int largestSide;           // the widest and tallest picture it holds; 0: as many as memory
+    bool bytesIn32Bits;        // its file's size is counted in 32 bits, pixels stored uncompressed
+    const char* filterLabel;   // the save dialog's name for its type
+    RasterEncoder encoder;     // raster formats only
+
+    // The extensions, with their dots.
+    QStringList dottedExtensions() const;
+    bool carriesScene() const { return carries != nullptr; }
+};
+
+// Every format in the save dialog's order: the five image types of the
+// program's first version, then those added since.
+std::span<const FormatRow> formats();
+const FormatRow& formatRow(FileFormat format);
+
+// The extension compared in any letter case; any extension no row has, or
+// none, is PNG.
 FileFormat formatFor(const QString& fileName);

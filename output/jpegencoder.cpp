@@ -40,10 +40,6 @@ QByteArray commentSegments(const QByteArray& scene)
 
 bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error)
 {
-    if (straight.width() > kJpegMaxSide || straight.height() > kJpegMaxSide) {
-        error = tr("JPEG は幅・高さが %1 ピクセルを超える画像を保存できません").arg(kJpegMaxSide);
-        return false;
-    }
     const std::unique_ptr<void, int (*)(tjhandle)> compressor(tjInitCompress(), tjDestroy);
     if (!compressor) {
         error = tr("JPEG の符号化器を用意できませんでした");

@@ -1,8 +1,6 @@
 #include "picturesize.h"
 
 #include "fileformat.h"
-#include "gifwriter.h"
-#include "jpegencoder.h"
 #include "picture.h"
 
 #include <QFileInfo>
@@ -14,32 +12,6 @@
 #include <cstdint>
 
 namespace {
-
-// A raster format's limits: the largest side its header or encoder can hold,
-// and whether it counts the file's bytes in 32 bits (BMP and classic TIFF,
-// whose pixels are stored uncompressed, up to four bytes each). Formats with
-// no limit here hold more than memory does.
-struct FormatLimits {
-    const char* name;
-    int largestSide;
-    bool bytesIn32Bits;
-};
-
-FormatLimits limitsOf(FileFormat format)
-{
-    switch (format) {
-    case FileFormat::Gif:
-        return {"GIF", kGifMaxSide, false};
-    case FileFormat::Jpeg:
-        return {"JPEG", kJpegMaxSide, false};
-    case FileFormat::Bmp:
-        return {"BMP", 0, true};
-    case FileFormat::Tiff:
-        return {"TIFF", 0, true};
-    default:
-        return {"", 0, false};
-    }
-}
 
 // What one export holds at its peak, per pixel: the drawn picture, the copy
 // an encoder converts it into, and the encoded file, which is built in memory
@@ -84,7 +56,8 @@ QSize picturePixels(const PictureSize& size, QSize area)
 
 QString pictureSizeProblem(QSize pixels, const QString& fileName)
 {
-    const FormatLimits limits = limitsOf(formatFor(fileName));
+    // A format with no limit of its own holds more than memory does.
+    const FormatRow& limits = formatRow(formatFor(fileName));
     const QString name = QFileInfo(fileName).fileName();
     const QString dimensions = QStringLiteral("%1 × %2").arg(pixels.width()).arg(pixels.height());
     const std::int64_t count = std::int64_t(pixels.width()) * pixels.height();
@@ -92,11 +65,11 @@ QString pictureSizeProblem(QSize pixels, const QString& fileName)
     if (limits.largestSide && std::max(pixels.width(), pixels.height()) > limits.largestSide)
         return QStringLiteral("「%1」は保存できません: %2 の画像は幅も高さも %3 ピクセルまでですが、"
                               "選んだ大きさは %4 ピクセルです。")
-            .arg(name, limits.name, QString::number(limits.largestSide), dimensions);
+            .arg(name, QString::fromUtf8(limits.name), QString::number(limits.largestSide), dimensions);
     if (limits.bytesIn32Bits && count * 4 >= (std::int64_t(1) << 32))
         return QStringLiteral("「%1」は保存できません: %2 のファイルは 4 GiB までですが、"
                               "%3 ピクセルの画像はそれを超えます。")
-            .arg(name, limits.name, dimensions);
+            .arg(name, QString::fromUtf8(limits.name), dimensions);
     if (const std::int64_t needed = count * kPeakBytesPerPixel; needed > physicalMemory())
         return QStringLiteral("「%1」は保存できません: %2 ピクセルの画像を保存するには約 %3 GiB の"
                               "メモリが要りますが、このコンピューターのメモリは %4 GiB です。")

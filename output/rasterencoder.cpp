@@ -1,31 +1,28 @@
 #include "rasterencoder.h"
 
-#include "bmpencoder.h"
-#include "gifwriter.h"
-#include "jpegencoder.h"
-#include "pngencoder.h"
-#include "tiffencoder.h"
+#include <QCoreApplication>
+#include <QString>
 
-#include <QByteArray>
-#include <QImage>
+#include <algorithm>
 
-#include <new>
+namespace {
 
+QString tr(const char* text) { return QCoreApplication::translate("RasterEncoder", text); }
+
+} // namespace
 
 bool encodeRaster(const QImage& image, FileFormat format, const QByteArray& scene, const StraightColours& colours,
                   QByteArray& out, QString& error)
 {
-    // The PNG encoder converts row by row as it goes, over the cores.
-    if (format == FileFormat::Png)
-        return encodePng(image, scene, colours, out, error);
-    const QImage straight = colours.convert(image);
-    if (straight.isNull())
-        throw std::bad_alloc();
-    if (format == FileFormat::Gif)
-        return encodeGif(straight, scene, out, error);
-    if (format == FileFormat::Jpeg)
-        return encodeJpeg(straight, scene, out, error);
-    if (format == FileFormat::Bmp)
-        return encodeBmp(straight, out, error);
-    return encodeTiff(straight, scene, out, error);
+    const FormatRow& row = formatRow(format);
+    const QString name = QString::fromUtf8(row.name);
+    if (!row.encoder) {
+        error = tr("%1 は画素の画像ではありません").arg(name);
+        return false;
+    }
+    if (row.largestSide && std::max(image.width(), image.height()) > row.largestSide) {
+        error = tr("%1 は幅・高さが %2 ピクセルを超える画像を保存できません").arg(name).arg(row.largestSide);
+        return false;
+    }
+    return row.encoder(image, scene, colours, out, error);
 }

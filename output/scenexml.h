@@ -11,3 +11,7 @@ QByteArray sceneElement(const QByteArray& scene);
 // The text of the first scene element in the XML `document`, or
 // std::nullopt when there is none or the XML is broken before it.
 std::optional<QByteArray> sceneInXml(const QByteArray& document);
+
+// The scene element in an XMP packet, for the files whose metadata is XMP:
+// a PDF's document metadata and a WebP's XMP chunk.
+QByteArray xmpPacket(const QByteArray& scene);

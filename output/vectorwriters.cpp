@@ -26,14 +26,6 @@ bool hasArea(const PatternSettings& pattern, QString& error)
     return false;
 }
 
-QByteArray xmpPacket(const QByteArray& scene)
-{
-    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-           "<rdf:Description rdf:about=\"\">"
-           + sceneElement(scene) + "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"r\"?>";
-}
-
 } // namespace
 
 bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error)

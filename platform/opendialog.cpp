@@ -1,10 +1,27 @@
 #include "opendialog.h"
 
+#include "fileformat.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include <utility>
+
+namespace {
+
+// "*.png *.gif …": every file that may hold a scene.
+QString sceneFilePatterns()
+{
+    QStringList patterns;
+    for (const FormatRow& format : formats())
+        if (format.carriesScene())
+            for (const QString& extension : format.dottedExtensions())
+                patterns << u'*' + extension;
+    return patterns.join(u' ');
+}
+
+} // namespace
 
 OpenDialog::OpenDialog() : runner_([](QFileDialog& dialog) { return dialog.exec(); }) {}
 
@@ -13,8 +30,7 @@ QString OpenDialog::Execute(QWidget* parent)
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("シーンと画像 (*.ondula *.png *.tif *.tiff *.jpg *.jpeg *.gif *.svg *.pdf)"),
-                           QStringLiteral("すべてのファイル (*)")});
+    dialog.setNameFilters({QStringLiteral("シーンと画像 (%1)").arg(sceneFilePatterns()), QStringLiteral("すべてのファイル (*)")});
     // The same dialog as for saving.
     dialog.setOptions(QFileDialog::DontUseNativeDialog);
     if (!folder_.isEmpty())

@@ -1,5 +1,6 @@
 #include "savedialog.h"
 
+#include "fileformat.h"
 #include "picturesizerow.h"
 
 #include <QComboBox>
@@ -9,15 +10,48 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
+// "PNG (*.png)": each format's label and the extension a name typed
+// without one gets.
+QString filterOf(const FormatRow& format)
+{
+    return QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(format.filterLabel), QLatin1String(format.extensions[0]));
+}
+
 const QStringList& filters()
 {
-    static const QStringList list{"PNG (*.png)", "BMP (*.bmp)", "GIF (*.gif)", "JPG (*.jpg)", "TIF (*.tif)"};
+    static const QStringList list = [] {
+        QStringList all;
+        for (const FormatRow& format : formats())
+            all << filterOf(format);
+        return all;
+    }();
     return list;
 }
+
+// The extension of the type chosen, for a name typed without one.
+QString suffixOf(const QString& filter)
+{
+    const qsizetype index = filters().indexOf(filter);
+    return QLatin1String(formats()[std::max<qsizetype>(index, 0)].extensions[0]);
+}
+
+// Qt's dialog appends one default suffix, whatever type is selected; this
+// one appends the selected type's, set as the dialog is confirmed.
+class TypedSaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        setDefaultSuffix(suffixOf(selectedNameFilter()));
+        QFileDialog::accept();
+    }
+};
 
 // Adds the size row below the type row of Qt's own dialog: label on the
 // left with the others, the choice under the type list, reached by Alt+Z and
@@ -46,16 +80,16 @@ SaveDialog::SaveDialog() : runner_([](QFileDialog& dialog) { return dialog.exec(
 
 bool SaveDialog::Execute(QWidget* parent)
 {
-    QFileDialog dialog(parent);
+    TypedSaveDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters());
-    dialog.setDefaultSuffix("png");
     // Qt's own dialog looks and behaves the same on every desktop.
     dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
     dialog.setSizeGripEnabled(true);
     // The type first: choosing a type rewrites the extension of a name
     // already in the box, and the name is to come back exactly.
     dialog.selectNameFilter(filters().value(filterIndex_ - 1));
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
     const PictureSizeRow* sizeRow = addSizeRow(dialog, size_, area_);

@@ -10,11 +10,12 @@
 class QFileDialog;
 class QWidget;
 
-// The program's save-file dialog: the five image types, "png" appended to a
-// name typed without an extension, no question before replacing a file, and
-// a row below the type for the picture's size. It remembers the last
-// confirmed path, type and size for as long as it lives and proposes them the
-// next time; a cancel changes none of them.
+// The program's save-file dialog: every format's type (fileformat.h), the
+// selected type's extension appended to a name typed without one, no
+// question before replacing a file, and a row below the type for the
+// picture's size. It remembers the last confirmed path, type and size for as
+// long as it lives and proposes them the next time; a cancel changes none of
+// them.
 class SaveDialog {
 public:
     // Shows the configured dialog and returns its QDialog::DialogCode; the
@@ -27,7 +28,8 @@ public:
     bool Execute(QWidget* parent);
     // The last confirmed full path; empty until the first confirmation.
     QString FileName() const;
-    // The last selected type, 1-based in the order PNG, BMP, GIF, JPG, TIF.
+    // The last selected type, 1-based in the order of formats(): PNG, BMP,
+    // GIF, JPG, TIF, then the others.
     int FilterIndex() const;
     // The last confirmed size; as on screen until the first confirmation.
     PictureSize Size() const;

@@ -131,6 +131,33 @@ TEST_F(FormatsTest, SeriesWritesOneFilePerFrameEachWithItsScene)
     EXPECT_FALSE(QFile::exists(path("f-03.png")));
 }
 
+// Lossless WebP, its scene in an XMP chunk, for stills and frame series.
+// webpinfo checks them: ImageMagick 6 warns about any XMP chunk in a WebP.
+TEST_F(FormatsTest, WebpStillsAndSeriesCarryTheirScenes)
+{
+    const auto checked = [&](const QString& name) {
+        const QByteArray report = outputOf("webpinfo", {path(name)});
+        EXPECT_TRUE(report.contains("Canvas size 64 x 48")) << report.toStdString();
+        EXPECT_TRUE(report.contains("Format: Lossless")) << report.toStdString();
+        EXPECT_TRUE(report.contains("No error detected.")) << report.toStdString();
+        return carriedScene(path(name));
+    };
+    render({"--size", "64x48", "--fineness", "20", "A.WEBP"});
+    const std::optional<Scene> still = checked("A.WEBP");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->fineness, 20);
+
+    render({"--frames", "3", "--turn-by", "3", "--size", "64x48", "f-%d.webp"});
+    for (int frame = 0; frame < 3; ++frame) {
+        const QString name = QString("f-%1.webp").arg(frame);
+        SCOPED_TRACE(name.toStdString());
+        const std::optional<Scene> scene = checked(name);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->rt2, frame);
+    }
+    EXPECT_FALSE(QFile::exists(path("f-3.webp")));
+}
+
 // A write that fails part way (here at a file size limit) leaves no partial
 // file: an existing file keeps its old bytes and nothing is left beside it.
 TEST_F(FormatsTest, AFailedWriteLeavesTheOldFileAlone)

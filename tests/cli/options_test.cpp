@@ -166,6 +166,7 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--width", "-5", "a.png"}, 2, "--width: 「-5」は 1 以上の整数ではありません", "a.png"},
         {{"--width", "70000", "a.gif"}, 2, "--width: 出力の幅か高さが 70000 ピクセルになり、この形式の上限 65535 を超えます", "a.gif"},
         {{"--width", "65501", "a.jpg"}, 2, "--width: 出力の幅か高さが 65501 ピクセルになり、この形式の上限 65500", "a.jpg"},
+        {{"--size", "640x16384", "f-%d.webp", "--frames", "2"}, 2, "--size: 出力の幅か高さが 16384 ピクセルになり、この形式の上限 16383", "f-0.webp"},
         {{"--scale", "1e300", "a.png"}, 2, "--scale: 出力の幅か高さが", "a.png"},
         {{"--scale", "1e-300", "a.png"}, 2, "--scale: 出力の大きさが 1 ピクセルに満たなくなります", "a.png"},
         {{"--scale", "40", "a.bmp"}, 2, "--scale: 出力 25600x24000 はメモリに置くには大きすぎます", "a.bmp"},

@@ -71,6 +71,13 @@ for f in svg pdf; do
   awk -v d="$diff" 'BEGIN { exit !(d != "" && d < 0.01) }' || fail "$f: mean difference $diff from the screen"
 done
 
+# Lossless WebP by its typed extension: libwebp's own decoder gives the
+# screen's pixels exactly.
+save "$work/picture.webp"
+dwebp -quiet "$work/picture.webp" -o "$work/webp.png" || fail "picture.webp does not decode"
+differ=$(compare -metric AE "$work/area.png" "$work/webp.png" null: 2>&1 || true)
+[ "$differ" = 0 ] || fail "picture.webp: $differ pixels differ from the screen"
+
 # Alt+Z goes to the size row; its second choice is "×2": the same picture
 # with twice the pixels each way, as an off-screen render at scale 2 draws it.
 save "$work/twice.png" alt+z Down
@@ -84,4 +91,11 @@ differ=$(compare -metric AE "$work/twice.png" "$work/ref.png" null: 2>&1 || true
 "$RENDER" -q -s "$work/twice.png" --scale 2 "$work/cli-twice.png" || fail "ondula-render could not draw twice.png's scene"
 differ=$(compare -metric AE "$work/twice.png" "$work/cli-twice.png" null: 2>&1 || true)
 [ "$differ" = 0 ] || fail "ondula-render --scale 2: $differ pixels differ from the program's ×2 export"
+# A name typed without an extension gets the selected type's: Tab goes from
+# the name to the type list, three steps down from PNG is JPG.
+xdotool mousemove 696 368 click 1
+answer "$save_title" "$work/noext" Tab Down Down Down
+wait_for "noext.jpg was not written" test -s "$work/noext.jpg"
+[ "$(magic "$work/noext.jpg" 3)" = ffd8ff ] || fail "noext.jpg is not JPEG"
+[ ! -e "$work/noext" ] || fail "noext was written without an extension"
 echo "export: ok"

@@ -274,8 +274,8 @@ TEST_F(Scenes, ASavedPictureOrSceneFileOpensAsThePictureItWas)
     press(Qt::CTRL | Qt::Key_V);
     const Scene saved = f.currentScene();
     const QImage picture = f.currentPicture();
-    for (const char* name : {"saved.png", "saved.PNG", "saved.tif", "saved.jpg", "saved.gif", "saved.svg", "saved.pdf",
-                             "saved.ondula"}) {
+    for (const char* name : {"saved.png", "saved.PNG", "saved.tif", "saved.jpg", "saved.gif", "saved.webp", "saved.svg",
+                             "saved.pdf", "saved.ondula"}) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(name);
         f.SaveDialog1->setRunner([&](QFileDialog& dialog) {

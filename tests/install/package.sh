@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # cpack -G DEB makes a package that holds the installed files and depends
-# on the Qt libraries (worked out from the binaries), the Japanese font and
-# Qt's TIFF plugin, and recommends Qt's translations. Arguments: the build
-# folder, 1 if ondula-render is built.
+# on the Qt and WebP libraries (worked out from the binaries), the Japanese
+# font and Qt's TIFF plugin, and recommends Qt's translations. Arguments:
+# the build folder, 1 if ondula-render is built.
 build=$1 with_cli=$2
 here=$(dirname "$0")
 source "$here/../e2e/lib.sh"
@@ -16,7 +16,7 @@ expected_files "$with_cli" >"$work/want"
 diff -u "$work/want" "$work/got" || fail "the package holds other files than expected"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 fonts-ipafont-gothic qt6-image-formats-plugins; do
+for needed in libqt6widgets6 libqt6gui6 libwebp7 libwebpmux3 fonts-ipafont-gothic qt6-image-formats-plugins; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"

@@ -53,7 +53,7 @@ TEST_P(CarriedScene, IsAbsentWhenThereIsNone)
     EXPECT_EQ(readCarriedScene(contents(file())), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg", ".gif", ".svg", ".pdf"));
+INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg", ".gif", ".webp", ".svg", ".pdf"));
 
 // BMP has no place for text: it carries nothing and reads back as none.
 TEST(CarriedSceneElsewhere, BmpCarriesNone)
@@ -123,6 +123,33 @@ TEST(CarriedSceneInGif, IsReadFromAWholeFileAlone)
         EXPECT_EQ(readCarriedScene(d.bytes), std::nullopt) << d.what;
 }
 
+// The scene is an XMP chunk of an extended file, which webpinfo checks; it
+// counts only in a file as long as its header says, and only in a chunk
+// that lies whole inside it.
+TEST(CarriedSceneInWebp, IsAnXmpChunkOfAWholeFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.webp");
+    ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+    const QByteArray report = outputOf("webpinfo", {file});
+    EXPECT_TRUE(report.contains("Chunk VP8X")) << report.toStdString();
+    EXPECT_TRUE(report.contains("XMP: 1")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Chunk XMP ")) << report.toStdString();
+    EXPECT_TRUE(report.contains("No error detected.")) << report.toStdString();
+
+    const QByteArray whole = contents(file);
+    ASSERT_EQ(readCarriedScene(whole), kScene);
+    for (qsizetype n = 0; n < whole.size(); ++n)
+        ASSERT_EQ(readCarriedScene(whole.first(n)), std::nullopt) << n;
+    const qsizetype xmp = whole.indexOf("XMP ");
+    ASSERT_GT(xmp, 0);
+    QByteArray longChunk = whole, longFile = whole;
+    longChunk[xmp + 6] = '\x7F'; // the XMP chunk's size past the file's end
+    longFile.append(QByteArray(2, '\0'));
+    EXPECT_EQ(readCarriedScene(longChunk), std::nullopt);
+    EXPECT_EQ(readCarriedScene(longFile), std::nullopt);
+}
+
 TEST(CarriedSceneInPng, IsAValidChunkForAnIndependentChecker)
 {
     QTemporaryDir dir;
@@ -156,7 +183,7 @@ TEST(CarriedSceneFuzz, AnyBytesAreReadWithoutHarm)
                            : 300;
     QTemporaryDir dir;
     std::vector<QByteArray> files;
-    for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".svg", ".pdf"}) {
+    for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".webp", ".svg", ".pdf"}) {
         const QString file = dir.filePath(QStringLiteral("seed") + QLatin1String(suffix));
         ASSERT_TRUE(writePicture(picture(kScene), file).ok);
         files.push_back(contents(file));

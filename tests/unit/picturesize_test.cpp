@@ -48,6 +48,8 @@ TEST(PictureSize, RefusesWhatTheFormatOrTheMemoryCannotHold)
         {{1, 65536}, "a.GIF", "GIF の画像は幅も高さも 65535 ピクセルまで"},
         {{65500, 1}, "a.jpeg", ""},
         {{65501, 1}, "a.jpg", "JPEG の画像は幅も高さも 65500 ピクセルまで"},
+        {{16383, 1}, "a.webp", ""},
+        {{1, 16384}, "a.WebP", "WebP の画像は幅も高さも 16383 ピクセルまで"},
         {{100000, 1}, "a.png", ""},
         // Four bytes a pixel, counted in 32 bits.
         {{32768, 32767}, "a.bmp", ""},

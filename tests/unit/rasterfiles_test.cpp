@@ -92,6 +92,27 @@ TEST(ExactColoursInGif, FewColoursKeepTheirOwn)
     }
 }
 
+// Lossless: libwebp's own decoder gives exactly the pixels of the PNG as
+// ImageMagick reads it, translucent ones and the colour under alpha 0
+// included.
+TEST(Webp, DecodesToThePngsPixels)
+{
+    for (const TAlphaColor background : {0x80C04020u, 0x00C04020u, 0xFFC04020u}) {
+        SCOPED_TRACE(background);
+        const PatternSettings s = rings(160, 120, background);
+        const Picture picture{.raster = drawn(s), .pattern = s, .scene = {}};
+        QTemporaryDir dir;
+        const QString webp = dir.filePath("p.webp"), png = dir.filePath("p.png");
+        ASSERT_TRUE(writePicture(picture, webp).ok);
+        ASSERT_TRUE(writePicture(picture, png).ok);
+        const QByteArray pam = outputOf("dwebp", {"-quiet", webp, "-pam", "-o", "-"});
+        const QByteArray header("ENDHDR\n");
+        const QByteArray pixels = pam.sliced(pam.indexOf(header) + header.size());
+        EXPECT_EQ(pixels.size(), 160 * 120 * 4);
+        EXPECT_EQ(pixels, outputOf("convert", {png, "-depth", "8", "rgba:-"}));
+    }
+}
+
 // Large enough for several independently deflated runs, fed in bands of
 // uneven heights, translucent so the alpha channel is written.
 TEST(PngEncoder, BandsAndRunsMakeOneValidFileWithAlpha)

@@ -18,7 +18,9 @@ void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdSt
 
 namespace {
 
-const QStringList kTypes{"PNG (*.png)", "BMP (*.bmp)", "GIF (*.gif)", "JPG (*.jpg)", "TIF (*.tif)"};
+// The five image types first, in their order, then the formats added since.
+const QStringList kTypes{"PNG (*.png)", "BMP (*.bmp)",   "GIF (*.gif)", "JPG (*.jpg)",          "TIF (*.tif)",
+                         "WebP (*.webp)", "SVG (*.svg)", "PDF (*.pdf)", "シーン (*.ondula)"};
 
 // What the dialog offered when it opened.
 struct Proposal {
@@ -42,7 +44,7 @@ SaveDialog::Runner answer(const QString& file, const QString& type, bool confirm
     };
 }
 
-TEST(SaveDialog, OpensAsSaveDialogForTheFiveTypes)
+TEST(SaveDialog, OpensAsSaveDialogForEveryType)
 {
     SaveDialog saveDialog;
     bool ran = false;
@@ -81,11 +83,14 @@ TEST(SaveDialog, ProposesTheLastConfirmedPathAndType)
     Proposal seen;
     const Step steps[] = {
         {"typed.gif", 3, false, "", 1, "", 1},
-        // A name typed without an extension gets "png", whatever the type.
-        {"picture", 4, true, "", 1, "picture.png", 4},
-        {"other.bmp", 2, false, "picture.png", 4, "picture.png", 4},
-        {"third.TIF", 5, true, "picture.png", 4, "third.TIF", 5},
+        // A name typed without an extension gets the selected type's.
+        {"picture", 4, true, "", 1, "picture.jpg", 4},
+        {"other.bmp", 2, false, "picture.jpg", 4, "picture.jpg", 4},
+        {"third.TIF", 5, true, "picture.jpg", 4, "third.TIF", 5},
         {"", 1, false, "third.TIF", 5, "third.TIF", 5},
+        {"fourth", 6, true, "third.TIF", 5, "fourth.webp", 6},
+        {"fifth", 9, true, "fourth.webp", 6, "fifth.ondula", 9},
+        {"sixth", 1, true, "fifth.ondula", 9, "sixth.png", 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.typed);
