@@ -6,6 +6,7 @@
 #include "jpegencoder.h"
 #include "picture.h"
 #include "picturesize.h"
+#include "posterwriter.h"
 #include "scenereader.h"
 #include "videowriter.h"
 
@@ -221,7 +222,7 @@ void sizeJob(const Options& o, Job& job)
     const qint64 bytes = width * height * 4;
     const bool vector = format == FileFormat::Svg || format == FileFormat::Pdf || format == FileFormat::Scene;
     if (job.output == Output::Picture && !vector && bytes > kWholePictureBytes) {
-        if (format == FileFormat::Png || format == FileFormat::Tiff)
+        if (drawnInBands(format, job.deviceSize))
             job.output = Output::Poster;
         else if (bytes > (qint64(1) << 31))
             refuse(option, tr("出力 %1x%2 はメモリに置くには大きすぎます（PNG と TIFF なら書けます）").arg(width).arg(height));

@@ -4,6 +4,8 @@
 #include "gifwriter.h"
 #include "jpegencoder.h"
 #include "picture.h"
+#include "picturewriter.h"
+#include "posterwriter.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -16,9 +18,10 @@
 namespace {
 
 // A raster format's limits: the largest side its header or encoder can hold,
-// and whether it counts the file's bytes in 32 bits (BMP and classic TIFF,
-// whose pixels are stored uncompressed, up to four bytes each). Formats with
-// no limit here hold more than memory does.
+// and whether it counts the file's bytes in 32 bits (BMP, whose pixels are
+// stored uncompressed, four bytes each). Formats with no limit here hold
+// more than memory does; TIFF goes to BigTIFF where the classic format's
+// offsets end.
 struct FormatLimits {
     const char* name;
     int largestSide;
@@ -34,8 +37,6 @@ FormatLimits limitsOf(FileFormat format)
         return {"JPEG", kJpegMaxSide, false};
     case FileFormat::Bmp:
         return {"BMP", 0, true};
-    case FileFormat::Tiff:
-        return {"TIFF", 0, true};
     default:
         return {"", 0, false};
     }
@@ -97,6 +98,10 @@ QString pictureSizeProblem(QSize pixels, const QString& fileName)
         return QStringLiteral("「%1」は保存できません: %2 のファイルは 4 GiB までですが、"
                               "%3 ピクセルの画像はそれを超えます。")
             .arg(name, limits.name, dimensions);
+    // SVG, PDF and scene files hold no pixels, and PNG and TIFF pictures too
+    // large to hold go to the file band by band.
+    if (!needsRaster(fileName) || drawnInBands(formatFor(fileName), pixels))
+        return {};
     if (const std::int64_t needed = count * kPeakBytesPerPixel; needed > physicalMemory())
         return QStringLiteral("「%1」は保存できません: %2 ピクセルの画像を保存するには約 %3 GiB の"
                               "メモリが要りますが、このコンピューターのメモリは %4 GiB です。")

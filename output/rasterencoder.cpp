@@ -15,9 +15,11 @@
 bool encodeRaster(const QImage& image, FileFormat format, const QByteArray& scene, const StraightColours& colours,
                   QByteArray& out, QString& error)
 {
-    // The PNG encoder converts row by row as it goes, over the cores.
+    // The PNG and TIFF encoders convert row by row as they go.
     if (format == FileFormat::Png)
         return encodePng(image, scene, colours, out, error);
+    if (format == FileFormat::Tiff)
+        return encodeTiff(image, scene, colours, out, error);
     const QImage straight = colours.convert(image);
     if (straight.isNull())
         throw std::bad_alloc();
@@ -25,7 +27,5 @@ bool encodeRaster(const QImage& image, FileFormat format, const QByteArray& scen
         return encodeGif(straight, scene, out, error);
     if (format == FileFormat::Jpeg)
         return encodeJpeg(straight, scene, out, error);
-    if (format == FileFormat::Bmp)
-        return encodeBmp(straight, out, error);
-    return encodeTiff(straight, scene, out, error);
+    return encodeBmp(straight, out, error);
 }

@@ -1,5 +1,6 @@
 #include "carriedscene.h"
 #include "picturewriter.h"
+#include "scenepattern.h"
 #include "pattern.h"
 #include "qpaintercanvas.h"
 
@@ -154,7 +155,7 @@ QImage asGifHoldsIt(const QImage& image)
 // of the picture's size.
 WriteResult writeImage(const QImage& image, const QString& fileName)
 {
-    return writePicture({.raster = image, .pattern = ringsSettings(0xFFFFFFFF, image.width(), image.height()), .scene = {}},
+    return writePicture({.raster = image, .scene = sceneOf(ringsSettings(0xFFFFFFFF, image.width(), image.height()))},
                         fileName);
 }
 
@@ -299,7 +300,6 @@ TEST_F(FailedWrite, RefusesWhatCannotBeWritten)
           Case{"folder missing", path("missing/picture.png"), picture, "がありません"},
           Case{"no height", path(existing), QImage(kWidth, 0, QImage::Format_ARGB32_Premultiplied), "画像が空です"},
           Case{"null picture", path(existing), QImage(), "画像が空です"},
-          Case{"scene file without a scene", path("scene.ondula"), picture, "シーンがありません"},
           Case{"vector file of no area", path("picture.svg"), QImage(), "幅か高さがない"}}) {
         SCOPED_TRACE(c.what);
         const WriteResult result = writeImage(c.image, c.file);

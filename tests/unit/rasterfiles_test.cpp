@@ -3,9 +3,14 @@
 #include "outsideprogram.h"
 #include "patternexamples.h"
 #include "picturewriter.h"
+#include "scenepattern.h"
 #include "pngencoder.h"
+#include "posterwriter.h"
+#include "scenewriter.h"
+#include "tiffencoder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -45,7 +50,7 @@ class ExactColours : public testing::TestWithParam<ColourCase> {};
 TEST_P(ExactColours, OfTheBackgroundAndOfFullyCoveringStrokes)
 {
     const PatternSettings s = rings(160, 120, GetParam().background);
-    const Picture picture{.raster = drawn(s), .pattern = s, .scene = {}};
+    const Picture picture{.raster = drawn(s), .scene = sceneOf(s)};
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("picture") + QLatin1String(GetParam().suffix));
     ASSERT_TRUE(writePicture(picture, file).ok);
@@ -85,7 +90,7 @@ TEST(ExactColoursInGif, FewColoursKeepTheirOwn)
         raster.setPixel(5, 5, 0xFF0000FF);
         PatternSettings s = rings(40, 30, background);
         QTemporaryDir dir;
-        ASSERT_TRUE(writePicture({.raster = raster, .pattern = s, .scene = {}}, dir.filePath("p.gif")).ok);
+        ASSERT_TRUE(writePicture({.raster = raster, .scene = sceneOf(s)}, dir.filePath("p.gif")).ok);
         const QImage back = readBack(dir.filePath("p.gif"));
         EXPECT_EQ(back.pixel(0, 0), background | 0xFF000000) << std::hex << background;
         EXPECT_EQ(back.pixel(5, 5), 0xFF0000FFu);
@@ -169,12 +174,88 @@ TEST(PngEncoder, StopsWritingAtTheFirstRefusedWrite)
     }
 }
 
+// One TIFF encoder serves the whole picture and the one drawn band by band:
+// fed in bands of any height it makes the same bytes, which the poster
+// writer and writePicture write alike; libtiff's own tools and ImageMagick
+// read them.
+TEST(TiffEncoder, MakesTheSameFileWholeOrBandByBand)
+{
+    const PatternSettings s = rings(300, 200, 0x80C04020);
+    const Scene scene = sceneOf(s);
+    const QImage picture = drawn(patternOf(scene));
+    const QByteArray text = writeScene(scene);
+    QByteArray whole;
+    QString error;
+    ASSERT_TRUE(encodeTiff(picture, text, patternColours(s), whole, error)) << error.toStdString();
+
+    QByteArray banded;
+    QBuffer buffer(&banded);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    TiffEncoder encoder(buffer, picture.size(), text, patternColours(s));
+    for (int top = 0; top < picture.height(); top += 7)
+        ASSERT_TRUE(encoder.addRows(picture.copy(0, top, picture.width(), std::min(7, picture.height() - top))));
+    ASSERT_TRUE(encoder.finish()) << encoder.error().toStdString();
+    EXPECT_EQ(banded, whole);
+
+    QTemporaryDir dir;
+    const QString still = dir.filePath("still.tif"), poster = dir.filePath("poster.tif");
+    ASSERT_TRUE(writePicture({.raster = picture, .scene = scene}, still).ok);
+    const WriteResult written = writePoster(
+        picture.size(),
+        [&](QImage& band, int top) {
+            band = picture.copy(0, top, band.width(), band.height());
+            return true;
+        },
+        scene, poster);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    for (const QString& file : {still, poster}) {
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), whole) << file.toStdString();
+    }
+    const QByteArray info = outputOf("tiffinfo", {still});
+    EXPECT_TRUE(info.contains("Image Width: 300 Image Length: 200")) << info.toStdString();
+    EXPECT_TRUE(info.contains("AdobeDeflate")) << info.toStdString();
+    EXPECT_TRUE(info.contains("unassoc-alpha")) << info.toStdString();
+    const QImage back = readBack(still), expected = patternColours(s).convert(picture);
+    ASSERT_EQ(back.size(), expected.size());
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x)
+            ASSERT_EQ(back.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+}
+
+// A cancel stops the poster before the next band: no file, no message, the
+// old one kept.
+TEST(PosterWriter, StopsBetweenBandsAndLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("poster.png");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    int bands = 0;
+    // 5000 × 5000 pixels are more than one band.
+    const WriteResult result = writePoster(
+        {5000, 5000},
+        [&](QImage& band, int) {
+            band.fill(Qt::white);
+            return ++bands < 2;
+        },
+        Scene{}, file);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, QString());
+    EXPECT_EQ(bands, 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"poster.png"});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+}
+
 TEST(Jpeg, KeepsFullColourResolutionAtQuality95)
 {
     const PatternSettings s = startSettings();
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.jpg");
-    ASSERT_TRUE(writePicture({.raster = drawn(s), .pattern = s, .scene = {}}, file).ok);
+    ASSERT_TRUE(writePicture({.raster = drawn(s), .scene = sceneOf(s)}, file).ok);
     EXPECT_EQ(outputOf("identify", {"-format", "%[jpeg:sampling-factor] %Q", file}), "1x1,1x1,1x1 95");
 }
 

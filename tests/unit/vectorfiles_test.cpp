@@ -5,6 +5,7 @@
 #include "outsideprogram.h"
 #include "patternexamples.h"
 #include "picturewriter.h"
+#include "scenepattern.h"
 
 #include <QFile>
 #include <QImage>
@@ -86,7 +87,7 @@ protected:
     QString write(const char* suffix)
     {
         const QString file = dir.filePath(QStringLiteral("picture") + QLatin1String(suffix));
-        const WriteResult result = writePicture({.raster = {}, .pattern = GetParam().pattern, .scene = {}}, file);
+        const WriteResult result = writePicture({.raster = {}, .scene = sceneOf(GetParam().pattern)}, file);
         EXPECT_TRUE(result.ok) << result.error.toStdString();
         return file;
     }
@@ -155,7 +156,7 @@ TEST(VectorFiles, CentreDotsShowWhenRendered)
     QTemporaryDir dir;
     const QString svg = dir.filePath("dots.svg"), pdf = dir.filePath("dots.pdf");
     for (const QString& file : {svg, pdf})
-        ASSERT_TRUE(writePicture({.raster = {}, .pattern = s, .scene = {}}, file).ok) << file.toStdString();
+        ASSERT_TRUE(writePicture({.raster = {}, .scene = sceneOf(s)}, file).ok) << file.toStdString();
     outputOf("rsvg-convert", {"-o", dir.filePath("svg.png"), svg});
     outputOf("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, dir.filePath("pdf")});
     const QImage raster = drawn(s);
@@ -213,7 +214,7 @@ TEST(Svg, StartPatternHasItsRingsInStrokeOrder)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("start.SVG");
-    ASSERT_TRUE(writePicture({.raster = {}, .pattern = startSettings(), .scene = {}}, file).ok);
+    ASSERT_TRUE(writePicture({.raster = {}, .scene = sceneOf(startSettings())}, file).ok);
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QXmlStreamAttributes root;
@@ -267,7 +268,7 @@ TEST(Svg, WorkedExampleTwoHasItsLinesCutToTheFrame)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("two.svg");
-    ASSERT_TRUE(writePicture({.raster = {}, .pattern = workedExampleTwo(), .scene = {}}, file).ok);
+    ASSERT_TRUE(writePicture({.raster = {}, .scene = sceneOf(workedExampleTwo())}, file).ok);
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QXmlStreamAttributes root;
