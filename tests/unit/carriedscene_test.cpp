@@ -158,6 +158,38 @@ TEST(CarriedSceneInGif, IsReadFromAWholeFileAlone)
         EXPECT_EQ(readCarriedScene(d.bytes), std::nullopt) << d.what;
 }
 
+// A BigTIFF, as a picture past 4 GiB is written, made by hand in either
+// byte order: its one directory holds the description, stored past it.
+TEST(CarriedSceneInTiff, IsReadFromABigTiff)
+{
+    const auto number = [](quint64 value, int bytes, bool little) {
+        QByteArray out(bytes, '\0');
+        for (int i = 0; i < bytes; ++i)
+            out[little ? i : bytes - 1 - i] = char(value >> (8 * i) & 0xFF);
+        return out;
+    };
+    const QByteArray text = "{\"ondula\": 1}";
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "II" : "MM");
+        const QByteArray header = QByteArray(little ? "II" : "MM") + number(43, 2, little) + number(8, 2, little) +
+                                  number(0, 2, little) + number(16, 8, little);
+        const QByteArray directory = number(1, 8, little) + number(270, 2, little) + number(2, 2, little) +
+                                     number(quint64(text.size()) + 1, 8, little) + number(16 + 8 + 20 + 8, 8, little) +
+                                     number(0, 8, little);
+        const QByteArray file = header + directory + text + '\0';
+        ASSERT_EQ(readCarriedScene(file), text);
+        for (qsizetype n = 0; n < file.size(); ++n)
+            EXPECT_EQ(readCarriedScene(file.first(n)), std::nullopt) << n;
+    }
+    // And as libtiff writes one.
+    QTemporaryDir dir;
+    const QString classic = dir.filePath("classic.tif"), big = dir.filePath("big.tif");
+    ASSERT_TRUE(save(text, classic));
+    outputOf("tiffcp", {"-8", classic, big});
+    ASSERT_TRUE(contents(big).startsWith("II+"));
+    EXPECT_EQ(readCarriedScene(contents(big)), text);
+}
+
 TEST(CarriedSceneInPng, IsAValidChunkForAnIndependentChecker)
 {
     QTemporaryDir dir;
