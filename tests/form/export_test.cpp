@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -429,6 +431,39 @@ TEST_F(Export, ACancelledExportInBandsStopsAndLeavesTheOldFile)
         EXPECT_EQ(contents(name), old);
     }
     EXPECT_EQ(entries(), (QStringList{"poster.png", "poster.tif"}));
+}
+
+// A picture larger than what is drawn whole goes to the file band by band,
+// with the rows the whole picture has: those at the top, across a band's
+// edge and at the bottom, against the same rows drawn off screen.
+TEST_F(Export, ALargePictureGoesBandByBandWithTheRowsOfTheWholeOne)
+{
+    std::atomic<int> drawing = 0;
+    FormProbe{f}.exportProgress().setStageHook(
+        [&](ExportJob::Stage stage) { drawing += stage == ExportJob::Stage::Drawing; });
+    // 9000 × 8438 pixels, 290 MiB: more than is drawn whole.
+    chooseSize = size(3, "9000");
+    const PatternSettings pattern = f.currentPattern();
+    const double scale = 9000.0 / 640;
+    // Qt's readers refuse pictures past 256 MiB unless told otherwise.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1024);
+    const auto restore = qScopeGuard([&] { QImageReader::setAllocationLimit(limit); });
+    for (const char* name : {"poster.png", "poster.tif"}) {
+        SCOPED_TRACE(name);
+        save(name);
+        EXPECT_EQ(messages.take(), QStringList());
+        EXPECT_EQ(drawing, 0);
+        const QImage back = readBack(name);
+        ASSERT_EQ(back.size(), QSize(9000, 8438));
+        for (const int top : {0, 931, 8435}) {
+            QImage rows(9000, 3, QImage::Format_ARGB32_Premultiplied);
+            BandPool pool;
+            renderPicture(rows, pool, [&](Canvas& canvas) { composePattern(canvas, pattern); },
+                          {.map = {scale, top}});
+            EXPECT_EQ(back.copy(0, top, 9000, 3), rows) << top;
+        }
+    }
 }
 
 // A failure while drawing comes back as a message naming the file; the old
