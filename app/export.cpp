@@ -8,8 +8,6 @@
 #include "picturesize.h"
 #include "picturewriter.h"
 #include "savedialog.h"
-#include "scenepattern.h"
-#include "scenewriter.h"
 
 #include <QMessageBox>
 
@@ -19,18 +17,17 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     if (exportProgress_->busy())
         return;
     // What is saved is the pattern as it stood at the click, whatever happens
-    // on screen while the dialogs are open; the raster is drawn by the export
+    // on screen while the dialogs are open; a raster is drawn by the export
     // at the size chosen. Widget sizes are whole pixels, so the drawing area's
     // size needs no rounding.
     const Scene scene = currentScene();
-    const Picture picture{.raster = {}, .pattern = patternOf(scene), .scene = writeScene(scene)};
     const QSize area = pb1->size();
     SaveDialog1->setAreaSize(area);
     if (!SaveDialog1->Execute(this))
         return;
     const PictureSize size = SaveDialog1->Size();
     const std::optional<WriteResult> result = exportProgress_->run(
-        this, {picture, pictureScale(size, area), picturePixels(size, area), SaveDialog1->FileName()});
+        this, {scene, pictureScale(size, area), picturePixels(size, area), SaveDialog1->FileName()});
     if (result && !result->ok)
         QMessageBox::warning(this, windowTitle(), result->error);
 }

@@ -1,6 +1,8 @@
 #include "exportjob.h"
 
 #include "picture.h"
+#include "posterwriter.h"
+#include "scenepattern.h"
 
 #include <QImage>
 
@@ -10,20 +12,14 @@
 
 namespace {
 
-// The one place the export draws: the pattern laid out by the logical
-// drawing area, at `scale` device pixels per logical pixel, on threads of
-// the job's own, so that the window's paints never wait for it.
-void drawPicture(QImage& image, const PatternSettings& pattern, double scale)
-{
-    BandPool pool;
-    drawBand(pool, pattern, scale, image, 0);
-}
-
 WriteResult failure(const QString& fileName, const QString& why) { return {false, saveFailure(fileName, why)}; }
 
 } // namespace
 
-ExportJob::ExportJob(Order order, QObject* parent) : QObject(parent), order_(std::move(order)) {}
+ExportJob::ExportJob(Order order, BandPool& pool, QObject* parent)
+    : QObject(parent), order_(std::move(order)), pool_(pool)
+{
+}
 
 ExportJob::~ExportJob()
 {
@@ -42,38 +38,69 @@ bool ExportJob::cancel()
 
 void ExportJob::setStageHook(std::function<void(Stage)> hook) { stageHook_ = std::move(hook); }
 
+bool ExportJob::mayStore()
+{
+    int running = Running;
+    return state_.compare_exchange_strong(running, Storing);
+}
+
 // Nothing may escape the thread: every failure becomes a result.
 void ExportJob::run()
 {
-    Picture& picture = order_.picture;
     try {
-        enter(Stage::Drawing);
-        // A drawing area with no width or no height gives a null picture,
-        // which the writer reports with the file's name.
-        picture.raster = QImage(order_.pixels, QImage::Format_ARGB32_Premultiplied);
-        if (!picture.raster.isNull())
-            drawPicture(picture.raster, picture.pattern, order_.scale);
-        else if (!order_.pixels.isEmpty())
-            throw std::bad_alloc();
-
-        // Drawing cannot stop half way, but a cancel that came meanwhile
-        // spares the encoding.
-        if (state_ == Cancelled)
-            return report({false, {}}, true);
-        enter(Stage::Writing);
-        // The file goes to disk only if no cancel has come by then, and a
-        // cancel that comes later is refused.
-        const auto mayStore = [this] {
-            int running = Running;
-            return state_.compare_exchange_strong(running, Storing);
-        };
-        const WriteResult result = writePicture(picture, order_.fileName, mayStore);
+        WriteResult result{false, {}};
+        if (!needsRaster(order_.fileName)) {
+            enter(Stage::Writing);
+            result = writePicture({QImage(), order_.scene}, order_.fileName, [this] { return mayStore(); });
+        } else if (drawnInBands(formatFor(order_.fileName), order_.pixels)) {
+            result = writeInBands();
+        } else {
+            result = writeWhole();
+        }
         report(result, state_ == Cancelled);
     } catch (const std::bad_alloc&) {
         report(failure(order_.fileName, QStringLiteral("メモリが足りません")), false);
     } catch (const std::exception& error) {
         report(failure(order_.fileName, QString::fromLocal8Bit(error.what())), false);
     }
+}
+
+// The picture drawn on the pool's threads, laid out by the logical drawing
+// area at the order's scale, then encoded whole.
+WriteResult ExportJob::writeWhole()
+{
+    enter(Stage::Drawing);
+    // A drawing area with no width or no height gives a null picture, which
+    // the writer reports with the file's name.
+    QImage raster(order_.pixels, QImage::Format_ARGB32_Premultiplied);
+    if (!raster.isNull())
+        drawBand(pool_, patternOf(order_.scene), order_.scale, raster, 0);
+    else if (!order_.pixels.isEmpty())
+        throw std::bad_alloc();
+
+    // Drawing cannot stop half way, but a cancel that came meanwhile spares
+    // the encoding.
+    if (state_ == Cancelled)
+        return {false, {}};
+    enter(Stage::Writing);
+    return writePicture({raster, order_.scene}, order_.fileName, [this] { return mayStore(); });
+}
+
+// Drawn and written together: each band goes to the file as soon as it is
+// drawn, and a cancel stops before the next.
+WriteResult ExportJob::writeInBands()
+{
+    enter(Stage::Writing);
+    const PatternSettings pattern = patternOf(order_.scene);
+    return writePoster(
+        order_.pixels,
+        [&](QImage& band, int top) {
+            if (state_ == Cancelled)
+                return false;
+            drawBand(pool_, pattern, order_.scale, band, top);
+            return true;
+        },
+        order_.scene, order_.fileName, [this] { return mayStore(); });
 }
 
 void ExportJob::enter(Stage stage)

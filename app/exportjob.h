@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bandpool.h"
 #include "picturewriter.h"
 
 #include <QObject>
@@ -12,22 +13,25 @@
 
 // One picture drawn and written on a thread of its own, as Qt's mandelbrot
 // example renders: the GUI thread hands over plain values, and the outcome,
-// failures included, comes back to it as a signal. A cancel holds the file
-// back until the encoded file starts going to disk; after that it comes too
-// late and the file is saved.
+// failures included, comes back to it as a signal. A vector or scene file
+// is written from the scene alone, drawing no pixels; a large PNG or TIFF
+// is drawn band by band straight into the file. A cancel holds the file
+// back until the encoded file starts going to disk (band by band: it stops
+// before the next band); after that it comes too late and the file is saved.
 class ExportJob : public QObject {
     Q_OBJECT
 public:
     enum class Stage { Drawing, Writing };
 
     struct Order {
-        Picture picture; // as it stood at the click; the job draws its raster
-        double scale;    // device pixels per logical pixel
-        QSize pixels;    // the raster's size in device pixels
+        Scene scene;  // as it stood at the click
+        double scale; // device pixels per logical pixel
+        QSize pixels; // the raster's size in device pixels
         QString fileName;
     };
 
-    ExportJob(Order order, QObject* parent = nullptr);
+    // Draws on the threads of `pool`, which must outlive the job.
+    ExportJob(Order order, BandPool& pool, QObject* parent = nullptr);
     // A job still under way is cancelled and waited for.
     ~ExportJob() override;
 
@@ -49,10 +53,16 @@ private:
     enum State { Running, Storing, Cancelled };
 
     void run();
+    WriteResult writeWhole();
+    WriteResult writeInBands();
+    // Asked before the file goes to disk: true, and a later cancel is
+    // refused, unless a cancel came first.
+    bool mayStore();
     void enter(Stage stage);
     void report(const WriteResult& result, bool cancelled);
 
     Order order_;
+    BandPool& pool_;
     std::function<void(Stage)> stageHook_;
     std::atomic<int> state_ = Running;
     std::thread thread_;

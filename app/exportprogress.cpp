@@ -27,7 +27,7 @@ std::optional<WriteResult> ExportProgress::run(QWidget* window, ExportJob::Order
         return WriteResult{false, problem};
 
     const QScopedValueRollback<bool> busy(busy_, true);
-    ExportJob job(std::move(order));
+    ExportJob job(std::move(order), *pool_);
     job.setStageHook(stageHook_);
     // A busy bar: neither drawing nor encoding says how far it has come.
     QProgressDialog progress(stageText(ExportJob::Stage::Drawing), QStringLiteral("キャンセル"), 0, 0,
@@ -74,3 +74,5 @@ void ExportProgress::setStageHook(std::function<void(ExportJob::Stage)> hook)
 {
     stageHook_ = std::move(hook);
 }
+
+void ExportProgress::setPool(std::unique_ptr<BandPool> pool) { pool_ = std::move(pool); }

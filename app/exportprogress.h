@@ -3,6 +3,7 @@
 #include "exportjob.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -21,8 +22,13 @@ public:
 
     // Runs on each job's thread as a stage begins; tests hold a stage here.
     void setStageHook(std::function<void(ExportJob::Stage)> hook);
+    // The threads the exports draw on from now on, the export's own at
+    // first; tests put a failing pool here.
+    void setPool(std::unique_ptr<BandPool> pool);
 
 private:
     bool busy_ = false;
     std::function<void(ExportJob::Stage)> stageHook_;
+    // Apart from the window's, so that its paints never wait for an export.
+    std::unique_ptr<BandPool> pool_ = std::make_unique<BandPool>();
 };

@@ -1,8 +1,6 @@
 #include "frameseries.h"
 
 #include "picturewriter.h"
-#include "scenepattern.h"
-#include "scenewriter.h"
 
 #include <QImage>
 #include <QString>
@@ -15,8 +13,7 @@ public:
 
     bool add(const QImage& frame, const Scene& scene, QString& error) override
     {
-        const WriteResult result =
-            writePicture({frame, patternOf(scene), writeScene(scene)}, names_.nameOf(next_++));
+        const WriteResult result = writePicture({frame, scene}, names_.nameOf(next_++));
         error = result.error;
         return result.ok;
     }

@@ -6,66 +6,20 @@
 #include "scenewriter.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
 #include <gif_lib.h>
 
 #include <cmath>
-#include <cstring>
+#include <memory>
 
 namespace {
 
+QString tr(const char* text) { return QCoreApplication::translate("GifAnimation", text); }
+
 QString gifError(int code) { return QString::fromLatin1(GifErrorString(code)); }
-
-// A still GIF in memory, read back: the frame's indices, palette and
-// transparent entry, as the still writer chose them.
-class StillGif {
-public:
-    bool read(const QByteArray& bytes, QString& error)
-    {
-        bytes_ = bytes;
-        int code = D_GIF_SUCCEEDED;
-        gif_ = DGifOpen(this, readBytes, &code);
-        if (!gif_ || DGifSlurp(gif_) != GIF_OK || gif_->ImageCount < 1) {
-            error = gifError(gif_ ? gif_->Error : code);
-            return false;
-        }
-        return true;
-    }
-    ~StillGif()
-    {
-        if (gif_)
-            DGifCloseFile(gif_, nullptr);
-    }
-
-    const SavedImage& image() const { return gif_->SavedImages[0]; }
-    const ColorMapObject* palette() const
-    {
-        return image().ImageDesc.ColorMap ? image().ImageDesc.ColorMap : gif_->SColorMap;
-    }
-    int transparentIndex() const
-    {
-        GraphicsControlBlock control{};
-        if (DGifSavedExtensionToGCB(gif_, 0, &control) != GIF_OK)
-            return NO_TRANSPARENT_COLOR;
-        return control.TransparentColor;
-    }
-
-private:
-    static int readBytes(GifFileType* gif, GifByteType* to, int size)
-    {
-        auto* still = static_cast<StillGif*>(gif->UserData);
-        const auto n = static_cast<int>(std::min<qsizetype>(size, still->bytes_.size() - still->read_));
-        std::memcpy(to, still->bytes_.constData() + still->read_, n);
-        still->read_ += n;
-        return n;
-    }
-
-    QByteArray bytes_;
-    qsizetype read_ = 0;
-    GifFileType* gif_ = nullptr;
-};
 
 class GifAnimation final : public FrameWriter {
 public:
@@ -85,7 +39,7 @@ public:
 
 private:
     bool putLoop();
-    bool putFrame(const StillGif& still);
+    bool putFrame(const IndexedPicture& picture);
     int delayOf(int frame) const;
     bool fail(const QString& fault, QString& error) const;
     QString gifFault() const { return fileError_.isEmpty() ? gifError(gif_->Error) : fileError_; }
@@ -150,30 +104,35 @@ int GifAnimation::delayOf(int frame) const
 
 bool GifAnimation::add(const QImage& frame, const Scene& scene, QString& error)
 {
-    QByteArray bytes;
-    QString fault;
-    StillGif still;
-    if (!encodeGif(frame, {}, bytes, fault) || !still.read(bytes, fault))
-        return fail(fault, error);
-    if ((frames_ == 0 && !putSceneComment(gif_, writeScene(scene))) || !putFrame(still))
+    IndexedPicture picture;
+    if (!indexPicture(frame, picture))
+        return fail(tr("画像を GIF の色に変えるためのメモリが足りません"), error);
+    if ((frames_ == 0 && !putSceneComment(gif_, writeScene(scene))) || !putFrame(picture))
         return fail(gifFault(), error);
     ++frames_;
     return true;
 }
 
-bool GifAnimation::putFrame(const StillGif& still)
+bool GifAnimation::putFrame(const IndexedPicture& picture)
 {
     // Each frame covers the whole picture; its transparent pixels must show
     // the background, not the frame before.
-    const GraphicsControlBlock control{DISPOSE_BACKGROUND, false, delayOf(frames_),
-                                       still.transparentIndex()};
+    const int transparent = picture.transparentIndex >= 0 ? picture.transparentIndex : NO_TRANSPARENT_COLOR;
+    const GraphicsControlBlock control{DISPOSE_BACKGROUND, false, delayOf(frames_), transparent};
     GifByteType extension[4];
     const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
-    const SavedImage& image = still.image();
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, length, extension) != GIF_OK ||
-        EGifPutImageDesc(gif_, 0, 0, size_.width(), size_.height(), false, still.palette()) != GIF_OK)
+    const std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> palette(
+        GifMakeMapObject(static_cast<int>(picture.palette.size()), picture.palette.data()), GifFreeMapObject);
+    if (!palette) {
+        gif_->Error = E_GIF_ERR_NOT_ENOUGH_MEM;
         return false;
-    return EGifPutLine(gif_, image.RasterBits, size_.width() * size_.height()) == GIF_OK;
+    }
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, length, extension) != GIF_OK ||
+        EGifPutImageDesc(gif_, 0, 0, size_.width(), size_.height(), false, palette.get()) != GIF_OK)
+        return false;
+    // giflib takes the indices as non-const but only reads them.
+    return EGifPutLine(gif_, const_cast<GifPixelType*>(picture.indices.data()), size_.width() * size_.height()) ==
+           GIF_OK;
 }
 
 bool GifAnimation::finish(QString& error)

@@ -4,6 +4,7 @@
 #include "fileformat.h"
 #include "picture.h"
 #include "picturesize.h"
+#include "posterwriter.h"
 #include "scenereader.h"
 #include "videowriter.h"
 
@@ -209,7 +210,7 @@ void sizeJob(const Options& o, Job& job)
     const qint64 height = job.deviceSize.height();
     const qint64 bytes = width * height * 4;
     if (job.output == Output::Picture && format.kind == FormatKind::Raster && bytes > kWholePictureBytes) {
-        if (format.id == FileFormat::Png || format.id == FileFormat::Tiff)
+        if (drawnInBands(format.id, job.deviceSize))
             job.output = Output::Poster;
         else if (bytes > (qint64(1) << 31))
             refuse(option, tr("出力 %1x%2 はメモリに置くには大きすぎます（PNG と TIFF なら書けます）").arg(width).arg(height));

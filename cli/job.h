@@ -41,7 +41,3 @@ struct PlannedJob {
 // has for the resulting size and fineness; a crossing position given only
 // by the scene is held to that range, as the slider holds it.
 PlannedJob planJob(const Options& options);
-
-// Pictures at most this many bytes of pixels are drawn whole; larger PNG
-// and TIFF pictures band by band.
-inline constexpr qint64 kWholePictureBytes = qint64(256) << 20;

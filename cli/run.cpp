@@ -2,15 +2,12 @@
 
 #include "bandpool.h"
 #include "picture.h"
-#include "fileformat.h"
 #include "frameseries.h"
 #include "gifanimation.h"
 #include "picturewriter.h"
 #include "posterwriter.h"
 #include "progress.h"
 #include "scenepattern.h"
-#include "scenewriter.h"
-#include "straightcolours.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>
@@ -34,15 +31,10 @@ QImage drawPicture(BandPool& pool, const Scene& scene, const Job& job)
     return picture;
 }
 
-// Vector files are drawn from the pattern itself, a scene file holds only
-// the scene: only the raster formats need the pixels.
-bool needsPixels(const QString& fileName) { return formatRow(formatFor(fileName)).kind == FormatKind::Raster; }
-
 bool writeStill(BandPool& pool, const Job& job, QString& error)
 {
-    const QImage pixels = needsPixels(job.fileName) ? drawPicture(pool, job.scene, job) : QImage();
-    const WriteResult result =
-        writePicture({pixels, patternOf(job.scene), writeScene(job.scene)}, job.fileName);
+    const QImage pixels = needsRaster(job.fileName) ? drawPicture(pool, job.scene, job) : QImage();
+    const WriteResult result = writePicture({pixels, job.scene}, job.fileName);
     error = result.error;
     return result.ok;
 }
@@ -56,8 +48,9 @@ bool writeBands(BandPool& pool, const Job& job, QString& error)
         [&](QImage& band, int top) {
             drawBand(pool, pattern, job.scale, band, top);
             progress.update(top + band.height());
+            return true;
         },
-        patternColours(pattern), writeScene(job.scene), job.fileName);
+        job.scene, job.fileName);
     error = result.error;
     return result.ok;
 }

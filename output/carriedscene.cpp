@@ -50,37 +50,45 @@ std::optional<QByteArray> sceneInPng(QByteArrayView file)
 }
 
 // The data of the first directory's ImageDescription (tag 270), without its
-// closing NUL. A TIFF is either byte order, as its first two bytes say.
-std::optional<QByteArray> sceneInTiff(QByteArrayView file, bool littleEndian)
+// closing NUL. A TIFF is either byte order, as its first two bytes say, and
+// classic or BigTIFF, whose offsets and counts take eight bytes.
+std::optional<QByteArray> sceneInTiff(QByteArrayView file, bool littleEndian, bool big)
 {
-    const auto number = [&](qsizetype at, int bytes) -> std::optional<quint32> {
-        if (at < 0 || at > file.size() - bytes)
+    const auto number = [&](quint64 at, int bytes) -> std::optional<quint64> {
+        if (at > static_cast<quint64>(file.size()) || static_cast<quint64>(file.size()) - at < quint64(bytes))
             return std::nullopt;
         const auto* p = reinterpret_cast<const uchar*>(file.data() + at);
-        quint32 value = 0;
+        quint64 value = 0;
         for (int i = 0; i < bytes; ++i)
-            value |= quint32{p[littleEndian ? i : bytes - 1 - i]} << (8 * i);
+            value |= quint64{p[littleEndian ? i : bytes - 1 - i]} << (8 * i);
         return value;
     };
-    constexpr quint32 kImageDescription = 270;
-    constexpr quint32 kAscii = 2;
-    const std::optional<quint32> directory = number(4, 4);
-    const std::optional<quint32> entries = directory ? number(*directory, 2) : std::nullopt;
+    constexpr quint64 kImageDescription = 270;
+    constexpr quint64 kAscii = 2;
+    const int offsetBytes = big ? 8 : 4;
+    const int countBytes = big ? 8 : 2;
+    const quint64 entryBytes = big ? 20 : 12;
+    const std::optional<quint64> directory = number(big ? 8 : 4, offsetBytes);
+    const std::optional<quint64> entries = directory ? number(*directory, countBytes) : std::nullopt;
     if (!entries)
         return std::nullopt;
-    for (quint32 i = 0; i < *entries; ++i) {
-        const qsizetype entry = qsizetype{*directory} + 2 + 12 * qsizetype{i};
-        const auto tag = number(entry, 2), type = number(entry + 2, 2), count = number(entry + 4, 4);
+    for (quint64 i = 0; i < *entries; ++i) {
+        const quint64 entry = *directory + quint64(countBytes) + entryBytes * i;
+        if (entry > static_cast<quint64>(file.size()))
+            return std::nullopt;
+        const auto tag = number(entry, 2), type = number(entry + 2, 2), count = number(entry + 4, offsetBytes);
         if (!tag || !type || !count)
             return std::nullopt;
         if (*tag != kImageDescription || *type != kAscii)
             continue;
-        // Four bytes or fewer lie in the entry itself, longer text elsewhere.
-        const std::optional<quint32> offset = *count <= 4 ? quint32(entry + 8) : number(entry + 8, 4);
+        // Text as short as the entry's value field lies in the entry itself,
+        // longer text elsewhere.
+        const quint64 valueAt = entry + 4 + quint64(offsetBytes);
+        const std::optional<quint64> offset = *count <= quint64(offsetBytes) ? valueAt : number(valueAt, offsetBytes);
         if (!offset || *count == 0 || *offset > static_cast<quint64>(file.size())
             || *count > static_cast<quint64>(file.size()) - *offset)
             return std::nullopt;
-        QByteArrayView text = file.sliced(*offset, *count);
+        QByteArrayView text = file.sliced(static_cast<qsizetype>(*offset), static_cast<qsizetype>(*count));
         if (text.endsWith('\0'))
             text.chop(1);
         return text.toByteArray();
@@ -231,9 +239,13 @@ std::optional<QByteArray> readCarriedScene(const QByteArray& fileBytes)
     if (fileBytes.startsWith(kPngSignature))
         return sceneInPng(fileBytes);
     if (fileBytes.startsWith(QByteArrayView("II*\0", 4)))
-        return sceneInTiff(fileBytes, true);
+        return sceneInTiff(fileBytes, true, false);
     if (fileBytes.startsWith(QByteArrayView("MM\0*", 4)))
-        return sceneInTiff(fileBytes, false);
+        return sceneInTiff(fileBytes, false, false);
+    if (fileBytes.startsWith(QByteArrayView("II+\0\x08\0\0\0", 8)))
+        return sceneInTiff(fileBytes, true, true);
+    if (fileBytes.startsWith(QByteArrayView("MM\0+\0\x08\0\0", 8)))
+        return sceneInTiff(fileBytes, false, true);
     if (fileBytes.startsWith("\xFF\xD8"))
         return sceneInJpeg(fileBytes);
     if (fileBytes.startsWith("GIF87a") || fileBytes.startsWith("GIF89a"))

@@ -28,7 +28,7 @@ constexpr FormatRow kFormats[] = {
     {Bmp, "BMP", {"bmp", nullptr}, Raster, nullptr, 0, true, "BMP", fromStraight<encodeBmpWithoutScene>},
     {Gif, "GIF", {"gif", nullptr}, Raster, "comment", kGifMaxSide, false, "GIF", fromStraight<encodeGif>},
     {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, "COM", kJpegMaxSide, false, "JPG", fromStraight<encodeJpeg>},
-    {Tiff, "TIFF", {"tif", "tiff"}, Raster, "ImageDescription", 0, true, "TIF", fromStraight<encodeTiff>},
+    {Tiff, "TIFF", {"tif", "tiff"}, Raster, "ImageDescription", 0, false, "TIF", encodeTiff},
     {Webp, "WebP", {"webp", nullptr}, Raster, "XMP", kWebpMaxSide, false, "WebP", fromStraight<encodeWebp>},
     {Svg, "SVG", {"svg", nullptr}, Vector, "metadata", 0, false, "SVG", nullptr},
     {Pdf, "PDF", {"pdf", nullptr}, Vector, "XMP", 0, false, "PDF", nullptr},

@@ -7,8 +7,6 @@
 #include <QImage>
 #include <QString>
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <new>
 #include <unordered_map>
@@ -24,13 +22,6 @@ QString gifError(int code)
 {
     return code == E_GIF_ERR_NOT_ENOUGH_MEM ? tr("GIF を作るためのメモリが足りません") : tr("GIF を符号化できませんでした");
 }
-
-// The picture as GIF holds it: one palette index per pixel, row by row.
-struct IndexedPicture {
-    std::vector<GifPixelType> indices;
-    std::vector<GifColorType> palette;
-    int transparentIndex = -1; // -1: no pixel is transparent
-};
 
 bool isTransparent(QRgb pixel) { return qAlpha(pixel) == 0; }
 
@@ -83,48 +74,6 @@ bool indexByQuantizing(const std::vector<QRgb>& visible, int limit, std::vector<
     return true;
 }
 
-// `argb` is unpremultiplied, so a pixel's colour does not depend on its alpha.
-bool indexPicture(const QImage& argb, IndexedPicture& picture)
-{
-    std::vector<QRgb> visible;
-    bool anyTransparent = false;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            if (isTransparent(line[x]))
-                anyTransparent = true;
-            else
-                visible.push_back(line[x]);
-        }
-    }
-    // The transparent entry takes one place after the visible colours.
-    const int limit = anyTransparent ? kPaletteSize - 1 : kPaletteSize;
-    std::vector<GifPixelType> visibleIndices;
-    if (!indexExactly(visible, limit, visibleIndices, picture.palette)) {
-        visibleIndices.clear();
-        picture.palette.clear();
-        if (!indexByQuantizing(visible, limit, visibleIndices, picture.palette))
-            return false;
-    }
-    if (anyTransparent) {
-        picture.transparentIndex = static_cast<int>(picture.palette.size());
-        picture.palette.push_back(GifColorType{});
-    }
-    // GIF palettes hold a power of two entries, two at the least.
-    const int entries = 1 << GifBitSize(static_cast<int>(picture.palette.size()));
-    picture.palette.resize(static_cast<std::size_t>(entries), GifColorType{});
-
-    picture.indices.reserve(static_cast<std::size_t>(argb.width()) * static_cast<std::size_t>(argb.height()));
-    auto next = visibleIndices.cbegin();
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            picture.indices.push_back(isTransparent(line[x]) ? static_cast<GifPixelType>(picture.transparentIndex)
-                                                             : *next++);
-    }
-    return true;
-}
-
 int appendToByteArray(GifFileType* gif, const GifByteType* data, int length)
 {
     try {
@@ -169,6 +118,52 @@ int putPicture(GifFileType* gif, int width, int height, const IndexedPicture& pi
 
 } // namespace
 
+// Unpremultiplied first, so that a pixel's colour does not depend on its
+// alpha.
+bool indexPicture(const QImage& image, IndexedPicture& picture)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull())
+        return false;
+    std::vector<QRgb> visible;
+    bool anyTransparent = false;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (isTransparent(line[x]))
+                anyTransparent = true;
+            else
+                visible.push_back(line[x]);
+        }
+    }
+    // The transparent entry takes one place after the visible colours.
+    const int limit = anyTransparent ? kPaletteSize - 1 : kPaletteSize;
+    std::vector<GifPixelType> visibleIndices;
+    if (!indexExactly(visible, limit, visibleIndices, picture.palette)) {
+        visibleIndices.clear();
+        picture.palette.clear();
+        if (!indexByQuantizing(visible, limit, visibleIndices, picture.palette))
+            return false;
+    }
+    if (anyTransparent) {
+        picture.transparentIndex = static_cast<int>(picture.palette.size());
+        picture.palette.push_back(GifColorType{});
+    }
+    // GIF palettes hold a power of two entries, two at the least.
+    const int entries = 1 << GifBitSize(static_cast<int>(picture.palette.size()));
+    picture.palette.resize(static_cast<std::size_t>(entries), GifColorType{});
+
+    picture.indices.reserve(static_cast<std::size_t>(argb.width()) * static_cast<std::size_t>(argb.height()));
+    auto next = visibleIndices.cbegin();
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            picture.indices.push_back(isTransparent(line[x]) ? static_cast<GifPixelType>(picture.transparentIndex)
+                                                             : *next++);
+    }
+    return true;
+}
+
 bool putSceneComment(GifFileType* gif, const QByteArray& scene)
 {
     // The mark and the scene as one text, in sub-blocks of GIF's largest size.
@@ -190,9 +185,8 @@ bool encodeGif(const QImage& image, const QByteArray& scene, QByteArray& out, QS
         error = tr("GIF は幅・高さが %1 ピクセルを超える画像を保存できません").arg(kGifMaxSide);
         return false;
     }
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     IndexedPicture picture;
-    if (argb.isNull() || !indexPicture(argb, picture)) {
+    if (!indexPicture(image, picture)) {
         error = tr("画像を GIF の色に変えるためのメモリが足りません");
         return false;
     }
@@ -203,7 +197,7 @@ bool encodeGif(const QImage& image, const QByteArray& scene, QByteArray& out, QS
         error = gifError(code);
         return false;
     }
-    bool written = putPicture(gif, argb.width(), argb.height(), picture, scene) == GIF_OK;
+    bool written = putPicture(gif, image.width(), image.height(), picture, scene) == GIF_OK;
     if (!written)
         code = gif->Error;
     // Closing writes the trailer, and frees the encoder after a failure too.

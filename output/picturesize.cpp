@@ -2,6 +2,8 @@
 
 #include "fileformat.h"
 #include "picture.h"
+#include "picturewriter.h"
+#include "posterwriter.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -70,6 +72,10 @@ QString pictureSizeProblem(QSize pixels, const QString& fileName)
         return QStringLiteral("「%1」は保存できません: %2 のファイルは 4 GiB までですが、"
                               "%3 ピクセルの画像はそれを超えます。")
             .arg(name, QString::fromUtf8(limits.name), dimensions);
+    // Vector and scene files hold no pixels, and pictures too large to hold
+    // go to the file band by band where the format allows it.
+    if (!needsRaster(fileName) || drawnInBands(formatFor(fileName), pixels))
+        return {};
     if (const std::int64_t needed = count * kPeakBytesPerPixel; needed > physicalMemory())
         return QStringLiteral("「%1」は保存できません: %2 ピクセルの画像を保存するには約 %3 GiB の"
                               "メモリが要りますが、このコンピューターのメモリは %4 GiB です。")

@@ -25,6 +25,8 @@ QSize picturePixels(const PictureSize& size, QSize area);
 
 // Why a picture of `pixels` cannot be saved as `fileName` (format by
 // extension, as the writer chooses it) on this computer, in Japanese; empty
-// when it can. Checked before any work, so that nothing is drawn or written
-// for a size that cannot be saved.
+// when it can. The format's own limits, and the memory for a raster picture
+// drawn whole; a vector or scene file holds no pixels, and a large PNG or
+// TIFF goes to the file band by band. Checked before any work, so that
+// nothing is drawn or written for a size that cannot be saved.
 QString pictureSizeProblem(QSize pixels, const QString& fileName);

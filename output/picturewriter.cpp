@@ -3,6 +3,8 @@
 #include "atomicstore.h"
 #include "fileformat.h"
 #include "rasterencoder.h"
+#include "scenepattern.h"
+#include "scenewriter.h"
 #include "vectorwriters.h"
 
 #include <QCoreApplication>
@@ -18,23 +20,21 @@ QString tr(const char* text) { return QCoreApplication::translate("PictureWriter
 // encoded never touches the disk.
 bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QString& error)
 {
+    const QByteArray text = writeScene(picture.scene);
     if (format == FileFormat::Scene) {
-        if (picture.scene.isEmpty()) {
-            error = tr("保存するシーンがありません");
-            return false;
-        }
-        bytes = picture.scene;
+        bytes = text;
         return true;
     }
+    const PatternSettings pattern = patternOf(picture.scene);
     if (format == FileFormat::Svg)
-        return encodeSvg(picture.pattern, picture.scene, bytes, error);
+        return encodeSvg(pattern, text, bytes, error);
     if (format == FileFormat::Pdf)
-        return encodePdf(picture.pattern, picture.scene, bytes, error);
+        return encodePdf(pattern, text, bytes, error);
     if (picture.raster.isNull()) {
         error = tr("画像が空です（幅か高さがないか、大きすぎてメモリに確保できませんでした）");
         return false;
     }
-    return encodeRaster(picture.raster, format, picture.scene, patternColours(picture.pattern), bytes, error);
+    return encodeRaster(picture.raster, format, text, patternColours(pattern), bytes, error);
 }
 
 } // namespace
@@ -55,6 +55,12 @@ WriteResult writePicture(const Picture& picture, const QString& fileName,
         error = tr("画像を符号化するためのメモリが足りません");
     }
     return {false, saveFailure(fileName, error)};
+}
+
+bool needsRaster(const QString& fileName)
+{
+    const FileFormat format = formatFor(fileName);
+    return format != FileFormat::Svg && format != FileFormat::Pdf && format != FileFormat::Scene;
 }
 
 QString saveFailure(const QString& fileName, const QString& why)

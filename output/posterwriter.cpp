@@ -4,16 +4,15 @@
 #include "picturewriter.h"
 #include "pngencoder.h"
 #include "savestream.h"
+#include "scenepattern.h"
+#include "scenewriter.h"
+#include "straightcolours.h"
+#include "tiffencoder.h"
 
 #include <QCoreApplication>
 #include <QImage>
 
-#include <tiffio.h>
-
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-#include <memory>
 #include <new>
 
 namespace {
@@ -32,138 +31,74 @@ public:
         rows_ = static_cast<int>(std::clamp<qint64>(kBandBytes / (qint64(size.width()) * 4), 1, size.height()));
     }
 
-    // The next band, or a null image after the last.
+    // The next band, or a null image after the last or when the painter
+    // stops.
     const QImage* next()
     {
-        if (top_ >= size_.height())
+        if (top_ >= size_.height() || stopped_)
             return nullptr;
         const int rows = std::min(rows_, size_.height() - top_);
         if (band_.height() != rows)
             band_ = QImage(size_.width(), rows, QImage::Format_ARGB32_Premultiplied);
         if (band_.isNull())
             throw std::bad_alloc();
-        paint_(band_, top_);
+        stopped_ = !paint_(band_, top_);
+        if (stopped_)
+            return nullptr;
         top_ += rows;
         return &band_;
     }
+
+    bool stopped() const { return stopped_; }
 
 private:
     QSize size_;
     const BandPainter& paint_;
     int rows_;
     int top_ = 0;
+    bool stopped_ = false;
     QImage band_;
 };
 
-// Alpha is kept: whether every pixel is opaque is known only at the end.
-bool writePng(QSize size, Bands& bands, const StraightColours& colours, const QByteArray& scene,
-              SaveStream& file, QString& fault)
+// Each band straight into the encoder. False when the painter stopped
+// (with no fault) or the encoder failed.
+template <typename Encoder>
+bool encodeBands(Encoder& encoder, Bands& bands, QString& fault)
 {
-    PngEncoder encoder(file.device(), size.width(), size.height(), true, scene, colours);
     for (const QImage* band = encoder.ok() ? bands.next() : nullptr; band; band = bands.next())
         if (!encoder.addRows(*band))
             break;
+    if (bands.stopped())
+        return false;
     if (encoder.ok() && encoder.finish())
         return true;
     fault = encoder.error();
     return false;
 }
 
-// ---- TIFF through libtiff, deflated strip by strip, over the same stream;
-// its messages go to the handler below instead of stderr.
-
-thread_local QString tiffFault;
-
-void tiffError(const char*, const char* format, va_list args)
+bool writeBands(QSize size, Bands& bands, const Scene& scene, FileFormat format, SaveStream& file, QString& fault)
 {
-    char message[512];
-    std::vsnprintf(message, sizeof message, format, args);
-    if (tiffFault.isEmpty())
-        tiffFault = QString::fromLocal8Bit(message);
-}
-
-tsize_t tiffRead(thandle_t, tdata_t, tsize_t) { return -1; }
-
-tsize_t tiffWrite(thandle_t handle, tdata_t data, tsize_t size)
-{
-    auto* file = static_cast<SaveStream*>(handle);
-    if (file->write(static_cast<const char*>(data), size))
-        return size;
-    if (tiffFault.isEmpty())
-        tiffFault = file->errorString();
-    return -1;
-}
-
-toff_t tiffSeek(thandle_t handle, toff_t offset, int whence)
-{
-    auto* file = static_cast<SaveStream*>(handle);
-    qint64 to = static_cast<qint64>(offset);
-    if (whence == SEEK_CUR)
-        to += file->position();
-    else if (whence == SEEK_END)
-        to += file->size();
-    if (!file->seek(to))
-        return static_cast<toff_t>(-1);
-    return static_cast<toff_t>(to);
-}
-
-int tiffClose(thandle_t) { return 0; }
-
-toff_t tiffSize(thandle_t handle) { return static_cast<toff_t>(static_cast<SaveStream*>(handle)->size()); }
-
-int tiffMap(thandle_t, tdata_t*, toff_t*) { return 0; }
-
-void tiffUnmap(thandle_t, tdata_t, toff_t) {}
-
-// RGBA with unassociated alpha and the scene as ImageDescription, as the
-// whole-picture TIFF encoder writes them.
-bool writeTiff(QSize size, Bands& bands, const StraightColours& colours, const QByteArray& scene,
-               SaveStream& file, QString& fault)
-{
-    tiffFault.clear();
-    TIFFSetErrorHandler(tiffError);
-    TIFFSetWarningHandler(nullptr);
-    // Classic TIFF counts bytes in 32 bits; BigTIFF beyond that.
-    const bool big = qint64(size.width()) * size.height() * 4 >= (qint64(1) << 32);
-    const std::unique_ptr<TIFF, void (*)(TIFF*)> owner(
-        TIFFClientOpen("poster", big ? "w8" : "w", &file, tiffRead, tiffWrite, tiffSeek, tiffClose,
-                       tiffSize, tiffMap, tiffUnmap),
-        TIFFClose);
-    TIFF* tiff = owner.get();
-    if (!tiff) {
-        fault = tiffFault;
-        return false;
+    const StraightColours colours = patternColours(patternOf(scene));
+    const QByteArray text = writeScene(scene);
+    if (format == FileFormat::Tiff) {
+        TiffEncoder encoder(file.device(), size, text, colours);
+        return encodeBands(encoder, bands, fault);
     }
-    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(size.width()));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(size.height()));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
-    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-    TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, 1);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-    if (!scene.isEmpty())
-        TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, scene.constData());
-    bool ok = true;
-    uint32_t row = 0;
-    for (const QImage* band = bands.next(); ok && band; band = bands.next()) {
-        const QImage rgba = colours.convert(*band).convertToFormat(QImage::Format_RGBA8888);
-        for (int y = 0; ok && y < rgba.height(); ++y, ++row)
-            ok = TIFFWriteScanline(tiff, const_cast<uchar*>(rgba.constScanLine(y)), row, 0) == 1;
-    }
-    ok = ok && TIFFWriteDirectory(tiff) == 1 && TIFFFlush(tiff) == 1 && tiffFault.isEmpty();
-    if (!ok)
-        fault = tiffFault.isEmpty() ? tr("TIFF を書けませんでした") : tiffFault;
-    return ok;
+    // Alpha is kept: whether every pixel is opaque is known only at the end.
+    PngEncoder encoder(file.device(), size.width(), size.height(), true, text, colours);
+    return encodeBands(encoder, bands, fault);
 }
 
 } // namespace
 
-WriteResult writePoster(QSize size, const BandPainter& paint, const StraightColours& colours,
-                        const QByteArray& scene, const QString& fileName)
+bool drawnInBands(FileFormat format, QSize pixels)
+{
+    return (format == FileFormat::Png || format == FileFormat::Tiff) &&
+           qint64(pixels.width()) * pixels.height() * 4 > kWholePictureBytes;
+}
+
+WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene, const QString& fileName,
+                        const std::function<bool()>& mayStore)
 {
     QString fault;
     if (size.isEmpty()) {
@@ -172,12 +107,17 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const StraightColo
         try {
             SaveStream file(fileName);
             Bands bands(size, paint);
-            const auto write = formatFor(fileName) == FileFormat::Tiff ? writeTiff : writePng;
-            if (!file.open())
+            if (!file.open()) {
                 fault = file.errorString();
-            else if (write(size, bands, colours, scene, file, fault) && file.commit())
-                return {true, {}};
-            else if (fault.isEmpty())
+            } else if (writeBands(size, bands, scene, formatFor(fileName), file, fault)) {
+                if (mayStore && !mayStore())
+                    return {false, {}};
+                if (file.commit())
+                    return {true, {}};
+            }
+            if (bands.stopped())
+                return {false, {}};
+            if (fault.isEmpty())
                 fault = file.errorString();
         } catch (const std::bad_alloc&) {
             fault = tr("画像を描くためのメモリが足りません");

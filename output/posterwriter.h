@@ -1,9 +1,8 @@
 #pragma once
 
+#include "fileformat.h"
 #include "picturewriter.h"
-#include "straightcolours.h"
 
-#include <QByteArray>
 #include <QSize>
 
 #include <functional>
@@ -11,17 +10,28 @@
 class QImage;
 class QString;
 
+// Pictures at most this many bytes of pixels are drawn whole; larger ones
+// band by band where the format allows it.
+inline constexpr qint64 kWholePictureBytes = qint64(256) << 20;
+
+// Whether a picture of `pixels` goes to a file of `format` band by band
+// (writePoster) rather than whole (writePicture): PNG and TIFF, past
+// kWholePictureBytes, so that memory stays small and fixed however large.
+bool drawnInBands(FileFormat format, QSize pixels);
+
 // Draws rows `top` .. `top` + band.height() − 1 of the picture into `band`,
-// an image as wide as the picture. It may report progress or throw.
-using BandPainter = std::function<void(QImage& band, int top)>;
+// an image as wide as the picture. It may report progress or throw; false
+// stops the picture there, as a cancel, and nothing is stored.
+using BandPainter = std::function<bool(QImage& band, int top)>;
 
 // Writes a picture of `size` pixels as TIFF when the name's format
 // (fileformat.h) is TIFF, otherwise as PNG, without ever holding it
-// whole: it is drawn band by band, each band straight into the encoder, so
-// memory stays small and fixed however large the picture. `colours` turns
-// the premultiplied bands into the file's straight colours, as
-// writePicture's encoders do; the file carries `scene` where writePicture
-// puts it. Atomic as writePicture: after a failure the folder holds what
-// it held before.
-WriteResult writePoster(QSize size, const BandPainter& paint, const StraightColours& colours,
-                        const QByteArray& scene, const QString& fileName);
+// whole: it is drawn band by band, each band straight into the encoder. The
+// file is the one writePicture makes of the same pixels: straight colours
+// by the scene's pattern, its text carried inside. Atomic as writePicture:
+// after a failure or a stop the folder holds what it held before;
+// `mayStore`, when given, is asked after the last band, before the file
+// replaces the old one, and false stops there with a result that is not ok
+// and has no error.
+WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene, const QString& fileName,
+                        const std::function<bool()>& mayStore = {});

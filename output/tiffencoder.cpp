@@ -1,93 +1,183 @@
 #include "tiffencoder.h"
 
-#include "littleendian.h"
+#include "savestream.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
-#include <QString>
 
-#include <limits>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <new>
 #include <vector>
 
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("TiffEncoder", text); }
 
-enum Type : quint16 { Ascii = 2, Short = 3, Long = 4 };
+// libtiff's messages go to the handler below instead of stderr; an encoder
+// works on one thread from open to close.
+thread_local QString tiffFault;
 
-struct Entry {
-    quint16 tag;
-    Type type;
-    quint32 count;
-    quint32 value; // the value itself (a short in the low half), or where it lies
-};
+void tiffError(const char*, const char* format, va_list args)
+{
+    char message[512];
+    std::vsnprintf(message, sizeof message, format, args);
+    if (tiffFault.isEmpty())
+        tiffFault = QString::fromLocal8Bit(message);
+}
+
+QIODevice& deviceOf(thandle_t handle) { return *static_cast<QIODevice*>(handle); }
+
+tsize_t tiffRead(thandle_t, tdata_t, tsize_t) { return -1; }
+
+tsize_t tiffWrite(thandle_t handle, tdata_t data, tsize_t size)
+{
+    if (writeAll(deviceOf(handle), static_cast<const char*>(data), size))
+        return size;
+    if (tiffFault.isEmpty())
+        tiffFault = deviceOf(handle).errorString();
+    return -1;
+}
+
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence)
+{
+    QIODevice& device = deviceOf(handle);
+    qint64 to = static_cast<qint64>(offset);
+    if (whence == SEEK_CUR)
+        to += device.pos();
+    else if (whence == SEEK_END)
+        to += device.size();
+    if (!device.seek(to))
+        return static_cast<toff_t>(-1);
+    return static_cast<toff_t>(to);
+}
+
+int tiffClose(thandle_t) { return 0; }
+
+toff_t tiffSize(thandle_t handle) { return static_cast<toff_t>(deviceOf(handle).size()); }
+
+int tiffMap(thandle_t, tdata_t*, toff_t*) { return 0; }
+
+void tiffUnmap(thandle_t, tdata_t, toff_t) {}
+
+// Classic TIFF counts bytes in 32 bits. Deflate can grow data that does not
+// compress by a little, so pictures near the limit go to BigTIFF as well.
+bool needsBigTiff(QSize size, const QByteArray& scene)
+{
+    const qint64 pixelBytes = qint64(size.width()) * size.height() * 4;
+    const qint64 worstCase = pixelBytes + pixelBytes / 64 + scene.size() + (qint64(1) << 20);
+    return worstCase >= (qint64(1) << 32);
+}
 
 } // namespace
 
-bool encodeTiff(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error)
+struct TiffEncoder::File {
+    std::unique_ptr<TIFF, void (*)(TIFF*)> tiff{nullptr, TIFFClose};
+    QSize size;
+};
+
+TiffEncoder::TiffEncoder(QIODevice& sink, QSize size, const QByteArray& scene, const StraightColours& colours)
+    : colours_(colours), file_(std::make_unique<File>())
 {
-    constexpr quint32 kHeader = 8;
-    const quint64 pixelBytes = 4ull * static_cast<quint64>(straight.width()) * static_cast<quint64>(straight.height());
-    // After the pixels: the directory, then the values too long for it.
-    const quint64 directoryAt = kHeader + pixelBytes + pixelBytes % 2;
-    const quint32 entries = scene.isEmpty() ? 11 : 12;
-    const quint64 bitsAt = directoryAt + 2 + 12ull * entries + 4;
-    const quint64 descriptionAt = bitsAt + 8;
-    if (descriptionAt + static_cast<quint64>(scene.size()) + 1 > std::numeric_limits<quint32>::max()) {
-        error = tr("TIFF は 4 GiB を超える画像を保存できません");
+    tiffFault.clear();
+    TIFFSetErrorHandler(tiffError);
+    TIFFSetWarningHandler(nullptr);
+    file_->size = size;
+    file_->tiff.reset(TIFFClientOpen("picture", needsBigTiff(size, scene) ? "w8" : "w", &sink, tiffRead,
+                                     tiffWrite, tiffSeek, tiffClose, tiffSize, tiffMap, tiffUnmap));
+    TIFF* tiff = file_->tiff.get();
+    if (!tiff) {
+        fail();
+        return;
+    }
+    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(size.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(size.height()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, 1);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    if (!scene.isEmpty())
+        TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, scene.constData());
+}
+
+TiffEncoder::~TiffEncoder() = default;
+
+// Row by row, so that a whole picture costs no more than one row's copy.
+bool TiffEncoder::addRows(const QImage& band)
+{
+    if (!ok())
+        return false;
+    const bool premultiplied = band.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage rows = premultiplied || band.format() == QImage::Format_ARGB32
+                            ? band
+                            : band.convertToFormat(QImage::Format_ARGB32);
+    if (rows.isNull())
+        throw std::bad_alloc();
+    std::vector<QRgb> straight(static_cast<std::size_t>(rows.width()));
+    std::vector<uchar> rgba(straight.size() * 4);
+    for (int y = 0; y < rows.height(); ++y, ++row_) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        if (premultiplied)
+            colours_.convertRow(pixels, straight.data(), rows.width());
+        else
+            std::copy_n(pixels, rows.width(), straight.data());
+        for (std::size_t x = 0; x < straight.size(); ++x) {
+            const QRgb pixel = straight[x];
+            rgba[4 * x] = static_cast<uchar>(qRed(pixel));
+            rgba[4 * x + 1] = static_cast<uchar>(qGreen(pixel));
+            rgba[4 * x + 2] = static_cast<uchar>(qBlue(pixel));
+            rgba[4 * x + 3] = static_cast<uchar>(qAlpha(pixel));
+        }
+        if (TIFFWriteScanline(file_->tiff.get(), rgba.data(), row_, 0) != 1)
+            return fail();
+    }
+    return true;
+}
+
+bool TiffEncoder::finish()
+{
+    if (!ok())
+        return false;
+    if (row_ != file_->size.height()) {
+        error_ = tr("TIFF の行が足りません");
         return false;
     }
-    const auto width = static_cast<quint32>(straight.width());
-    const auto height = static_cast<quint32>(straight.height());
-    std::vector<Entry> directory{
-        {256, Long, 1, width},
-        {257, Long, 1, height},
-        {258, Short, 4, static_cast<quint32>(bitsAt)}, // 8 bits per sample
-        {259, Short, 1, 1},                            // no compression
-        {262, Short, 1, 2},                            // RGB
-        {273, Long, 1, kHeader},                       // the one strip's place
-        {277, Short, 1, 4},                            // samples per pixel
-        {278, Long, 1, height},                        // rows per strip: all
-        {279, Long, 1, static_cast<quint32>(pixelBytes)},
-        {284, Short, 1, 1}, // samples of a pixel together
-        {338, Short, 1, 2}, // the fourth sample is unassociated alpha
-    };
-    if (!scene.isEmpty())
-        directory.insert(directory.begin() + 5,
-                         {270, Ascii, static_cast<quint32>(scene.size() + 1), static_cast<quint32>(descriptionAt)});
-
-    QByteArray tiff;
-    tiff.reserve(static_cast<qsizetype>(descriptionAt) + scene.size() + 1);
-    tiff.append("II*\0", 4);
-    appendLittleEndian<quint32>(tiff, static_cast<quint32>(directoryAt));
-    for (int y = 0; y < straight.height(); ++y) {
-        const auto* pixel = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
-        for (int x = 0; x < straight.width(); ++x) {
-            const char rgba[4] = {static_cast<char>(qRed(pixel[x])), static_cast<char>(qGreen(pixel[x])),
-                                  static_cast<char>(qBlue(pixel[x])), static_cast<char>(qAlpha(pixel[x]))};
-            tiff.append(rgba, 4);
-        }
-    }
-    if (pixelBytes % 2 != 0)
-        tiff.append('\0');
-    appendLittleEndian<quint16>(tiff, static_cast<quint16>(directory.size()));
-    for (const Entry& e : directory) {
-        appendLittleEndian<quint16>(tiff, e.tag);
-        appendLittleEndian<quint16>(tiff, e.type);
-        appendLittleEndian<quint32>(tiff, e.count);
-        if (e.type == Short && e.count == 1) {
-            appendLittleEndian<quint16>(tiff, static_cast<quint16>(e.value));
-            appendLittleEndian<quint16>(tiff, 0);
-        } else {
-            appendLittleEndian<quint32>(tiff, e.value);
-        }
-    }
-    appendLittleEndian<quint32>(tiff, 0); // no further directory
-    for (int sample = 0; sample < 4; ++sample)
-        appendLittleEndian<quint16>(tiff, 8);
-    if (!scene.isEmpty())
-        tiff += scene + '\0';
-    out += tiff;
+    TIFF* tiff = file_->tiff.get();
+    if (TIFFWriteDirectory(tiff) != 1 || TIFFFlush(tiff) != 1 || !tiffFault.isEmpty())
+        return fail();
+    // Closed here, so that the file is whole when finish() returns.
+    file_->tiff.reset();
     return true;
+}
+
+bool TiffEncoder::fail()
+{
+    error_ = tiffFault.isEmpty() ? tr("TIFF を書けませんでした") : tiffFault;
+    return false;
+}
+
+bool encodeTiff(const QImage& image, const QByteArray& scene, const StraightColours& colours, QByteArray& out,
+                QString& error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    TiffEncoder encoder(buffer, image.size(), scene, colours);
+    if (encoder.addRows(image) && encoder.finish()) {
+        buffer.close();
+        out += bytes;
+        return true;
+    }
+    error = encoder.error();
+    return false;
 }

@@ -1,6 +1,9 @@
 #include "picturesizerow.h"
 
+#include "fileformat.h"
+
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -15,11 +18,17 @@ constexpr PictureSize::Kind kKinds[] = {PictureSize::Kind::Screen, PictureSize::
 // said when the user confirms.
 constexpr int kLargestWidth = 1000000;
 
+// "*.svg" of "SVG (*.svg)": a type's first pattern, which names its format.
+QString firstPattern(const QString& filter)
+{
+    return filter.mid(filter.indexOf(QLatin1Char('(')) + 1).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(')'));
+}
+
 } // namespace
 
 PictureSizeRow::PictureSizeRow(const PictureSize& size, QSize area, QWidget* parent)
     : QWidget(parent), area_(area), choice_(new QComboBox(this)), width_(new QSpinBox(this)),
-      pixels_(new QLabel(this))
+      pixels_(new QLabel(this)), note_(new QLabel(QStringLiteral("ベクター形式は大きさによらず同じです"), this))
 {
     choice_->setObjectName("pictureSize");
     choice_->addItems({QStringLiteral("画面と同じ"), QStringLiteral("×2"), QStringLiteral("×4"),
@@ -36,7 +45,10 @@ PictureSizeRow::PictureSizeRow(const PictureSize& size, QSize area, QWidget* par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(choice_);
     layout->addWidget(width_);
-    layout->addWidget(pixels_, 1);
+    layout->addWidget(pixels_);
+    layout->addWidget(note_, 1);
+    note_->setObjectName("vectorNote");
+    note_->hide();
 
     connect(choice_, &QComboBox::currentIndexChanged, this, &PictureSizeRow::showPixels);
     connect(width_, &QSpinBox::valueChanged, this, &PictureSizeRow::showPixels);
@@ -51,6 +63,24 @@ PictureSize PictureSizeRow::value() const
 QWidget* PictureSizeRow::first() const { return choice_; }
 
 QWidget* PictureSizeRow::last() const { return width_; }
+
+void PictureSizeRow::setFileType(const QString& filter)
+{
+    filter_ = filter;
+    showNote();
+}
+
+void PictureSizeRow::setFileName(const QString& name)
+{
+    name_ = name;
+    showNote();
+}
+
+void PictureSizeRow::showNote()
+{
+    const FileFormat format = formatFor(QFileInfo(name_).suffix().isEmpty() ? firstPattern(filter_) : name_);
+    note_->setVisible(format == FileFormat::Svg || format == FileFormat::Pdf);
+}
 
 void PictureSizeRow::showPixels()
 {

@@ -10,7 +10,8 @@ class QLabel;
 class QSpinBox;
 
 // The save dialog's choice of the picture's size: as on screen, twice, four
-// times, or a width in pixels, with the pixels each choice comes to beside it.
+// times, or a width in pixels, with the pixels each choice comes to beside it,
+// and a note when the file is a vector one, which no size changes.
 class PictureSizeRow : public QWidget {
     Q_OBJECT
 public:
@@ -23,11 +24,20 @@ public:
     QWidget* first() const;
     QWidget* last() const;
 
+    // The dialog's selected type ("SVG (*.svg)") and the name in its name
+    // box: a name with an extension says the format, else the type does.
+    void setFileType(const QString& filter);
+    void setFileName(const QString& name);
+
 private:
     void showPixels();
+    void showNote();
 
     QSize area_;
     QComboBox* choice_;
     QSpinBox* width_;
     QLabel* pixels_;
+    QLabel* note_;
+    QString filter_;
+    QString name_;
 };

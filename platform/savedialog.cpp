@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 
 #include <algorithm>
@@ -70,6 +71,12 @@ PictureSizeRow* addSizeRow(QFileDialog& dialog, const PictureSize& size, QSize a
         QWidget::setTabOrder(types, row->first());
         QWidget::setTabOrder(row->first(), row->last());
         QWidget::setTabOrder(row->last(), afterRow);
+        QObject::connect(types, &QComboBox::currentTextChanged, row, &PictureSizeRow::setFileType);
+        row->setFileType(types->currentText());
+    }
+    if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+        QObject::connect(name, &QLineEdit::textChanged, row, &PictureSizeRow::setFileName);
+        row->setFileName(name->text());
     }
     return row;
 }

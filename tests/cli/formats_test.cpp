@@ -153,7 +153,7 @@ TEST_F(FormatsTest, WebpStillsAndSeriesCarryTheirScenes)
         SCOPED_TRACE(name.toStdString());
         const std::optional<Scene> scene = checked(name);
         ASSERT_TRUE(scene);
-        EXPECT_EQ(scene->rt2, frame);
+        EXPECT_EQ(scene->first.turn, frame);
     }
     EXPECT_FALSE(QFile::exists(path("f-3.webp")));
 }

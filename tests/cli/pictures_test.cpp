@@ -70,10 +70,9 @@ using PicturesTest = RenderTest;
 TEST_F(PicturesTest, ASavedPictureRendersAgainPixelForPixel)
 {
     const Scene scene = changedScene();
-    Picture saved{QImage(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied), patternOf(scene),
-                  writeScene(scene)};
+    Picture saved{QImage(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied), scene};
     BandPool pool;
-    drawBand(pool, saved.pattern, 1, saved.raster, 0);
+    drawBand(pool, patternOf(scene), 1, saved.raster, 0);
     ASSERT_TRUE(writePicture(saved, path("saved.png")).ok);
     render({"-s", "saved.png", "again.png"});
     const QImage again(path("again.png"));
@@ -90,7 +89,7 @@ TEST_F(PicturesTest, ASavedPictureRendersAgainPixelForPixel)
 TEST_F(PicturesTest, ScaleTwoIsThePatternWithEveryLengthDoubled)
 {
     const Scene scene = changedScene();
-    ASSERT_TRUE(writePicture({{}, patternOf(scene), writeScene(scene)}, path("scene.ondula")).ok);
+    ASSERT_TRUE(writePicture({{}, scene}, path("scene.ondula")).ok);
     render({"-s", "scene.ondula", "--scale", "2", "double.png"});
 
     PatternSettings doubled = patternOf(scene);

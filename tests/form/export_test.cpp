@@ -1,4 +1,5 @@
 #include "colorbutton.h"
+#include "failingpool.h"
 #include "formprobe.h"
 #include "ondulafrom.h"
 #include "paintbox.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,6 +27,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -304,7 +309,8 @@ TEST_F(Export, ASizeTheFormatOrTheMemoryCannotHoldIsRefusedBeforeAnyWork)
     const Case cases[] = {
         {"70000", "huge.gif", "GIF の画像は幅も高さも 65535 ピクセルまで"},
         {"65501", "huge.jpg", "JPEG の画像は幅も高さも 65500 ピクセルまで"},
-        {"1000000", "huge.png", "メモリが要りますが"},
+        // Needs about 47 GiB, more than the machines we test on hold.
+        {"65000", "huge.jpg", "メモリが要りますが"},
     };
     std::atomic<bool> worked = false;
     FormProbe{f}.exportProgress().setStageHook([&](ExportJob::Stage) { worked = true; });
@@ -353,6 +359,137 @@ TEST_F(Export, ACancelledExportLeavesTheOldFileByteForByte)
     EXPECT_EQ(messages.take(), QStringList());
     EXPECT_EQ(entries(), QStringList{"picture.png"});
     EXPECT_EQ(contents("picture.png"), old);
+}
+
+// A vector file is written from the scene: no pixels are drawn at any
+// size, so a width whose pixels no memory holds is written at once, and the
+// file is the same at every size.
+TEST_F(Export, AVectorFileDrawsNoPixelsAndIsTheSameAtEverySize)
+{
+    std::mutex mutex;
+    std::vector<ExportJob::Stage> stages;
+    FormProbe{f}.exportProgress().setStageHook([&](ExportJob::Stage stage) {
+        const std::lock_guard lock(mutex);
+        stages.push_back(stage);
+    });
+    for (const char* name : {"a.svg", "a.pdf"}) {
+        SCOPED_TRACE(name);
+        QByteArray first;
+        for (const auto& [index, width] : {std::pair{0, ""}, {2, ""}, {3, "100000"}}) {
+            stages.clear();
+            chooseSize = size(index, width);
+            save(name);
+            EXPECT_EQ(messages.take(), QStringList());
+            EXPECT_EQ(stages, std::vector{ExportJob::Stage::Writing});
+            const QByteArray bytes = contents(name);
+            EXPECT_TRUE(bytes.startsWith("<?xml") || bytes.startsWith("%PDF")) << bytes.first(20).toStdString();
+            // A PDF carries the time it was made; an SVG is the same bytes.
+            if (first.isEmpty())
+                first = bytes;
+            else if (QByteArray(name).endsWith(".svg"))
+                EXPECT_EQ(bytes, first);
+        }
+    }
+}
+
+// Past what is drawn whole, a PNG or TIFF goes to the file band by band; a
+// cancel stops before the next band and leaves the old file.
+TEST_F(Export, ACancelledExportInBandsStopsAndLeavesTheOldFile)
+{
+    const QByteArray old = "the file that was there before\n";
+    std::atomic<bool> cancelled = false;
+    std::atomic<int> writing = 0, drawing = 0;
+    FormProbe{f}.exportProgress().setStageHook([&](ExportJob::Stage stage) {
+        writing += stage == ExportJob::Stage::Writing;
+        drawing += stage == ExportJob::Stage::Drawing;
+        for (int i = 0; stage == ExportJob::Stage::Writing && !cancelled && i < 2000; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                progress && progress->isVisible() && !cancelled) {
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                cancelled = true;
+            }
+    });
+    canceller.start(10);
+    // 40000 × 37500 pixels: 5.6 GiB, which the whole-picture path would
+    // have to hold.
+    chooseSize = size(3, "40000");
+    for (const char* name : {"poster.png", "poster.tif"}) {
+        SCOPED_TRACE(name);
+        putFile(name, old);
+        cancelled = false;
+        writing = 0;
+        save(name);
+        EXPECT_TRUE(cancelled);
+        // Drawn and written together, in one stage.
+        EXPECT_EQ(writing, 1);
+        EXPECT_EQ(drawing, 0);
+        EXPECT_EQ(messages.take(), QStringList());
+        EXPECT_EQ(contents(name), old);
+    }
+    EXPECT_EQ(entries(), (QStringList{"poster.png", "poster.tif"}));
+}
+
+// A picture larger than what is drawn whole goes to the file band by band,
+// with the rows the whole picture has: those at the top, across a band's
+// edge and at the bottom, against the same rows drawn off screen.
+TEST_F(Export, ALargePictureGoesBandByBandWithTheRowsOfTheWholeOne)
+{
+    std::atomic<int> drawing = 0;
+    FormProbe{f}.exportProgress().setStageHook(
+        [&](ExportJob::Stage stage) { drawing += stage == ExportJob::Stage::Drawing; });
+    // 9000 × 8438 pixels, 290 MiB: more than is drawn whole.
+    chooseSize = size(3, "9000");
+    const PatternSettings pattern = patternOf(f.currentScene());
+    const double scale = 9000.0 / 640;
+    // Qt's readers refuse pictures past 256 MiB unless told otherwise.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1024);
+    const auto restore = qScopeGuard([&] { QImageReader::setAllocationLimit(limit); });
+    for (const char* name : {"poster.png", "poster.tif"}) {
+        SCOPED_TRACE(name);
+        save(name);
+        EXPECT_EQ(messages.take(), QStringList());
+        EXPECT_EQ(drawing, 0);
+        const QImage back = readBack(name);
+        ASSERT_EQ(back.size(), QSize(9000, 8438));
+        for (const int top : {0, 931, 8435}) {
+            QImage rows(9000, 3, QImage::Format_ARGB32_Premultiplied);
+            BandPool pool;
+            renderPicture(rows, pool, [&](Canvas& canvas) { composePattern(canvas, pattern); },
+                          {.map = {scale, top}});
+            EXPECT_EQ(back.copy(0, top, 9000, 3), rows) << top;
+        }
+    }
+}
+
+// A failure while drawing comes back as a message naming the file; the old
+// file stays, and the next export works.
+TEST_F(Export, AFailureWhileDrawingIsReportedAndTheProgramGoesOn)
+{
+    auto pool = std::make_unique<FailingPool>();
+    FailingPool& failing = *pool;
+    FormProbe{f}.exportProgress().setPool(std::move(pool));
+    const QByteArray old = "the file that was there before\n";
+    putFile("picture.png", old);
+    failing.failing = true;
+    save("picture.png");
+    const QStringList shown = messages.take();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("「%1」を保存できませんでした: band ")
+                                        .arg(QDir::toNativeSeparators(path("picture.png")))))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(" failed")) << shown[0].toStdString();
+    EXPECT_EQ(contents("picture.png"), old);
+
+    failing.failing = false;
+    save("picture.png");
+    EXPECT_EQ(messages.take(), QStringList());
+    EXPECT_EQ(readBack("picture.png"), screenPicture());
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 #include "drawnpattern.h"
 #include "outsideprogram.h"
 #include "patternexamples.h"
+#include "fileformat.h"
 #include "picturewriter.h"
+#include "rasterencoder.h"
+#include "scenewriter.h"
+#include "vectorwriters.h"
 
 #include <QFile>
 #include <QImage>
@@ -25,14 +29,30 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-Picture picture(const QByteArray& scene)
+// Writes the file that the format's encoder makes of `raster` (or, for SVG
+// and PDF, of `pattern`) carrying `scene`: any text, not only what
+// writeScene makes, so that every character a format escapes is tried.
+bool encodeFile(const QImage& raster, const PatternSettings& pattern, const QByteArray& scene, const QString& file)
+{
+    QByteArray bytes;
+    QString error;
+    const FileFormat format = formatFor(file);
+    const bool ok = format == FileFormat::Svg   ? encodeSvg(pattern, scene, bytes, error)
+                    : format == FileFormat::Pdf ? encodePdf(pattern, scene, bytes, error)
+                                                : encodeRaster(raster, format, scene, patternColours(pattern), bytes, error);
+    QFile out(file);
+    return ok && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+// A small translucent picture carrying `scene`, as `file`.
+bool save(const QByteArray& scene, const QString& file)
 {
     PatternSettings pattern = startSettings();
     pattern.width = 64;
     pattern.height = 48;
     QImage raster(64, 48, QImage::Format_ARGB32_Premultiplied);
     raster.fill(qPremultiply(0x80C04020));
-    return {.raster = raster, .pattern = pattern, .scene = scene};
+    return encodeFile(raster, pattern, scene, file);
 }
 
 class CarriedScene : public testing::TestWithParam<const char*> {
@@ -43,14 +63,29 @@ protected:
 
 TEST_P(CarriedScene, ComesBackFromTheFile)
 {
-    ASSERT_TRUE(writePicture(picture(kScene), file()).ok);
+    ASSERT_TRUE(save(kScene, file()));
     EXPECT_EQ(readCarriedScene(contents(file())), kScene);
 }
 
 TEST_P(CarriedScene, IsAbsentWhenThereIsNone)
 {
-    ASSERT_TRUE(writePicture(picture({}), file()).ok);
+    ASSERT_TRUE(save({}, file()));
     EXPECT_EQ(readCarriedScene(contents(file())), std::nullopt);
+}
+
+// What writePicture writes carries the text of the scene the picture is
+// made from.
+TEST_P(CarriedScene, IsTheTextOfThePicturesScene)
+{
+    Scene scene;
+    scene.width = 64;
+    scene.height = 48;
+    scene.background = 0x80C04020;
+    QImage raster(64, 48, QImage::Format_ARGB32_Premultiplied);
+    raster.fill(qPremultiply(scene.background));
+    const WriteResult result = writePicture({.raster = raster, .scene = scene}, file());
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(readCarriedScene(contents(file())), writeScene(scene));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg", ".gif", ".webp", ".svg", ".pdf"));
@@ -60,7 +95,7 @@ TEST(CarriedSceneElsewhere, BmpCarriesNone)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.bmp");
-    ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+    ASSERT_TRUE(save(kScene, file));
     EXPECT_EQ(readCarriedScene(contents(file)), std::nullopt);
 }
 
@@ -76,8 +111,8 @@ TEST(CarriedSceneInGif, IsACommentBesideUnchangedPixels)
     const QByteArray scene = kScene.repeated(8);
     QTemporaryDir dir;
     const QString with = dir.filePath("with.gif"), without = dir.filePath("without.gif");
-    ASSERT_TRUE(writePicture({.raster = raster, .pattern = s, .scene = scene}, with).ok);
-    ASSERT_TRUE(writePicture({.raster = raster, .pattern = s, .scene = {}}, without).ok);
+    ASSERT_TRUE(encodeFile(raster, s, scene, with));
+    ASSERT_TRUE(encodeFile(raster, s, {}, without));
     EXPECT_TRUE(contents(with).startsWith("GIF89a"));
     EXPECT_EQ(readCarriedScene(contents(with)), scene);
     EXPECT_EQ(outputOf("identify", {"-format", "%c", with}), "ondula-scene");
@@ -130,7 +165,7 @@ TEST(CarriedSceneInWebp, IsAnXmpChunkOfAWholeFile)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.webp");
-    ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+    ASSERT_TRUE(save(kScene, file));
     const QByteArray report = outputOf("webpinfo", {file});
     EXPECT_TRUE(report.contains("Chunk VP8X")) << report.toStdString();
     EXPECT_TRUE(report.contains("XMP: 1")) << report.toStdString();
@@ -150,11 +185,43 @@ TEST(CarriedSceneInWebp, IsAnXmpChunkOfAWholeFile)
     EXPECT_EQ(readCarriedScene(longFile), std::nullopt);
 }
 
+// A BigTIFF, as a picture past 4 GiB is written, made by hand in either
+// byte order: its one directory holds the description, stored past it.
+TEST(CarriedSceneInTiff, IsReadFromABigTiff)
+{
+    const auto number = [](quint64 value, int bytes, bool little) {
+        QByteArray out(bytes, '\0');
+        for (int i = 0; i < bytes; ++i)
+            out[little ? i : bytes - 1 - i] = char(value >> (8 * i) & 0xFF);
+        return out;
+    };
+    const QByteArray text = "{\"ondula\": 1}";
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "II" : "MM");
+        const QByteArray header = QByteArray(little ? "II" : "MM") + number(43, 2, little) + number(8, 2, little) +
+                                  number(0, 2, little) + number(16, 8, little);
+        const QByteArray directory = number(1, 8, little) + number(270, 2, little) + number(2, 2, little) +
+                                     number(quint64(text.size()) + 1, 8, little) + number(16 + 8 + 20 + 8, 8, little) +
+                                     number(0, 8, little);
+        const QByteArray file = header + directory + text + '\0';
+        ASSERT_EQ(readCarriedScene(file), text);
+        for (qsizetype n = 0; n < file.size(); ++n)
+            EXPECT_EQ(readCarriedScene(file.first(n)), std::nullopt) << n;
+    }
+    // And as libtiff writes one.
+    QTemporaryDir dir;
+    const QString classic = dir.filePath("classic.tif"), big = dir.filePath("big.tif");
+    ASSERT_TRUE(save(text, classic));
+    outputOf("tiffcp", {"-8", classic, big});
+    ASSERT_TRUE(contents(big).startsWith("II+"));
+    EXPECT_EQ(readCarriedScene(contents(big)), text);
+}
+
 TEST(CarriedSceneInPng, IsAValidChunkForAnIndependentChecker)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.png");
-    ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+    ASSERT_TRUE(save(kScene, file));
     const QByteArray report = outputOf("pngcheck", {"-vt", file});
     EXPECT_TRUE(report.contains("iTXt")) << report.toStdString();
     EXPECT_TRUE(report.contains("ondula-scene")) << report.toStdString();
@@ -163,10 +230,12 @@ TEST(CarriedSceneInPng, IsAValidChunkForAnIndependentChecker)
 TEST(SceneFile, HoldsTheSceneTextAlone)
 {
     QTemporaryDir dir;
+    Scene scene;
+    scene.fineness = 30;
     for (const char* name : {"scene.ondula", "scene.ONDULA"}) {
         const QString file = dir.filePath(name);
-        ASSERT_TRUE(writePicture(picture(kScene), file).ok) << name;
-        EXPECT_EQ(contents(file), kScene) << name;
+        ASSERT_TRUE(writePicture({.raster = {}, .scene = scene}, file).ok) << name;
+        EXPECT_EQ(contents(file), writeScene(scene)) << name;
     }
 }
 
@@ -185,7 +254,7 @@ TEST(CarriedSceneFuzz, AnyBytesAreReadWithoutHarm)
     std::vector<QByteArray> files;
     for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".webp", ".svg", ".pdf"}) {
         const QString file = dir.filePath(QStringLiteral("seed") + QLatin1String(suffix));
-        ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+        ASSERT_TRUE(save(kScene, file));
         files.push_back(contents(file));
     }
     QRandomGenerator random(20261216);
@@ -225,7 +294,7 @@ TEST(CarriedSceneInPng, SurvivesTheLossOfThePixels)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.png");
-    ASSERT_TRUE(writePicture(picture(kScene), file).ok);
+    ASSERT_TRUE(save(kScene, file));
     const QByteArray png = contents(file);
     const qsizetype pixels = png.indexOf("IDAT");
     ASSERT_GT(pixels, 0);

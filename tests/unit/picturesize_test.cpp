@@ -54,9 +54,18 @@ TEST(PictureSize, RefusesWhatTheFormatOrTheMemoryCannotHold)
         // Four bytes a pixel, counted in 32 bits.
         {{32768, 32767}, "a.bmp", ""},
         {{32768, 32768}, "a.bmp", "BMP のファイルは 4 GiB まで"},
-        {{32768, 32768}, "a.tiff", "TIFF のファイルは 4 GiB まで"},
-        {{1000000, 1000000}, "a.png", "メモリが要りますが"},
-        {{1000000, 1000000}, "a.dat", "メモリが要りますが"},
+        // BigTIFF past 4 GiB; PNG and TIFF too large to hold go band by
+        // band, and vector and scene files hold no pixels.
+        {{32768, 32768}, "a.tiff", ""},
+        {{1000000, 1000000}, "a.png", ""},
+        {{1000000, 1000000}, "a.dat", ""},
+        {{1000000, 1000000}, "a.tif", ""},
+        {{1000000, 1000000}, "a.svg", ""},
+        {{1000000, 1000000}, "a.pdf", ""},
+        {{1000000, 1000000}, "a.ondula", ""},
+        // Drawn whole: about 47 GiB, more than the machines we test on hold.
+        {{65000, 65000}, "a.jpg", "メモリが要りますが"},
+        {{65000, 65000}, "a.gif", "メモリが要りますが"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.pixels.width() << "x" << c.pixels.height());

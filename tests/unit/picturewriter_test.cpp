@@ -1,5 +1,6 @@
 #include "carriedscene.h"
 #include "picturewriter.h"
+#include "scenepattern.h"
 #include "pattern.h"
 #include "qpaintercanvas.h"
 
@@ -26,17 +27,15 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-PatternSettings ringsSettings(TAlphaColor background, int width, int height)
+Scene ringsScene(TAlphaColor background, int width, int height)
 {
-    return {.first = {Figure::Rings, 0xFFFF0000, 25, 10, 0},
-            .second = {Figure::Rings, 0xFF0000FF},
-            .background = background,
-            .spacing = 26,
-            .ratio = 0.5f,
-            .thickness = 0.5f,
-            .crossing = 0,
-            .width = static_cast<float>(width),
-            .height = static_cast<float>(height)};
+    Scene scene;
+    scene.first = {Figure::Rings, 0xFFFF0000, 25, 10, 0};
+    scene.background = background;
+    scene.ratio = 0.5f;
+    scene.width = width;
+    scene.height = height;
+    return scene;
 }
 
 // Two ring families with smoothed edges: far more than 256 colours.
@@ -45,7 +44,7 @@ QImage ringsPicture(TAlphaColor background)
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     QPainterCanvas canvas(painter);
-    composePattern(canvas, ringsSettings(background, kWidth, kHeight));
+    composePattern(canvas, patternOf(ringsScene(background, kWidth, kHeight)));
     return image;
 }
 
@@ -147,7 +146,7 @@ QImage asGifHoldsIt(const QImage& image)
 // of the picture's size.
 WriteResult writeImage(const QImage& image, const QString& fileName)
 {
-    return writePicture({.raster = image, .pattern = ringsSettings(0xFFFFFFFF, image.width(), image.height()), .scene = {}},
+    return writePicture({.raster = image, .scene = ringsScene(0xFFFFFFFF, image.width(), image.height())},
                         fileName);
 }
 
@@ -292,7 +291,6 @@ TEST_F(FailedWrite, RefusesWhatCannotBeWritten)
           Case{"folder missing", path("missing/picture.png"), picture, "がありません"},
           Case{"no height", path(existing), QImage(kWidth, 0, QImage::Format_ARGB32_Premultiplied), "画像が空です"},
           Case{"null picture", path(existing), QImage(), "画像が空です"},
-          Case{"scene file without a scene", path("scene.ondula"), picture, "シーンがありません"},
           Case{"vector file of no area", path("picture.svg"), QImage(), "幅か高さがない"}}) {
         SCOPED_TRACE(c.what);
         const WriteResult result = writeImage(c.image, c.file);

@@ -3,9 +3,14 @@
 #include "outsideprogram.h"
 #include "patternexamples.h"
 #include "picturewriter.h"
+#include "scenepattern.h"
 #include "pngencoder.h"
+#include "posterwriter.h"
+#include "scenewriter.h"
+#include "tiffencoder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -14,11 +19,15 @@
 
 namespace {
 
-PatternSettings rings(int width, int height, TAlphaColor background)
+// The start pattern at the finest spacing over `background`.
+Scene rings(int width, int height, TAlphaColor background)
 {
-    PatternSettings s = finestRings(static_cast<float>(width), static_cast<float>(height));
-    s.background = background;
-    return s;
+    Scene scene;
+    scene.fineness = kFineness.max;
+    scene.width = width;
+    scene.height = height;
+    scene.background = background;
+    return scene;
 }
 
 // The file as ImageMagick reads it (Qt's TIFF reader premultiplies what it
@@ -44,8 +53,8 @@ class ExactColours : public testing::TestWithParam<ColourCase> {};
 // picture is drawn premultiplied, which cannot hold a translucent colour.
 TEST_P(ExactColours, OfTheBackgroundAndOfFullyCoveringStrokes)
 {
-    const PatternSettings s = rings(160, 120, GetParam().background);
-    const Picture picture{.raster = drawn(s), .pattern = s, .scene = {}};
+    const Scene s = rings(160, 120, GetParam().background);
+    const Picture picture{.raster = drawn(patternOf(s)), .scene = s};
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("picture") + QLatin1String(GetParam().suffix));
     ASSERT_TRUE(writePicture(picture, file).ok);
@@ -83,9 +92,8 @@ TEST(ExactColoursInGif, FewColoursKeepTheirOwn)
         QImage raster(40, 30, QImage::Format_ARGB32_Premultiplied);
         raster.fill(qPremultiply(background));
         raster.setPixel(5, 5, 0xFF0000FF);
-        PatternSettings s = rings(40, 30, background);
         QTemporaryDir dir;
-        ASSERT_TRUE(writePicture({.raster = raster, .pattern = s, .scene = {}}, dir.filePath("p.gif")).ok);
+        ASSERT_TRUE(writePicture({.raster = raster, .scene = rings(40, 30, background)}, dir.filePath("p.gif")).ok);
         const QImage back = readBack(dir.filePath("p.gif"));
         EXPECT_EQ(back.pixel(0, 0), background | 0xFF000000) << std::hex << background;
         EXPECT_EQ(back.pixel(5, 5), 0xFF0000FFu);
@@ -99,8 +107,8 @@ TEST(Webp, DecodesToThePngsPixels)
 {
     for (const TAlphaColor background : {0x80C04020u, 0x00C04020u, 0xFFC04020u}) {
         SCOPED_TRACE(background);
-        const PatternSettings s = rings(160, 120, background);
-        const Picture picture{.raster = drawn(s), .pattern = s, .scene = {}};
+        const Scene s = rings(160, 120, background);
+        const Picture picture{.raster = drawn(patternOf(s)), .scene = s};
         QTemporaryDir dir;
         const QString webp = dir.filePath("p.webp"), png = dir.filePath("p.png");
         ASSERT_TRUE(writePicture(picture, webp).ok);
@@ -117,7 +125,7 @@ TEST(Webp, DecodesToThePngsPixels)
 // uneven heights, translucent so the alpha channel is written.
 TEST(PngEncoder, BandsAndRunsMakeOneValidFileWithAlpha)
 {
-    const PatternSettings s = rings(900, 700, 0x80FFFFFF);
+    const PatternSettings s = patternOf(rings(900, 700, 0x80FFFFFF));
     const QImage picture = drawn(s);
     QTemporaryDir dir;
     const QString file = dir.filePath("bands.png");
@@ -179,7 +187,7 @@ private:
 // no later run may go out, nor the failed one again.
 TEST(PngEncoder, StopsWritingAtTheFirstRefusedWrite)
 {
-    const PatternSettings s = rings(900, 700, 0x80FFFFFF); // several runs
+    const PatternSettings s = patternOf(rings(900, 700, 0x80FFFFFF)); // several runs
     const QImage picture = drawn(s);
     for (const qint64 room : {qint64{0}, qint64{100}, qint64{600000}}) {
         FillingDevice sink(room);
@@ -190,12 +198,88 @@ TEST(PngEncoder, StopsWritingAtTheFirstRefusedWrite)
     }
 }
 
+// One TIFF encoder serves the whole picture and the one drawn band by band:
+// fed in bands of any height it makes the same bytes, which the poster
+// writer and writePicture write alike; libtiff's own tools and ImageMagick
+// read them.
+TEST(TiffEncoder, MakesTheSameFileWholeOrBandByBand)
+{
+    const Scene scene = rings(300, 200, 0x80C04020);
+    const PatternSettings s = patternOf(scene);
+    const QImage picture = drawn(s);
+    const QByteArray text = writeScene(scene);
+    QByteArray whole;
+    QString error;
+    ASSERT_TRUE(encodeTiff(picture, text, patternColours(s), whole, error)) << error.toStdString();
+
+    QByteArray banded;
+    QBuffer buffer(&banded);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    TiffEncoder encoder(buffer, picture.size(), text, patternColours(s));
+    for (int top = 0; top < picture.height(); top += 7)
+        ASSERT_TRUE(encoder.addRows(picture.copy(0, top, picture.width(), std::min(7, picture.height() - top))));
+    ASSERT_TRUE(encoder.finish()) << encoder.error().toStdString();
+    EXPECT_EQ(banded, whole);
+
+    QTemporaryDir dir;
+    const QString still = dir.filePath("still.tif"), poster = dir.filePath("poster.tif");
+    ASSERT_TRUE(writePicture({.raster = picture, .scene = scene}, still).ok);
+    const WriteResult written = writePoster(
+        picture.size(),
+        [&](QImage& band, int top) {
+            band = picture.copy(0, top, band.width(), band.height());
+            return true;
+        },
+        scene, poster);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    for (const QString& file : {still, poster}) {
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), whole) << file.toStdString();
+    }
+    const QByteArray info = outputOf("tiffinfo", {still});
+    EXPECT_TRUE(info.contains("Image Width: 300 Image Length: 200")) << info.toStdString();
+    EXPECT_TRUE(info.contains("AdobeDeflate")) << info.toStdString();
+    EXPECT_TRUE(info.contains("unassoc-alpha")) << info.toStdString();
+    const QImage back = readBack(still), expected = patternColours(s).convert(picture);
+    ASSERT_EQ(back.size(), expected.size());
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x)
+            ASSERT_EQ(back.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+}
+
+// A cancel stops the poster before the next band: no file, no message, the
+// old one kept.
+TEST(PosterWriter, StopsBetweenBandsAndLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("poster.png");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    int bands = 0;
+    // 5000 × 5000 pixels are more than one band.
+    const WriteResult result = writePoster(
+        {5000, 5000},
+        [&](QImage& band, int) {
+            band.fill(Qt::white);
+            return ++bands < 2;
+        },
+        Scene{}, file);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, QString());
+    EXPECT_EQ(bands, 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"poster.png"});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+}
+
 TEST(Jpeg, KeepsFullColourResolutionAtQuality95)
 {
-    const PatternSettings s = startSettings();
+    const Scene s;
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.jpg");
-    ASSERT_TRUE(writePicture({.raster = drawn(s), .pattern = s, .scene = {}}, file).ok);
+    ASSERT_TRUE(writePicture({.raster = drawn(patternOf(s)), .scene = s}, file).ok);
     EXPECT_EQ(outputOf("identify", {"-format", "%[jpeg:sampling-factor] %Q", file}), "1x1,1x1,1x1 95");
 }
 

@@ -1,9 +1,11 @@
+#include "picturesizerow.h"
 #include "savedialog.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,6 +143,36 @@ TEST(SaveDialog, OffersTheSizeBelowTheTypeReachedByKeyboard)
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
             return label->text() == QStringLiteral("大きさ(&Z):") && label->buddy() == row.choice;
         }));
+        return int(QDialog::Rejected);
+    });
+    saveDialog.Execute(nullptr);
+}
+
+// A vector file is the same at every size, and the row says so while the
+// name typed, or the type chosen for a name without an extension, is one.
+TEST(SaveDialog, NotesThatAVectorFileIsTheSameAtEverySize)
+{
+    SaveDialog saveDialog;
+    saveDialog.setAreaSize({640, 600});
+    saveDialog.setRunner([&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        const auto* note = dialog.findChild<QLabel*>("vectorNote");
+        EXPECT_EQ(note->text(), QStringLiteral("ベクター形式は大きさによらず同じです"));
+        const struct {
+            const char* typed;
+            bool noted;
+        } cases[] = {{"picture.svg", true}, {"picture.PDF", true}, {"picture.png", false},
+                     {"picture.ondula", false}, {"picture", false}};
+        for (const auto& c : cases) {
+            name->clear();
+            QTest::keyClicks(name, c.typed);
+            EXPECT_EQ(note->isVisibleTo(&dialog), c.noted) << c.typed;
+        }
+        auto* row = dialog.findChild<PictureSizeRow*>();
+        row->setFileType("SVG (*.svg)");
+        EXPECT_TRUE(note->isVisibleTo(&dialog));
+        QTest::keyClicks(name, ".png");
+        EXPECT_FALSE(note->isVisibleTo(&dialog));
         return int(QDialog::Rejected);
     });
     saveDialog.Execute(nullptr);

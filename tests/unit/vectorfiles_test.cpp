@@ -4,7 +4,9 @@
 #include "imagedifference.h"
 #include "outsideprogram.h"
 #include "patternexamples.h"
+#include "sceneexamples.h"
 #include "picturewriter.h"
+#include "scenepattern.h"
 
 #include <QFile>
 #include <QImage>
@@ -50,35 +52,46 @@ QImage boxShrunk(const QImage& big, int factor)
 
 struct VectorCase {
     const char* name;
-    PatternSettings pattern;
+    Scene scene;
 };
 
 void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
 
-PatternSettings sized(PatternSettings s, float width, float height)
+Scene sized(Scene s, int width, int height)
 {
     s.width = width;
     s.height = height;
     return s;
 }
 
+// The finest spacing, both families lines, the first one turned.
+Scene finestLinesScene()
+{
+    Scene s;
+    s.fineness = kFineness.max;
+    s.first.figure = Figure::Lines;
+    s.second.figure = Figure::Lines;
+    s.first.turn = 0.3f;
+    return s;
+}
+
 const VectorCase kCases[] = {
-    {"start rings", sized(startSettings(), 320, 240)},
-    {"worked example two", sized(workedExampleTwo(), 320, 240)},
+    {"start rings", sized(Scene{}, 320, 240)},
+    {"worked example two", sized(workedExampleTwoScene(), 320, 240)},
     {"lines under rings, turned", [] {
-         PatternSettings s = sized(workedExampleTwo(), 320, 240);
+         Scene s = sized(workedExampleTwoScene(), 320, 240);
          s.first.figure = Figure::Rings;
          s.second.figure = Figure::Lines;
          s.crossing = -2;
          return s;
      }()},
     {"translucent strokes and background", [] {
-         PatternSettings s = sized(startSettings(), 320, 240);
+         Scene s = sized(Scene{}, 320, 240);
          s.second.color = 0x800000FF;
          s.background = 0x60FFFF80;
          return s;
      }()},
-    {"fine lines", sized(finestLines(320, 240), 320, 240)},
+    {"fine lines", sized(finestLinesScene(), 320, 240)},
 };
 
 class VectorFile : public testing::TestWithParam<VectorCase> {
@@ -86,7 +99,7 @@ protected:
     QString write(const char* suffix)
     {
         const QString file = dir.filePath(QStringLiteral("picture") + QLatin1String(suffix));
-        const WriteResult result = writePicture({.raster = {}, .pattern = GetParam().pattern, .scene = {}}, file);
+        const WriteResult result = writePicture({.raster = {}, .scene = GetParam().scene}, file);
         EXPECT_TRUE(result.ok) << result.error.toStdString();
         return file;
     }
@@ -101,7 +114,7 @@ constexpr double kSmall = 4;
 
 TEST_P(VectorFile, SvgRenderedByLibrsvgLooksLikeTheRasterPicture)
 {
-    const PatternSettings& s = GetParam().pattern;
+    const PatternSettings s = patternOf(GetParam().scene);
     const QString svg = write(".svg");
     const QString png = dir.filePath("svg.png");
     outputOf("rsvg-convert", {"-o", png, svg});
@@ -117,7 +130,7 @@ TEST_P(VectorFile, SvgRenderedByLibrsvgLooksLikeTheRasterPicture)
 
 TEST_P(VectorFile, PdfRenderedByPopplerLooksLikeTheRasterPicture)
 {
-    const PatternSettings& s = GetParam().pattern;
+    const PatternSettings s = patternOf(GetParam().scene);
     const QString pdf = write(".pdf");
     const QString info = QString::fromUtf8(outputOf("pdfinfo", {pdf}));
     EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\n"))) << info.toStdString();
@@ -149,16 +162,16 @@ INSTANTIATE_TEST_SUITE_P(Patterns, VectorFile, testing::ValuesIn(kCases));
 // them must look as in the raster picture.
 TEST(VectorFiles, CentreDotsShowWhenRendered)
 {
-    PatternSettings s = sized(startSettings(), 320, 240);
+    Scene s = sized(Scene{}, 320, 240);
     s.second.color = 0x800000FF;
     s.first.dx = 113;
     QTemporaryDir dir;
     const QString svg = dir.filePath("dots.svg"), pdf = dir.filePath("dots.pdf");
     for (const QString& file : {svg, pdf})
-        ASSERT_TRUE(writePicture({.raster = {}, .pattern = s, .scene = {}}, file).ok) << file.toStdString();
+        ASSERT_TRUE(writePicture({.raster = {}, .scene = s}, file).ok) << file.toStdString();
     outputOf("rsvg-convert", {"-o", dir.filePath("svg.png"), svg});
     outputOf("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, dir.filePath("pdf")});
-    const QImage raster = drawn(s);
+    const QImage raster = drawn(patternOf(s));
 
     for (const char* png : {"svg.png", "pdf.png"}) {
         const QImage rendered = QImage(dir.filePath(png)).convertToFormat(QImage::Format_ARGB32);
@@ -213,7 +226,7 @@ TEST(Svg, StartPatternHasItsRingsInStrokeOrder)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("start.SVG");
-    ASSERT_TRUE(writePicture({.raster = {}, .pattern = startSettings(), .scene = {}}, file).ok);
+    ASSERT_TRUE(writePicture({.raster = {}, .scene = Scene{}}, file).ok);
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QXmlStreamAttributes root;
@@ -267,7 +280,7 @@ TEST(Svg, WorkedExampleTwoHasItsLinesCutToTheFrame)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("two.svg");
-    ASSERT_TRUE(writePicture({.raster = {}, .pattern = workedExampleTwo(), .scene = {}}, file).ok);
+    ASSERT_TRUE(writePicture({.raster = {}, .scene = workedExampleTwoScene()}, file).ok);
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QXmlStreamAttributes root;
