@@ -182,6 +182,17 @@ Output outputOf(const Options& o, std::optional<FrameNames>& names)
 // their own, libpng's default limit, a million.
 int maxSide(const FormatRow& format) { return format.largestSide ? format.largestSide : 1000000; }
 
+// The formats that take a picture of any size band by band, as the
+// refusal of a picture too large to hold names them.
+QString bandedFormats()
+{
+    QStringList names;
+    for (const FormatRow& row : formats())
+        if (row.bands)
+            names << QString::fromUtf8(row.name);
+    return names.join(QStringLiteral(" と "));
+}
+
 // The device size at the scale, checked against what the output can hold;
 // the option blamed is the one that set the size.
 void sizeJob(const Options& o, Job& job)
@@ -213,7 +224,10 @@ void sizeJob(const Options& o, Job& job)
         if (drawnInBands(format.id, job.deviceSize))
             job.output = Output::Poster;
         else if (bytes > (qint64(1) << 31))
-            refuse(option, tr("出力 %1x%2 はメモリに置くには大きすぎます（PNG と TIFF なら書けます）").arg(width).arg(height));
+            refuse(option, tr("出力 %1x%2 はメモリに置くには大きすぎます（%3 なら書けます）")
+                               .arg(width)
+                               .arg(height)
+                               .arg(bandedFormats()));
     }
     if (job.output != Output::Picture && job.output != Output::Poster && bytes > (qint64(1) << 31))
         refuse(option, tr("出力 %1x%2 はフレームとしてメモリに置くには大きすぎます").arg(width).arg(height));

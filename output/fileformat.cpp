@@ -23,16 +23,22 @@ bool encodeBmpWithoutScene(const QImage& straight, const QByteArray& /*scene*/, 
 using enum FileFormat;
 constexpr FormatKind Raster = FormatKind::Raster, Vector = FormatKind::Vector;
 
+// The peak per pixel of a picture drawn whole: the drawn picture, the copy
+// an encoder converts it into, and the encoded file, built in memory before
+// it is stored; libwebp's lossless encoder holds about three times that
+// (measured at 3840 × 2160: 298 MB).
+constexpr int kPeak = 12, kWebpPeak = 36;
+
 constexpr FormatRow kFormats[] = {
-    {Png, "PNG", {"png", nullptr}, Raster, "iTXt", 0, false, "PNG", encodePng},
-    {Bmp, "BMP", {"bmp", nullptr}, Raster, nullptr, 0, true, "BMP", fromStraight<encodeBmpWithoutScene>},
-    {Gif, "GIF", {"gif", nullptr}, Raster, "comment", kGifMaxSide, false, "GIF", fromStraight<encodeGif>},
-    {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, "COM", kJpegMaxSide, false, "JPG", fromStraight<encodeJpeg>},
-    {Tiff, "TIFF", {"tif", "tiff"}, Raster, "ImageDescription", 0, false, "TIF", encodeTiff},
-    {Webp, "WebP", {"webp", nullptr}, Raster, "XMP", kWebpMaxSide, false, "WebP", fromStraight<encodeWebp>},
-    {Svg, "SVG", {"svg", nullptr}, Vector, "metadata", 0, false, "SVG", nullptr},
-    {Pdf, "PDF", {"pdf", nullptr}, Vector, "XMP", 0, false, "PDF", nullptr},
-    {Scene, "シーン", {"ondula", nullptr}, FormatKind::Scene, "itself", 0, false, "シーン", nullptr},
+    {Png, "PNG", {"png", nullptr}, Raster, "iTXt", 0, false, true, kPeak, "PNG", encodePng},
+    {Bmp, "BMP", {"bmp", nullptr}, Raster, nullptr, 0, true, false, kPeak, "BMP", fromStraight<encodeBmpWithoutScene>},
+    {Gif, "GIF", {"gif", nullptr}, Raster, "comment", kGifMaxSide, false, false, kPeak, "GIF", fromStraight<encodeGif>},
+    {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, "COM", kJpegMaxSide, false, false, kPeak, "JPG", fromStraight<encodeJpeg>},
+    {Tiff, "TIFF", {"tif", "tiff"}, Raster, "ImageDescription", 0, false, true, kPeak, "TIF", encodeTiff},
+    {Webp, "WebP", {"webp", nullptr}, Raster, "XMP", kWebpMaxSide, false, false, kWebpPeak, "WebP", fromStraight<encodeWebp>},
+    {Svg, "SVG", {"svg", nullptr}, Vector, "metadata", 0, false, false, 0, "SVG", nullptr},
+    {Pdf, "PDF", {"pdf", nullptr}, Vector, "XMP", 0, false, false, 0, "PDF", nullptr},
+    {Scene, "シーン", {"ondula", nullptr}, FormatKind::Scene, "itself", 0, false, false, 0, "シーン", nullptr},
 };
 
 // Each row sits at its id, so that formatRow indexes the table. (Whether

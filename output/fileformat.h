@@ -33,6 +33,8 @@ struct FormatRow {
     const char* carries;       // where the file holds the scene, in a word; null for nowhere
     int largestSide;           // the widest and tallest picture it holds; 0: as many as memory
     bool bytesIn32Bits;        // its file's size is counted in 32 bits, pixels stored uncompressed
+    bool bands;                // its encoder takes the picture band by band, however large
+    int peakBytesPerPixel;     // what writing a picture drawn whole holds at its peak, per pixel
     const char* filterLabel;   // the save dialog's name for its type
     RasterEncoder encoder;     // raster formats only
 

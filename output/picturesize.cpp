@@ -15,11 +15,6 @@
 
 namespace {
 
-// What one export holds at its peak, per pixel: the drawn picture, the copy
-// an encoder converts it into, and the encoded file, which is built in memory
-// before it is stored.
-constexpr std::int64_t kPeakBytesPerPixel = 12;
-
 std::int64_t physicalMemory()
 {
     return std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE);
@@ -76,7 +71,7 @@ QString pictureSizeProblem(QSize pixels, const QString& fileName)
     // go to the file band by band where the format allows it.
     if (!needsRaster(fileName) || drawnInBands(formatFor(fileName), pixels))
         return {};
-    if (const std::int64_t needed = count * kPeakBytesPerPixel; needed > physicalMemory())
+    if (const std::int64_t needed = count * limits.peakBytesPerPixel; needed > physicalMemory())
         return QStringLiteral("「%1」は保存できません: %2 ピクセルの画像を保存するには約 %3 GiB の"
                               "メモリが要りますが、このコンピューターのメモリは %4 GiB です。")
             .arg(name, dimensions, gigabytes(needed), gigabytes(physicalMemory()));

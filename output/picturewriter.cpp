@@ -59,8 +59,7 @@ WriteResult writePicture(const Picture& picture, const QString& fileName,
 
 bool needsRaster(const QString& fileName)
 {
-    const FileFormat format = formatFor(fileName);
-    return format != FileFormat::Svg && format != FileFormat::Pdf && format != FileFormat::Scene;
+    return formatRow(formatFor(fileName)).kind == FormatKind::Raster;
 }
 
 QString saveFailure(const QString& fileName, const QString& why)

@@ -93,8 +93,7 @@ bool writeBands(QSize size, Bands& bands, const Scene& scene, FileFormat format,
 
 bool drawnInBands(FileFormat format, QSize pixels)
 {
-    return (format == FileFormat::Png || format == FileFormat::Tiff) &&
-           qint64(pixels.width()) * pixels.height() * 4 > kWholePictureBytes;
+    return formatRow(format).bands && qint64(pixels.width()) * pixels.height() * 4 > kWholePictureBytes;
 }
 
 WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene, const QString& fileName,

@@ -15,8 +15,9 @@ class QString;
 inline constexpr qint64 kWholePictureBytes = qint64(256) << 20;
 
 // Whether a picture of `pixels` goes to a file of `format` band by band
-// (writePoster) rather than whole (writePicture): PNG and TIFF, past
-// kWholePictureBytes, so that memory stays small and fixed however large.
+// (writePoster) rather than whole (writePicture): past kWholePictureBytes,
+// where the format's encoder takes bands (fileformat.h), so that memory
+// stays small and fixed however large.
 bool drawnInBands(FileFormat format, QSize pixels);
 
 // Draws rows `top` .. `top` + band.height() − 1 of the picture into `band`,
