@@ -6,6 +6,10 @@
 #include "colorpanel.h"
 #include "paintbox.h"
 
+namespace ondula::app {
+
+using platform::ColorButton;
+
 void TOndulaFrom::ColorButton1Click(QObject* Sender)
 {
     if (auto* button = qobject_cast<ColorButton*>(Sender))
@@ -35,3 +39,5 @@ void TOndulaFrom::Button1Click(QObject* /*Sender*/)
     if (cbutton)
         cbutton->setIsPressed(false);
 }
+
+} // namespace ondula::app

@@ -11,6 +11,14 @@
 
 #include <QMessageBox>
 
+namespace ondula::app {
+
+using scene::Scene;
+using output::PictureSize;
+using output::WriteResult;
+using output::picturePixels;
+using output::pictureScale;
+
 void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
 {
     // The window takes events while an export runs; one export at a time.
@@ -31,3 +39,5 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     if (result && !result->ok)
         QMessageBox::warning(this, windowTitle(), result->error);
 }
+
+} // namespace ondula::app

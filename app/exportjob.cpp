@@ -10,6 +10,20 @@
 #include <new>
 #include <utility>
 
+namespace ondula::app {
+
+using render::BandPool;
+using render::PatternSettings;
+using render::drawBand;
+using scene::patternOf;
+using output::WriteResult;
+using output::drawnInBands;
+using output::formatFor;
+using output::needsRaster;
+using output::saveFailure;
+using output::writePicture;
+using output::writePoster;
+
 namespace {
 
 WriteResult failure(const QString& fileName, const QString& why) { return {false, saveFailure(fileName, why)}; }
@@ -115,3 +129,5 @@ void ExportJob::report(const WriteResult& result, bool cancelled)
     QMetaObject::invokeMethod(
         this, [this, result, cancelled] { emit finished(result, cancelled); }, Qt::QueuedConnection);
 }
+
+} // namespace ondula::app

@@ -11,6 +11,8 @@
 #include <functional>
 #include <thread>
 
+namespace ondula::app {
+
 // One picture drawn and written on a thread of its own, as Qt's mandelbrot
 // example renders: the GUI thread hands over plain values, and the outcome,
 // failures included, comes back to it as a signal. A vector or scene file
@@ -24,14 +26,14 @@ public:
     enum class Stage { Drawing, Writing };
 
     struct Order {
-        Scene scene;  // as it stood at the click
+        ondula::scene::Scene scene;  // as it stood at the click
         double scale; // device pixels per logical pixel
         QSize pixels; // the raster's size in device pixels
         QString fileName;
     };
 
     // Draws on the threads of `pool`, which must outlive the job.
-    ExportJob(Order order, BandPool& pool, QObject* parent = nullptr);
+    ExportJob(Order order, render::BandPool& pool, QObject* parent = nullptr);
     // A job still under way is cancelled and waited for.
     ~ExportJob() override;
 
@@ -47,23 +49,25 @@ signals:
     void stageChanged(ExportJob::Stage stage);
     // Sent once, after the last stage. A cancelled job sends `cancelled` true
     // and a result that is not ok, with no error.
-    void finished(const WriteResult& result, bool cancelled);
+    void finished(const output::WriteResult& result, bool cancelled);
 
 private:
     enum State { Running, Storing, Cancelled };
 
     void run();
-    WriteResult writeWhole();
-    WriteResult writeInBands();
+    output::WriteResult writeWhole();
+    output::WriteResult writeInBands();
     // Asked before the file goes to disk: true, and a later cancel is
     // refused, unless a cancel came first.
     bool mayStore();
     void enter(Stage stage);
-    void report(const WriteResult& result, bool cancelled);
+    void report(const output::WriteResult& result, bool cancelled);
 
     Order order_;
-    BandPool& pool_;
+    render::BandPool& pool_;
     std::function<void(Stage)> stageHook_;
     std::atomic<int> state_ = Running;
     std::thread thread_;
 };
+
+} // namespace ondula::app

@@ -9,6 +9,12 @@
 
 #include <utility>
 
+namespace ondula::app {
+
+using render::BandPool;
+using output::WriteResult;
+using output::pictureSizeProblem;
+
 namespace {
 
 constexpr int kQuietMilliseconds = 500;
@@ -76,3 +82,5 @@ void ExportProgress::setStageHook(std::function<void(ExportJob::Stage)> hook)
 }
 
 void ExportProgress::setPool(std::unique_ptr<BandPool> pool) { pool_ = std::move(pool); }
+
+} // namespace ondula::app

@@ -20,6 +20,31 @@
 
 #include <utility>
 
+// Qt's resource initialiser names a function of the global namespace, so it
+// cannot be called from inside ours.
+static void initResources() { Q_INIT_RESOURCE(ondula); }
+
+namespace ondula::app {
+
+using render::Figure;
+using scene::FigureKind;
+using scene::Slider;
+using scene::kCrossing;
+using scene::kFigureKinds;
+using scene::kFineness;
+using scene::kRatio;
+using scene::kThickness;
+using scene::kindOf;
+using platform::ColorButton;
+using platform::ColorPanel;
+using platform::DiagonalLine;
+using platform::GroupBox;
+using platform::OpenDialog;
+using platform::PaintBox;
+using platform::Panel;
+using platform::SaveDialog;
+using platform::TrackBar;
+
 namespace {
 
 QFont pixelFont(int size, bool bold = false)
@@ -105,7 +130,7 @@ QListWidget* figureList(QWidget* parent, QListWidgetItem*& circles, QListWidgetI
 
 void TOndulaFrom::buildControls()
 {
-    Q_INIT_RESOURCE(ondula);
+    initResources();
     // One family for Latin and Japanese text alike; the controls set only
     // their sizes and weights and inherit it.
     setFont(QFont(QStringLiteral("IPAPGothic")));
@@ -190,3 +215,5 @@ TrackBar* TOndulaFrom::trackBarOf(const Slider& slider) const
             return bar;
     return nullptr;
 }
+
+} // namespace ondula::app

@@ -12,6 +12,14 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
+namespace ondula::app {
+
+using scene::Scene;
+using scene::SceneSlider;
+using scene::kSceneSliders;
+using platform::Panel;
+using platform::TrackBar;
+
 namespace {
 
 // Scenes the history tells apart: the window keeps its size, so the
@@ -84,3 +92,5 @@ void TOndulaFrom::travel(std::optional<Scene> (SceneHistory::*step)(const Scene&
         settled_ = currentScene();
     }
 }
+
+} // namespace ondula::app

@@ -4,6 +4,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+using ondula::platform::Application;
+using ondula::app::OndulaFrom;
+using ondula::app::TOndulaFrom;
+
 int main(int argc, char** argv)
 {
     Application app(argc, argv);

@@ -15,6 +15,18 @@
 
 #include <algorithm>
 
+namespace ondula::app {
+
+using render::BandPool;
+using render::Canvas;
+using render::composePattern;
+using scene::patternOf;
+using platform::ColorButton;
+using platform::ColorPanel;
+using platform::PaintBox;
+using platform::Panel;
+using platform::TrackBar;
+
 TOndulaFrom* OndulaFrom = nullptr;
 
 namespace {
@@ -155,3 +167,5 @@ void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas
 
 // Runs at every paint frame: the scene is a handful of plain values.
 void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternOf(currentScene())); }
+
+} // namespace ondula::app

@@ -10,20 +10,27 @@
 #include <memory>
 #include <optional>
 
-class ColorButton;
-class ColorPanel;
-class DiagonalLine;
-class ExportProgress;
-class GroupBox;
-class OpenDialog;
-class PaintBox;
-class Panel;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+struct FormProbe;
+
+namespace ondula::platform {
+class ColorButton;
+class ColorPanel;
+class DiagonalLine;
+class GroupBox;
+class OpenDialog;
+class PaintBox;
+class Panel;
 class SaveDialog;
 class TrackBar;
+} // namespace ondula::platform
+
+namespace ondula::app {
+
+class ExportProgress;
 
 // The main window: the drawing area on the left, the control column on the
 // right. The form owns every control; the pattern's state is the private
@@ -35,36 +42,36 @@ public:
     // handler runs meanwhile), binds the handlers, then runs FormCreate.
     // The picture for the screen and the clipboard is rendered on
     // `renderThreads`, which must outlive the form, or on threads of its own.
-    explicit TOndulaFrom(BandPool* renderThreads = nullptr);
+    explicit TOndulaFrom(render::BandPool* renderThreads = nullptr);
     ~TOndulaFrom() override;
 
     // Containers and the drawing area.
-    Panel* Panel1; // control column
-    Panel* Panel3; // parameter block
-    Panel* Panel4; // about block
-    Panel* Panel2; // drawing area
-    PaintBox* pb1;
-    ColorPanel* ColorPanel1;
+    platform::Panel* Panel1; // control column
+    platform::Panel* Panel3; // parameter block
+    platform::Panel* Panel4; // about block
+    platform::Panel* Panel2; // drawing area
+    platform::PaintBox* pb1;
+    platform::ColorPanel* ColorPanel1;
     QPushButton* Button1; // closes the colour panel
     // Parameter block.
-    DiagonalLine* Line1;
-    TrackBar* tbRatio;
+    platform::DiagonalLine* Line1;
+    platform::TrackBar* tbRatio;
     QLabel* Label3;
-    TrackBar* sbrinterval;
+    platform::TrackBar* sbrinterval;
     QLabel* Label1;
-    TrackBar* sbrwidth;
+    platform::TrackBar* sbrwidth;
     QLabel* Label2;
-    ColorButton* ColorButton3; // background
+    platform::ColorButton* ColorButton3; // background
     QLabel* Label5;
-    TrackBar* tbBalance;
+    platform::TrackBar* tbBalance;
     QLabel* Label4;
-    GroupBox* GroupBox1; // first family
-    ColorButton* ColorButton2;
+    platform::GroupBox* GroupBox1; // first family
+    platform::ColorButton* ColorButton2;
     QListWidget* ListBox1;
     QListWidgetItem* ListBoxItem1;
     QListWidgetItem* ListBoxItem2;
-    GroupBox* GroupBox2; // second family
-    ColorButton* ColorButton1;
+    platform::GroupBox* GroupBox2; // second family
+    platform::ColorButton* ColorButton1;
     QListWidget* ListBox2;
     QListWidgetItem* ListBoxItem3;
     QListWidgetItem* ListBoxItem4;
@@ -75,12 +82,12 @@ public:
     QLabel* Image1;
     QLabel* Label6;
     QLabel* Label7;
-    std::unique_ptr<SaveDialog> SaveDialog1;
-    std::unique_ptr<OpenDialog> OpenDialog1;
+    std::unique_ptr<platform::SaveDialog> SaveDialog1;
+    std::unique_ptr<platform::OpenDialog> OpenDialog1;
 
     // Handlers, bound to the controls' events.
     void FormCreate(QObject* Sender);
-    void pb1Paint(QObject* Sender, Canvas& canvas);
+    void pb1Paint(QObject* Sender, render::Canvas& canvas);
     void ListBox1Change(QObject* Sender);
     void ListBox2Change(QObject* Sender);
     void tbBalanceChange(QObject* Sender);
@@ -101,13 +108,13 @@ public:
 
     // Composes the whole picture on `Mcanvas`, laid out by the drawing
     // area's size, from the controls and fields as they are now.
-    void Drawall(Canvas& Mcanvas);
+    void Drawall(render::Canvas& Mcanvas);
     float gettheta(float x, float y);
     void setBalanceMinMax();
 
     // The picture as it is now: the controls' and fields' values, the
     // drawing area's size. The one place they become a scene.
-    Scene currentScene() const;
+    scene::Scene currentScene() const;
     // The picture composed off screen at the drawing area's size.
     QImage currentPicture();
 
@@ -129,11 +136,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend struct FormProbe; // tests read the private state
+    friend struct ::FormProbe; // tests read the private state
 
     void buildControls();
     // The track bar that holds each slider of the scene.
-    TrackBar* trackBarOf(const Slider& slider) const;
+    platform::TrackBar* trackBarOf(const scene::Slider& slider) const;
     void bindHandlers();
     // Lays the aligned controls out from the client size, at once.
     void alignControls();
@@ -148,7 +155,7 @@ private:
     // crossing position is clamped to its range for the present drawing
     // area. The window keeps its size. The one place a scene becomes the
     // controls' and fields' values.
-    void applyScene(const Scene& scene);
+    void applyScene(const scene::Scene& scene);
     // A change has come to an end: the history gains a step from the
     // scene last settled, unless nothing but the drawing area's size
     // differs. Changes are still going on while a slider's thumb or the
@@ -156,15 +163,15 @@ private:
     void settleChange();
     void settleChangeUnlessGoingOn();
     // Shows the scene one step back or forth.
-    void travel(std::optional<Scene> (SceneHistory::*step)(const Scene&));
-    void takeScene(const Scene& scene);
+    void travel(std::optional<scene::Scene> (SceneHistory::*step)(const scene::Scene&));
+    void takeScene(const scene::Scene& scene);
     // A refusal, or a failure that ended what the user asked for.
     void refuse(const QString& message);
 
     // The threads that render the picture for the screen and the clipboard;
     // an export draws on threads of its own.
-    std::unique_ptr<BandPool> ownRenderThreads_;
-    BandPool& renderThreads_;
+    std::unique_ptr<render::BandPool> ownRenderThreads_;
+    render::BandPool& renderThreads_;
     // The outer size FormCreate asked for, until the window manager's frame
     // is known and the client area has been fitted inside it.
     std::optional<QSize> pendingOuterSize_;
@@ -179,14 +186,16 @@ private:
     float Mx = 0;
     float My = 0;
     float rtb = 0;
-    ColorButton* cbutton = nullptr;
+    platform::ColorButton* cbutton = nullptr;
     int figure1 = 0;
     int figure2 = 0;
 
     SceneHistory history_;
-    Scene settled_;
-    TrackBar* heldSlider_ = nullptr;
+    scene::Scene settled_;
+    platform::TrackBar* heldSlider_ = nullptr;
 };
 
 // The single main window, set when the application creates it.
 extern TOndulaFrom* OndulaFrom;
+
+} // namespace ondula::app

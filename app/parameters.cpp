@@ -12,6 +12,11 @@
 
 #include <QListWidget>
 
+namespace ondula::app {
+
+using render::spacingOf;
+using scene::crossingMax;
+
 namespace {
 
 // The selected row, or -1 with none selected.
@@ -58,3 +63,5 @@ void TOndulaFrom::setBalanceMinMax()
         Panel2->width(), spacingOf(sbrinterval->Min(), sbrinterval->Max(), sbrinterval->Value())));
     tbBalance->setMin(-tbBalance->Max());
 }
+
+} // namespace ondula::app

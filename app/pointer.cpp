@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+namespace ondula::app {
+
+using render::Wide;
+
 namespace {
 
 constexpr Wide kHalfPi = 1.57079632679489661923132169163975144L;
@@ -82,3 +86,5 @@ void TOndulaFrom::Panel2MouseLeave(QObject* /*Sender*/)
     Lon = false;
     Ron = false;
 }
+
+} // namespace ondula::app

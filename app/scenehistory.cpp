@@ -1,5 +1,9 @@
 #include "scenehistory.h"
 
+namespace ondula::app {
+
+using scene::Scene;
+
 namespace {
 
 std::optional<Scene> step(std::deque<Scene>& from, std::deque<Scene>& to, const Scene& present)
@@ -25,3 +29,5 @@ void SceneHistory::record(const Scene& before)
 std::optional<Scene> SceneHistory::undo(const Scene& present) { return step(undoable_, redoable_, present); }
 
 std::optional<Scene> SceneHistory::redo(const Scene& present) { return step(redoable_, undoable_, present); }
+
+} // namespace ondula::app

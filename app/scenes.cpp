@@ -30,6 +30,27 @@
 #include <new>
 #include <optional>
 
+namespace ondula::app {
+
+using render::Canvas;
+using render::renderPicture;
+using scene::Scene;
+using scene::SceneLayout;
+using scene::SceneReading;
+using scene::SceneSlider;
+using scene::figureAtRow;
+using scene::kMaxSceneBytes;
+using scene::kSceneSliders;
+using scene::kindOf;
+using scene::readScene;
+using scene::sceneRefusal;
+using scene::writeScene;
+using output::FileFormat;
+using output::formatFor;
+using output::kMaxSceneFileBytes;
+using output::readCarriedScene;
+using platform::failureMessage;
+
 namespace {
 
 const QString kClipboard = QStringLiteral("クリップボード");
@@ -188,3 +209,5 @@ void TOndulaFrom::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     openScene(fileName);
 }
+
+} // namespace ondula::app

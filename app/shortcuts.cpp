@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QKeySequence>
 
+namespace ondula::app {
+
 void TOndulaFrom::addShortcuts()
 {
     const auto add = [this](const QString& name, const QList<QKeySequence>& keys, auto handler) {
@@ -29,3 +31,5 @@ void TOndulaFrom::addShortcuts()
         [this] { redo(); });
     setAcceptDrops(true);
 }
+
+} // namespace ondula::app

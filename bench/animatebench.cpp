@@ -16,6 +16,10 @@
 #include <cstdio>
 #include <numbers>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+using namespace ondula::cli;
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

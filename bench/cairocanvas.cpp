@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using namespace ondula::render;
+
 CairoCanvas::CairoCanvas(cairo_surface_t* surface, double scale) : cr_(cairo_create(surface))
 {
     cairo_scale(cr_, scale, scale);

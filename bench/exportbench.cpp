@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <functional>
 
+using namespace ondula::render;
+using namespace ondula::output;
+
 namespace {
 
 double milliseconds(const std::function<void()>& work)

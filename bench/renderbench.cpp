@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace ondula::render;
+
 namespace {
 
 struct Case {

@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+namespace ondula::cli {
+
+using scene::Scene;
+using scene::SceneSlider;
+using scene::Slider;
+using scene::ValueRange;
+using scene::kSceneSliders;
+using scene::rangeIn;
+using scene::valueOf;
+
 namespace {
 
 // Each value worked out at double precision and rounded to float once.
@@ -31,3 +41,5 @@ Scene sceneAt(const Scene& first, const Animation& animation, int frame)
         }
     return scene;
 }
+
+} // namespace ondula::cli

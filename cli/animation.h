@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace ondula::cli {
+
 // A clip of `frames` frames at `fps`: the first family turned and moved at a
 // steady pace, sliders going steadily from one value towards another. The
 // totals are over the clip's whole length, frames/fps seconds, so frame i
@@ -21,4 +23,6 @@ struct Animation {
 // The scene of frame `frame` (from 0). A slider with a derived range that is
 // not varied (the crossing position) is held to the range it has in that
 // frame, as the slider would hold it.
-Scene sceneAt(const Scene& first, const Animation& animation, int frame);
+scene::Scene sceneAt(const scene::Scene& first, const Animation& animation, int frame);
+
+} // namespace ondula::cli

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace ondula::cli {
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("FrameNames", text); }
@@ -48,3 +50,5 @@ QString FrameNames::nameOf(int frame) const
 {
     return before_ + QString::number(frame).rightJustified(digits_, u'0') + after_;
 }
+
+} // namespace ondula::cli

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace ondula::cli {
+
 // A name for one file per frame: the frame number goes where the name holds
 // %d, or %0Nd for a number padded with zeros to N digits (as printf would
 // write it). The name is the user's text, so it is never used as a format:
@@ -22,3 +24,5 @@ private:
     QString after_;
     int digits_ = 0;
 };
+
+} // namespace ondula::cli

@@ -5,6 +5,12 @@
 #include <QImage>
 #include <QString>
 
+namespace ondula::cli {
+
+using scene::Scene;
+using output::WriteResult;
+using output::writePicture;
+
 namespace {
 
 class FrameSeries final : public FrameWriter {
@@ -30,3 +36,5 @@ std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names)
 {
     return std::make_unique<FrameSeries>(names);
 }
+
+} // namespace ondula::cli

@@ -5,6 +5,10 @@
 
 #include <memory>
 
+namespace ondula::cli {
+
 // One file per frame, each written by writePicture and carrying its scene;
 // a failure keeps the frames already written, each complete.
 std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names);
+
+} // namespace ondula::cli

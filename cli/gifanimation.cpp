@@ -15,6 +15,16 @@
 #include <cmath>
 #include <memory>
 
+namespace ondula::cli {
+
+using scene::Scene;
+using scene::writeScene;
+using output::IndexedPicture;
+using output::SaveStream;
+using output::indexPicture;
+using output::putSceneComment;
+using output::saveFailure;
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("GifAnimation", text); }
@@ -158,3 +168,5 @@ std::unique_ptr<FrameWriter> openGifAnimation(const QString& fileName, QSize siz
         return nullptr;
     return animation;
 }
+
+} // namespace ondula::cli

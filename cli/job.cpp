@@ -14,6 +14,32 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ondula::cli {
+
+using render::deviceSize;
+using scene::Scene;
+using scene::SceneReading;
+using scene::SceneSlider;
+using scene::Slider;
+using scene::ValueRange;
+using scene::kMaxSceneSide;
+using scene::kSceneSliders;
+using scene::rangeIn;
+using scene::readScene;
+using scene::valueOf;
+using output::FileFormat;
+using output::FormatKind;
+using output::FormatRow;
+using output::PictureSize;
+using output::drawnInBands;
+using output::formatFor;
+using output::formatRow;
+using output::formats;
+using output::kMaxSceneFileBytes;
+using output::kWholePictureBytes;
+using output::picturePixels;
+using output::readCarriedScene;
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("Job", text); }
@@ -254,3 +280,5 @@ PlannedJob planJob(const Options& options)
         return {std::nullopt, refusal.message};
     }
 }
+
+} // namespace ondula::cli

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace ondula::cli {
+
 // What ondula-render writes, chosen by the output's name and --frames.
 enum class Output {
     Picture,      // one file by writePicture, drawn whole
@@ -21,7 +23,7 @@ enum class Output {
 
 // Everything checked: what to draw, at which size, into what.
 struct Job {
-    Scene scene; // the picture, or the first frame
+    scene::Scene scene; // the picture, or the first frame
     Animation animation;
     double scale = 1;  // device pixels per logical pixel
     QSize deviceSize;  // the written picture's pixels
@@ -41,3 +43,5 @@ struct PlannedJob {
 // has for the resulting size and fineness; a crossing position given only
 // by the scene is held to that range, as the slider holds it.
 PlannedJob planJob(const Options& options);
+
+} // namespace ondula::cli

@@ -6,6 +6,14 @@
 
 #include <cstdio>
 
+using ondula::cli::ParsedOptions;
+using ondula::cli::PlannedJob;
+using ondula::cli::Request;
+using ondula::cli::helpText;
+using ondula::cli::parseOptions;
+using ondula::cli::planJob;
+using ondula::cli::runJob;
+
 namespace {
 
 // The exit statuses: a fault in what was asked for, and one while writing.

@@ -11,6 +11,19 @@
 #include <climits>
 #include <cmath>
 
+namespace ondula::cli {
+
+using render::Figure;
+using render::TAlphaColor;
+using scene::FigureKind;
+using scene::SceneSlider;
+using scene::Slider;
+using scene::jsonNumberOf;
+using scene::kFigureKinds;
+using scene::kSceneSliders;
+using output::FormatRow;
+using output::formats;
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("Options", text); }
@@ -318,3 +331,5 @@ QString helpText()
               "終了コード: 0 成功、1 書き込みの失敗、2 オプション・値・シーンの誤り。\n")
                .arg(varyNames());
 }
+
+} // namespace ondula::cli

@@ -9,17 +9,19 @@
 #include <optional>
 #include <vector>
 
+namespace ondula::cli {
+
 // A slider value that changes over an animation, from its value at the
 // first frame towards `to`.
 struct Vary {
-    const Slider* slider;
+    const scene::Slider* slider;
     float from;
     float to;
 };
 
 // A slider's value given by its option.
 struct SliderValue {
-    const Slider* slider;
+    const scene::Slider* slider;
     float value;
 };
 
@@ -37,11 +39,11 @@ struct Options {
     std::optional<double> scale;
     std::optional<int> width;
     std::vector<SliderValue> sliders; // in the scene's slider order
-    std::optional<Figure> figure1;
-    std::optional<Figure> figure2;
-    std::optional<TAlphaColor> colour1;
-    std::optional<TAlphaColor> colour2;
-    std::optional<TAlphaColor> background;
+    std::optional<render::Figure> figure1;
+    std::optional<render::Figure> figure2;
+    std::optional<render::TAlphaColor> colour1;
+    std::optional<render::TAlphaColor> colour2;
+    std::optional<render::TAlphaColor> background;
     std::optional<Offset> move;
     std::optional<float> turn;
     // animation
@@ -66,3 +68,5 @@ ParsedOptions parseOptions(const QStringList& arguments);
 
 // The text of -h: the options, one a line.
 QString helpText();
+
+} // namespace ondula::cli

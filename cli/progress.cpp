@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ondula::cli {
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("Progress", text); }
@@ -70,3 +72,5 @@ void Progress::clear()
     std::fflush(terminal_);
     drawnAt_ = -1;
 }
+
+} // namespace ondula::cli

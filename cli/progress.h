@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace ondula::cli {
+
 // A one-line progress bar on a terminal for work of `total` steps: steps
 // done, rate and time left. It appears only once the work has taken half a
 // second, and never when disabled (quiet, or the stream is no terminal).
@@ -33,3 +35,5 @@ private:
     QElapsedTimer clock_;
     qint64 drawnAt_ = -1; // ms; -1: nothing on the line
 };
+
+} // namespace ondula::cli

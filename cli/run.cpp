@@ -16,6 +16,19 @@
 #include <cstdio>
 #include <memory>
 
+namespace ondula::cli {
+
+using render::BandPool;
+using render::PatternSettings;
+using render::drawBand;
+using scene::Scene;
+using scene::patternOf;
+using output::WriteResult;
+using output::needsRaster;
+using output::saveFailure;
+using output::writePicture;
+using output::writePoster;
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("Run", text); }
@@ -109,3 +122,5 @@ bool runJob(const Job& job, QString& error)
         return false;
     }
 }
+
+} // namespace ondula::cli

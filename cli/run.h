@@ -2,7 +2,11 @@
 
 #include "job.h"
 
+namespace ondula::cli {
+
 // Draws and writes what the job asks for, with a progress bar on a
 // terminal's stderr. True on success; false after a failure while writing,
 // with the message (naming the file) in `error` and no partial file left.
 bool runJob(const Job& job, QString& error);
+
+} // namespace ondula::cli

@@ -15,6 +15,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+namespace ondula::cli {
+
+using scene::Scene;
+using output::SaveStream;
+using output::saveFailure;
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("VideoWriter", text); }
@@ -301,3 +307,5 @@ std::unique_ptr<FrameWriter> openVideo(const QString& fileName, QSize size, doub
         return nullptr;
     return video;
 }
+
+} // namespace ondula::cli

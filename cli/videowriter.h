@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace ondula::cli {
+
 // H.264 in MP4 (.mp4) or VP9 in WebM (.webm) through FFmpeg's libraries, at
 // `fps` frames per second. Video holds no alpha: translucent pixels show as
 // they would over black. Null with the reason in `error` when the encoder
@@ -20,3 +22,5 @@ bool isVideoName(const QString& fileName);
 // H.264 in 4:2:0 colour halves both sides and x264 takes only whole halves:
 // an .mp4 needs an even width and height.
 bool needsEvenSides(const QString& fileName);
+
+} // namespace ondula::cli

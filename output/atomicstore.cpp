@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace ondula::output {
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("AtomicStore", text); }
@@ -45,3 +47,5 @@ bool storeAtomically(const QByteArray& bytes, const QString& fileName, QString& 
     error = faultOf(file, fileName);
     return false;
 }
+
+} // namespace ondula::output

@@ -9,6 +9,8 @@
 
 #include <limits>
 
+namespace ondula::output {
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("BmpEncoder", text); }
@@ -61,3 +63,5 @@ bool encodeBmp(const QImage& straight, QByteArray& out, QString& error)
     out += bmp;
     return true;
 }
+
+} // namespace ondula::output

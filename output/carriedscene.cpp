@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QtEndian>
 
+namespace ondula::output {
+
 namespace {
 
 // The text of an iTXt chunk's data if it is the uncompressed scene chunk.
@@ -258,3 +260,5 @@ std::optional<QByteArray> readCarriedScene(const QByteArray& fileBytes)
     // a comment or white space.
     return sceneInXml(fileBytes);
 }
+
+} // namespace ondula::output

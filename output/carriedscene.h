@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace ondula::output {
+
 // The largest file read whole to find the scene it carries, by the window
 // and the command line alike; a larger one is refused unread, before its
 // bytes take the memory and the time.
@@ -22,3 +24,5 @@ inline constexpr qint64 kMaxSceneFileBytes = qint64(512) << 20;
 // judge. The bytes are outside input: any bytes at all are read without a
 // crash and in time proportional to their length.
 std::optional<QByteArray> readCarriedScene(const QByteArray& fileBytes);
+
+} // namespace ondula::output

@@ -13,6 +13,8 @@
 
 #include <iterator>
 
+namespace ondula::output {
+
 namespace {
 
 bool encodeBmpWithoutScene(const QImage& straight, const QByteArray& /*scene*/, QByteArray& out, QString& error)
@@ -79,3 +81,5 @@ FileFormat formatFor(const QString& fileName)
                 return row.id;
     return FileFormat::Png;
 }
+
+} // namespace ondula::output

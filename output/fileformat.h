@@ -7,6 +7,9 @@
 class QByteArray;
 class QImage;
 class QString;
+
+namespace ondula::output {
+
 class StraightColours;
 
 // Every file the program writes, one row each in formats().
@@ -51,3 +54,5 @@ const FormatRow& formatRow(FileFormat format);
 // The extension compared in any letter case; any extension no row has, or
 // none, is PNG.
 FileFormat formatFor(const QString& fileName);
+
+} // namespace ondula::output

@@ -6,6 +6,15 @@
 #include <cmath>
 #include <utility>
 
+namespace ondula::output {
+
+using render::Canvas;
+using render::TAlphaColor;
+using render::TPointF;
+using render::TRectF;
+using render::TStrokeDash;
+using render::allFinite;
+
 FramedCanvas::FramedCanvas(Canvas& inner, float width, float height) : inner_(inner), width_(width), height_(height) {}
 
 void FramedCanvas::Clear(TAlphaColor color)
@@ -88,3 +97,5 @@ void FramedCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
     };
     inner_.DrawLine(enter == 0 ? p1 : at(enter), leave == 1 ? p2 : at(leave), opacity);
 }
+
+} // namespace ondula::output

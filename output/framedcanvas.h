@@ -2,6 +2,8 @@
 
 #include "canvas.h"
 
+namespace ondula::output {
+
 // Passes on to another canvas only what shows in the frame (0, 0) to
 // (width, height): a ring whose stroke misses the frame, or a line whose
 // stroke lies wholly outside it, is left out, and a line is cut to the
@@ -13,22 +15,24 @@
 // is passed as a ring of a quarter of that width stroked half as wide,
 // which covers the same disc. For files that list their strokes, where
 // every stroke costs bytes.
-class FramedCanvas final : public Canvas {
+class FramedCanvas final : public render::Canvas {
 public:
-    FramedCanvas(Canvas& inner, float width, float height);
+    FramedCanvas(render::Canvas& inner, float width, float height);
 
-    void Clear(TAlphaColor color) override;
-    void SetStrokeDash(TStrokeDash dash) override;
+    void Clear(render::TAlphaColor color) override;
+    void SetStrokeDash(render::TStrokeDash dash) override;
     void SetStrokeThickness(float thickness) override;
-    void SetStrokeColor(TAlphaColor color) override;
-    void DrawEllipse(const TRectF& rect, float opacity) override;
-    void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
+    void SetStrokeColor(render::TAlphaColor color) override;
+    void DrawEllipse(const render::TRectF& rect, float opacity) override;
+    void DrawLine(const render::TPointF& p1, const render::TPointF& p2, float opacity) override;
 
 private:
-    void passDisc(const TRectF& rect, float opacity);
+    void passDisc(const render::TRectF& rect, float opacity);
 
-    Canvas& inner_;
+    render::Canvas& inner_;
     float width_;
     float height_;
     float thickness_ = 1;
 };
+
+} // namespace ondula::output

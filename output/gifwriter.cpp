@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace ondula::output {
+
 namespace {
 
 constexpr int kPaletteSize = 256;
@@ -210,3 +212,5 @@ bool encodeGif(const QImage& image, const QByteArray& scene, QByteArray& out, QS
         error = gifError(code);
     return written;
 }
+
+} // namespace ondula::output

@@ -8,6 +8,8 @@ class QByteArray;
 class QImage;
 class QString;
 
+namespace ondula::output {
+
 // GIF stores a picture's width and height in 16 bits.
 inline constexpr int kGifMaxSide = 65535;
 
@@ -36,3 +38,5 @@ bool encodeGif(const QImage& image, const QByteArray& scene, QByteArray& out, QS
 // JPEG's COM segments hold it; the file must be GIF89a. False when giflib
 // fails, with its reason in gif->Error.
 bool putSceneComment(GifFileType* gif, const QByteArray& scene);
+
+} // namespace ondula::output

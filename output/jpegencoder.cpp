@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 
+namespace ondula::output {
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("JpegEncoder", text); }
@@ -61,3 +63,5 @@ bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out
     out.append(file.first(2)).append(commentSegments(scene)).append(file.sliced(2));
     return true;
 }
+
+} // namespace ondula::output

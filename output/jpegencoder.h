@@ -4,6 +4,8 @@ class QByteArray;
 class QImage;
 class QString;
 
+namespace ondula::output {
+
 // JPEG stores its width and height in 16 bits, and libjpeg stops at 65500.
 inline constexpr int kJpegMaxSide = 65500;
 
@@ -14,3 +16,5 @@ inline constexpr int kJpegMaxSide = 65500;
 // each starting with kSceneCommentMark; the scene is the rest of those
 // segments' data, joined in order. False with the reason in `error`.
 bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error);
+
+} // namespace ondula::output

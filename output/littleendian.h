@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtEndian>
 
+namespace ondula::output {
+
 // Appends `value` in little-endian byte order, as BMP and our TIFFs store numbers.
 template <typename T>
 void appendLittleEndian(QByteArray& bytes, T value)
@@ -11,3 +13,5 @@ void appendLittleEndian(QByteArray& bytes, T value)
     qToLittleEndian(value, le);
     bytes.append(le, sizeof(T));
 }
+
+} // namespace ondula::output

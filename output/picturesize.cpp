@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace ondula::output {
+
+using render::deviceSize;
+
 namespace {
 
 std::int64_t physicalMemory()
@@ -77,3 +81,5 @@ QString pictureSizeProblem(QSize pixels, const QString& fileName)
             .arg(name, dimensions, gigabytes(needed), gigabytes(physicalMemory()));
     return {};
 }
+
+} // namespace ondula::output

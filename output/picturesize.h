@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 
+namespace ondula::output {
+
 // How large a saved picture is against the drawing area it shows: the same
 // picture, laid out by the drawing area's logical size, at a finer grain of
 // pixels.
@@ -30,3 +32,5 @@ QSize picturePixels(const PictureSize& size, QSize area);
 // TIFF goes to the file band by band. Checked before any work, so that
 // nothing is drawn or written for a size that cannot be saved.
 QString pictureSizeProblem(QSize pixels, const QString& fileName);
+
+} // namespace ondula::output

@@ -12,6 +12,12 @@
 
 #include <new>
 
+namespace ondula::output {
+
+using render::PatternSettings;
+using scene::patternOf;
+using scene::writeScene;
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("PictureWriter", text); }
@@ -66,3 +72,5 @@ QString saveFailure(const QString& fileName, const QString& why)
 {
     return tr("「%1」を保存できませんでした: %2").arg(QDir::toNativeSeparators(fileName), why);
 }
+
+} // namespace ondula::output

@@ -7,12 +7,14 @@
 
 #include <functional>
 
+namespace ondula::output {
+
 // One picture to save: the scene it is made from, which the vector formats
 // draw and every format but BMP carries as text, and, for the raster
 // formats, its pixels as drawn (at any device scale).
 struct Picture {
     QImage raster; // for the raster formats (fileformat.h); the others need none
-    Scene scene;
+    scene::Scene scene;
 };
 
 // The outcome of one write; `error` names the file and says why it failed.
@@ -41,3 +43,5 @@ bool needsRaster(const QString& fileName);
 // result that is not ok and has no error.
 WriteResult writePicture(const Picture& picture, const QString& fileName,
                          const std::function<bool()>& mayStore = {});
+
+} // namespace ondula::output

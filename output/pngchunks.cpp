@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace ondula::output {
+
 quint32 pngChunkCrc(QByteArrayView type, QByteArrayView data)
 {
     // PNG's CRC is gzip's, and like it continues from the CRC so far.
@@ -22,3 +24,5 @@ QByteArray sceneTextData(const QByteArray& text)
     data.append('\0').append('\0').append('\0').append('\0').append('\0');
     return data + text;
 }
+
+} // namespace ondula::output

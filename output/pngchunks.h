@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+namespace ondula::output {
+
 // PNG's framing: a file is the signature, then chunks of length, type, data
 // and a CRC over type and data.
 inline const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -16,3 +18,5 @@ inline constexpr char kSceneKeyword[] = "ondula-scene";
 // The data of an uncompressed iTXt chunk holding `text` (UTF-8) under
 // kSceneKeyword.
 QByteArray sceneTextData(const QByteArray& text);
+
+} // namespace ondula::output

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <thread>
 
+namespace ondula::output {
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("PngEncoder", text); }
@@ -264,3 +266,5 @@ bool encodePng(const QImage& image, const QByteArray& scene, const StraightColou
     error = encoder.error();
     return false;
 }
+
+} // namespace ondula::output

@@ -11,6 +11,8 @@
 class QIODevice;
 class QImage;
 
+namespace ondula::output {
+
 // A PNG encoder that takes the picture's rows in bands, top to bottom, so
 // that a picture too large to hold at once can be encoded while it is drawn
 // band by band. The rows of each band are filtered and deflated in runs,
@@ -62,3 +64,5 @@ private:
 // pixel is opaque.
 bool encodePng(const QImage& image, const QByteArray& scene, const StraightColours& colours, QByteArray& out,
                QString& error);
+
+} // namespace ondula::output

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace ondula::output {
+
 namespace {
 
 enum Filter : std::uint8_t { None, Sub, Up, Average, Paeth };
@@ -97,3 +99,5 @@ void filterRow(std::span<const std::uint8_t> row, std::span<const std::uint8_t> 
     out[0] = static_cast<std::uint8_t>(best);
     kWriters[best](row.data(), above.data(), row.size(), bpp, out + 1);
 }
+
+} // namespace ondula::output

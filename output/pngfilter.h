@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace ondula::output {
+
 // PNG's row filters: each byte stored as its difference from a prediction
 // made from the byte to its left (a), above (b) and above-left (c).
 // filterRow writes the filter's type byte and the filtered row into `out`
@@ -13,3 +15,5 @@
 // says how far left the left neighbour lies.
 void filterRow(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above, int bytesPerPixel,
                std::uint8_t* out);
+
+} // namespace ondula::output

@@ -15,6 +15,12 @@
 #include <algorithm>
 #include <new>
 
+namespace ondula::output {
+
+using scene::Scene;
+using scene::patternOf;
+using scene::writeScene;
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("PosterWriter", text); }
@@ -126,3 +132,5 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene
     }
     return {false, saveFailure(fileName, fault)};
 }
+
+} // namespace ondula::output

@@ -10,6 +10,8 @@
 class QImage;
 class QString;
 
+namespace ondula::output {
+
 // Pictures at most this many bytes of pixels are drawn whole; larger ones
 // band by band where the format allows it.
 inline constexpr qint64 kWholePictureBytes = qint64(256) << 20;
@@ -34,5 +36,7 @@ using BandPainter = std::function<bool(QImage& band, int top)>;
 // `mayStore`, when given, is asked after the last band, before the file
 // replaces the old one, and false stops there with a result that is not ok
 // and has no error.
-WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene, const QString& fileName,
+WriteResult writePoster(QSize size, const BandPainter& paint, const scene::Scene& scene, const QString& fileName,
                         const std::function<bool()>& mayStore = {});
+
+} // namespace ondula::output

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace ondula::output {
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("RasterEncoder", text); }
@@ -26,3 +28,5 @@ bool encodeRaster(const QImage& image, FileFormat format, const QByteArray& scen
     }
     return row.encoder(image, scene, colours, out, error);
 }
+
+} // namespace ondula::output

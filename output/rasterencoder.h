@@ -10,6 +10,8 @@
 class QByteArray;
 class QString;
 
+namespace ondula::output {
+
 // Encodes `image` in a raster format (fileformat.h) by that format's
 // encoder and appends the file's bytes to `out`, with `scene` carried inside
 // where the format has a place for it (none when empty). A premultiplied
@@ -30,3 +32,5 @@ bool fromStraight(const QImage& picture, const QByteArray& scene, const Straight
         throw std::bad_alloc();
     return encode(straight, scene, out, error);
 }
+
+} // namespace ondula::output

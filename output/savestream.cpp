@@ -1,5 +1,7 @@
 #include "savestream.h"
 
+namespace ondula::output {
+
 SaveStream::SaveStream(const QString& fileName) : file_(fileName) {}
 
 // Unbuffered: when a buffered QSaveFile's last flush falls short, commit()
@@ -30,3 +32,5 @@ bool SaveStream::commit() { return file_.commit(); }
 QString SaveStream::errorString() const { return file_.errorString(); }
 
 QFileDevice::FileError SaveStream::error() const { return file_.error(); }
+
+} // namespace ondula::output

@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <QString>
 
+namespace ondula::output {
+
 // Every byte or false: a write may take only part of the data, at a file
 // size limit or on a full disk, and the next one then fails and says why.
 bool writeAll(QIODevice& device, const char* data, qint64 size);
@@ -29,3 +31,5 @@ public:
 private:
     QSaveFile file_;
 };
+
+} // namespace ondula::output

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace ondula::output {
+
 // What begins a comment that holds the scene, or a piece of it: JPEG's COM
 // segments and GIF's comment extension. Its NUL ends it, so that no text a
 // person writes can be taken for it.
@@ -17,3 +19,5 @@ inline std::optional<QByteArrayView> sceneAfterMark(QByteArrayView comment)
         return std::nullopt;
     return comment.sliced(kSceneCommentMark.size());
 }
+
+} // namespace ondula::output

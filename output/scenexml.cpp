@@ -3,6 +3,8 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+namespace ondula::output {
+
 namespace {
 
 constexpr char kNamespace[] = "urn:x-ondula:scene";
@@ -36,3 +38,5 @@ QByteArray xmpPacket(const QByteArray& scene)
            "<rdf:Description rdf:about=\"\">"
            + sceneElement(scene) + "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"r\"?>";
 }
+
+} // namespace ondula::output

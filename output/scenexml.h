@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace ondula::output {
+
 // The scene as an XML element of its own namespace, for the files that
 // carry XML: an SVG's <metadata> and a PDF's XMP packet.
 QByteArray sceneElement(const QByteArray& scene);
@@ -15,3 +17,5 @@ std::optional<QByteArray> sceneInXml(const QByteArray& document);
 // The scene element in an XMP packet, for the files whose metadata is XMP:
 // a PDF's document metadata and a WebP's XMP chunk.
 QByteArray xmpPacket(const QByteArray& scene);
+
+} // namespace ondula::output

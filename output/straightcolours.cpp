@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+namespace ondula::output {
+
+using render::PatternSettings;
+using render::TAlphaColor;
+
 StraightColours::StraightColours(const std::vector<TAlphaColor>& exact)
 {
     for (const TAlphaColor colour : exact)
@@ -38,3 +43,5 @@ StraightColours patternColours(const PatternSettings& pattern)
 {
     return StraightColours({pattern.background, pattern.first.color, pattern.second.color});
 }
+
+} // namespace ondula::output

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace ondula::output {
+
 // Turns premultiplied pixels back into straight colours for the files.
 // Premultiplied 8-bit storage cannot tell 0x80C04020 from 0x80BF4020, so
 // plain unpremultiplying would change a translucent background's colour in
@@ -18,7 +20,7 @@ class StraightColours {
 public:
     // `exact` in order of precedence: where two premultiply alike, the
     // first wins.
-    explicit StraightColours(const std::vector<TAlphaColor>& exact = {});
+    explicit StraightColours(const std::vector<render::TAlphaColor>& exact = {});
 
     void convertRow(const QRgb* premultiplied, QRgb* straight, int width) const;
     // The whole picture as Format_ARGB32; a picture that is not
@@ -31,4 +33,6 @@ private:
 
 // The background first, so that where only it shows it is kept whatever the
 // strokes' colours, then the stroke colours.
-StraightColours patternColours(const PatternSettings& pattern);
+StraightColours patternColours(const render::PatternSettings& pattern);
+
+} // namespace ondula::output

@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+namespace ondula::output {
+
+using render::TAlphaColor;
+using render::TPointF;
+using render::TRectF;
+using render::TStrokeDash;
+
 namespace {
 
 QByteArray rgbOf(TAlphaColor color) { return '#' + QByteArray::number(color & 0xFFFFFF, 16).rightJustified(6, '0').toUpper(); }
@@ -64,3 +71,5 @@ void SvgCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
     out_ += "<line x1=\"" + svgNumber(p1.X) + "\" y1=\"" + svgNumber(p1.Y) + "\" x2=\"" + svgNumber(p2.X) + "\" y2=\""
             + svgNumber(p2.Y) + '"' + strokeAttributes(opacity);
 }
+
+} // namespace ondula::output

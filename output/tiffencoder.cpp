@@ -15,6 +15,8 @@
 #include <new>
 #include <vector>
 
+namespace ondula::output {
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("TiffEncoder", text); }
@@ -181,3 +183,5 @@ bool encodeTiff(const QImage& image, const QByteArray& scene, const StraightColo
     error = encoder.error();
     return false;
 }
+
+} // namespace ondula::output

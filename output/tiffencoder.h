@@ -11,6 +11,8 @@ class QByteArray;
 class QIODevice;
 class QImage;
 
+namespace ondula::output {
+
 // A TIFF encoder that takes the picture's rows in bands, top to bottom, so
 // that a whole picture and one drawn band by band make the same file: 8-bit
 // RGBA with unassociated alpha, so that translucent colours keep their own
@@ -49,3 +51,5 @@ private:
 // The whole picture at once, appended to `out`.
 bool encodeTiff(const QImage& image, const QByteArray& scene, const StraightColours& colours, QByteArray& out,
                 QString& error);
+
+} // namespace ondula::output

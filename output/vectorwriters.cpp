@@ -14,6 +14,12 @@
 
 #include <cmath>
 
+namespace ondula::output {
+
+using render::PatternSettings;
+using render::QPainterCanvas;
+using render::composePattern;
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("VectorWriters", text); }
@@ -72,3 +78,5 @@ bool encodePdf(const PatternSettings& pattern, const QByteArray& scene, QByteArr
     composePattern(framed, pattern);
     return painter.end();
 }
+
+} // namespace ondula::output

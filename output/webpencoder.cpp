@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace ondula::output {
+
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("WebpEncoder", text); }
@@ -91,3 +93,5 @@ bool encodeWebp(const QImage& straight, const QByteArray& scene, QByteArray& out
     out.append(reinterpret_cast<const char*>(file.bytes), static_cast<qsizetype>(file.size));
     return true;
 }
+
+} // namespace ondula::output

@@ -4,6 +4,8 @@ class QByteArray;
 class QImage;
 class QString;
 
+namespace ondula::output {
+
 // WebP stores its width and height less one in 14 bits.
 inline constexpr int kWebpMaxSide = 16383;
 
@@ -13,3 +15,5 @@ inline constexpr int kWebpMaxSide = 16383;
 // (an extended file, VP8X) as the PDF's XMP packet holds it. False with the
 // reason in `error`.
 bool encodeWebp(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error);
+
+} // namespace ondula::output

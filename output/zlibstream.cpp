@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace ondula::output {
+
 namespace {
 
 // Chosen by measurement on the finest rings at 7680 x 4320 (the export
@@ -71,3 +73,5 @@ bool RunDeflater::deflateRun(std::span<const std::uint8_t> data, bool last, QByt
     out.resize(start + (ok ? static_cast<qsizetype>(stream.total_out) : 0));
     return ok;
 }
+
+} // namespace ondula::output

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+namespace ondula::output {
+
 // PNG's image data is one zlib stream: two header bytes, deflate blocks, and
 // the Adler-32 of the uncompressed data. Here it is made of runs deflated
 // each on its own (so on any core, in any order) and joined in order: every
@@ -35,3 +37,5 @@ public:
 private:
     std::vector<std::uint8_t> levelBuffer_;
 };
+
+} // namespace ondula::output

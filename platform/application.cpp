@@ -6,6 +6,8 @@
 
 #include <exception>
 
+namespace ondula::platform {
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -17,3 +19,5 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
     return false;
 }
+
+} // namespace ondula::platform

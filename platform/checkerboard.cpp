@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace ondula::platform {
+
 namespace {
 constexpr int kCell = 4;
 }
@@ -19,3 +21,5 @@ void paintCheckerboard(QPainter& painter, const QRect& rect)
     }
     painter.restore();
 }
+
+} // namespace ondula::platform

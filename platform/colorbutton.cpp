@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+namespace ondula::platform {
+
+using render::TAlphaColor;
+
 namespace {
 // Space between the bevel's outer edge and the swatch.
 constexpr int kSwatchInset = 4;
@@ -104,3 +108,5 @@ void ColorButton::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
     }
 }
+
+} // namespace ondula::platform

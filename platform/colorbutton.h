@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace ondula::platform {
+
 // A push button whose face is a swatch of its colour, drawn over a
 // checkerboard so that transparency shows. With StaysPressed on, the left
 // button going down toggles IsPressed and releasing it over the button then
@@ -17,8 +19,8 @@ class ColorButton final : public QWidget {
 public:
     explicit ColorButton(QWidget* parent = nullptr);
 
-    TAlphaColor Color() const { return color_; }
-    void setColor(TAlphaColor color);
+    render::TAlphaColor Color() const { return color_; }
+    void setColor(render::TAlphaColor color);
 
     bool StaysPressed() const { return staysPressed_; }
     // Turning it off also releases the button: only a button that stays
@@ -41,9 +43,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TAlphaColor color_ = 0xFF000000;
+    render::TAlphaColor color_ = 0xFF000000;
     bool staysPressed_ = false;
     bool isPressed_ = false;
     // The left button went down on this button and is still held.
     bool leftHeld_ = false;
 };
+
+} // namespace ondula::platform

@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ondula::platform {
+
+using render::TAlphaColor;
+
 namespace {
 
 // Thickness of the hue and opacity bars, and the gap between the parts.
@@ -192,3 +196,5 @@ void ColorPanel::paintOpacityBar(QPainter& painter) const
     const int mark = pixelAlong(opacity_, bar.left(), bar.right());
     paintMarkerLine(painter, {mark, bar.top()}, {mark, bar.bottom()}, {1, 0});
 }
+
+} // namespace ondula::platform

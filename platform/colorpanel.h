@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace ondula::platform {
+
 // Edits a colour by hue, saturation, luminance and opacity (each 0 to 1):
 // a saturation (left to right) by luminance (bottom to top) field at the
 // current hue, a hue bar to its right (red at the top, round the circle to
@@ -20,8 +22,8 @@ public:
     // The colour last set by code until the user changes something, so that
     // loading a colour and reading it back never alters it; after a change,
     // the colour built from hue, saturation, luminance and opacity.
-    TAlphaColor Color() const { return color_; }
-    void setColor(TAlphaColor color);
+    render::TAlphaColor Color() const { return color_; }
+    void setColor(render::TAlphaColor color);
 
     // Where the three parts lie for the panel's current size.
     QRect fieldRect() const;
@@ -55,6 +57,8 @@ private:
     float saturation_ = 0;
     float luminance_ = 1;
     float opacity_ = 1;
-    TAlphaColor color_ = 0xFFFFFFFF;
+    render::TAlphaColor color_ = 0xFFFFFFFF;
     Part dragged_ = Part::None;
 };
+
+} // namespace ondula::platform

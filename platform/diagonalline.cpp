@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace ondula::platform {
+
 DiagonalLine::DiagonalLine(QColor color, QWidget* parent) : QWidget(parent), color_(color)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -13,3 +15,5 @@ void DiagonalLine::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(QPen(color_, 1));
     painter.drawLine(QPointF(0, 0), QPointF(width(), height()));
 }
+
+} // namespace ondula::platform

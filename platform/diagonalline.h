@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace ondula::platform {
+
 // A mark: one stroke from the box's top-left to its bottom-right corner.
 class DiagonalLine : public QWidget {
     Q_OBJECT
@@ -15,3 +17,5 @@ protected:
 private:
     QColor color_;
 };
+
+} // namespace ondula::platform

@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace ondula::platform {
+
 QString failureMessage(std::exception_ptr failure)
 {
     try {
@@ -14,3 +16,5 @@ QString failureMessage(std::exception_ptr failure)
         return QStringLiteral("不明なエラーが発生しました");
     }
 }
+
+} // namespace ondula::platform

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace ondula::platform {
+
 namespace {
 
 constexpr QPoint kCaptionAt{17, 0};
@@ -39,3 +41,5 @@ void GroupBox::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(kCaption);
     painter.drawText(captionRect, Qt::TextSingleLine, caption_);
 }
+
+} // namespace ondula::platform

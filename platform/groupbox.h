@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace ondula::platform {
+
 // A group box: a rounded outline inset from the box, interrupted at the top
 // by its caption.
 class GroupBox : public QWidget {
@@ -15,3 +17,5 @@ protected:
 private:
     QString caption_;
 };
+
+} // namespace ondula::platform

@@ -8,6 +8,11 @@
 
 #include <utility>
 
+namespace ondula::platform {
+
+using output::FormatRow;
+using output::formats;
+
 namespace {
 
 // "*.png *.gif …": every file that may hold a scene.
@@ -43,3 +48,5 @@ QString OpenDialog::Execute(QWidget* parent)
 }
 
 void OpenDialog::setRunner(Runner runner) { runner_ = std::move(runner); }
+
+} // namespace ondula::platform

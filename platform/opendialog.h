@@ -7,6 +7,8 @@
 class QFileDialog;
 class QWidget;
 
+namespace ondula::platform {
+
 // The program's open-file dialog: scene files and the pictures that carry
 // a scene, or any file. It starts the next time in the folder it was last
 // confirmed in.
@@ -27,3 +29,5 @@ private:
     QString folder_;
     Runner runner_;
 };
+
+} // namespace ondula::platform

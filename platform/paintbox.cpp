@@ -11,6 +11,13 @@
 #include <new>
 #include <utility>
 
+namespace ondula::platform {
+
+using render::BandPool;
+using render::Canvas;
+using render::deviceSize;
+using render::renderPicture;
+
 PaintBox::PaintBox(QWidget* parent, BandPool& pool) : QWidget(parent), pool_(pool)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -70,3 +77,5 @@ void PaintBox::showEvent(QShowEvent* /*event*/)
         connect(shown, &QWindow::screenChanged, this, qOverload<>(&QWidget::update),
                 Qt::UniqueConnection);
 }
+
+} // namespace ondula::platform

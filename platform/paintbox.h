@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace ondula::platform {
+
 // The drawing surface of a window: it takes no pointer input (that passes
 // through to its parent) and asks for its whole picture at every paint.
 // The picture is rendered at the window's device pixel ratio into a frame
@@ -16,12 +18,12 @@ class PaintBox : public QWidget {
     Q_OBJECT
 public:
     // `pool` renders the frames; it must outlive the paint box's paints.
-    PaintBox(QWidget* parent, BandPool& pool);
+    PaintBox(QWidget* parent, render::BandPool& pool);
 
 signals:
     // Raised once per paint, with a canvas covering the paint box in
     // logical pixels.
-    void paint(Canvas& canvas);
+    void paint(render::Canvas& canvas);
     // A paint could not render its frame, for the reason `message` gives
     // in the words the user reads. Raised from the event loop after the
     // paint, never inside it (where no message box may open), and not again
@@ -36,8 +38,10 @@ private:
     void render();
     void report(const QString& message);
 
-    BandPool& pool_;
+    render::BandPool& pool_;
     QImage frame_;   // the last picture rendered whole
     QImage scratch_; // the next one, until it is
     bool reporting_ = false;
 };
+
+} // namespace ondula::platform

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace ondula::platform {
+
 Panel::Panel(QWidget* parent, QColor fill, QColor border)
     : QWidget(parent), fill_(fill), border_(border)
 {
@@ -87,3 +89,5 @@ void Panel::mouseReleaseEvent(QMouseEvent* event)
 void Panel::enterEvent(QEnterEvent* /*event*/) { pointerInside_ = true; }
 
 void Panel::leaveEvent(QEvent* /*event*/) { reportLeave(); }
+
+} // namespace ondula::platform

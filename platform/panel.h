@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace ondula::platform {
+
 // A plain panel: a filled rectangle with a 1-wide border. It reports pointer
 // input as a panel that does not capture the pointer would: when the
 // pointer leaves its rectangle while a button is held, it reports the leave
@@ -44,3 +46,5 @@ private:
     QColor border_;
     bool pointerInside_ = false;
 };
+
+} // namespace ondula::platform

@@ -8,6 +8,13 @@
 #include <QLabel>
 #include <QSpinBox>
 
+namespace ondula::platform {
+
+using output::FileFormat;
+using output::PictureSize;
+using output::formatFor;
+using output::picturePixels;
+
 namespace {
 
 // The choices in the order the list shows them.
@@ -88,3 +95,5 @@ void PictureSizeRow::showPixels()
     const QSize pixels = picturePixels(value(), area_);
     pixels_->setText(QStringLiteral("%1 × %2 ピクセル").arg(pixels.width()).arg(pixels.height()));
 }
+
+} // namespace ondula::platform

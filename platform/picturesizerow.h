@@ -9,6 +9,8 @@ class QComboBox;
 class QLabel;
 class QSpinBox;
 
+namespace ondula::platform {
+
 // The save dialog's choice of the picture's size: as on screen, twice, four
 // times, or a width in pixels, with the pixels each choice comes to beside it,
 // and a note when the file is a vector one, which no size changes.
@@ -16,9 +18,9 @@ class PictureSizeRow : public QWidget {
     Q_OBJECT
 public:
     // `area` is the drawing area's size, which every choice scales.
-    PictureSizeRow(const PictureSize& size, QSize area, QWidget* parent);
+    PictureSizeRow(const output::PictureSize& size, QSize area, QWidget* parent);
 
-    PictureSize value() const;
+    output::PictureSize value() const;
     // The first and last control of the row, for the dialog's label and tab
     // order.
     QWidget* first() const;
@@ -41,3 +43,5 @@ private:
     QString filter_;
     QString name_;
 };
+
+} // namespace ondula::platform

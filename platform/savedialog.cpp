@@ -14,6 +14,12 @@
 #include <algorithm>
 #include <utility>
 
+namespace ondula::platform {
+
+using output::FormatRow;
+using output::PictureSize;
+using output::formats;
+
 namespace {
 
 // "PNG (*.png)": each format's label and the extension a name typed
@@ -118,3 +124,5 @@ PictureSize SaveDialog::Size() const { return size_; }
 void SaveDialog::setAreaSize(QSize area) { area_ = area; }
 
 void SaveDialog::setRunner(Runner runner) { runner_ = std::move(runner); }
+
+} // namespace ondula::platform

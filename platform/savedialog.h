@@ -10,6 +10,8 @@
 class QFileDialog;
 class QWidget;
 
+namespace ondula::platform {
+
 // The program's save-file dialog: every format's type (fileformat.h), the
 // selected type's extension appended to a name typed without one, no
 // question before replacing a file, and a row below the type for the
@@ -32,7 +34,7 @@ public:
     // GIF, JPG, TIF, then the others.
     int FilterIndex() const;
     // The last confirmed size; as on screen until the first confirmation.
-    PictureSize Size() const;
+    output::PictureSize Size() const;
     // The drawing area's size, which the size row scales to show the pixels.
     void setAreaSize(QSize area);
 
@@ -41,7 +43,9 @@ public:
 private:
     QString fileName_;
     int filterIndex_ = 1;
-    PictureSize size_;
+    output::PictureSize size_;
     QSize area_;
     Runner runner_;
 };
+
+} // namespace ondula::platform

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ondula::platform {
+
 namespace {
 
 // Geometry in logical pixels. The outermost pixel ring is kept free for the
@@ -223,3 +225,5 @@ void TrackBar::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
     }
 }
+
+} // namespace ondula::platform

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace ondula::platform {
+
 // A horizontal slider over float values. Unlike QSlider it is not integer
 // valued: every new value is snapped to the nearest multiple of Frequency
 // counted from 0 (ties to the even multiple; a Frequency of 0 snaps nothing)
@@ -68,3 +70,5 @@ private:
     bool dragging_ = false;
     qreal grabOffset_ = 0; // pointer x minus thumb centre at the press
 };
+
+} // namespace ondula::platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace ondula::render {
+
 BandPool::~BandPool()
 {
     {
@@ -90,3 +92,5 @@ void BandPool::work()
             done_.notify_all();
     }
 }
+
+} // namespace ondula::render

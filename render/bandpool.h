@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace ondula::render {
+
 // A few worker threads kept by their owner (the window, a command's run),
 // so that splitting one frame's rows over the cores costs no thread
 // start-up per frame. Jobs are numbered; which thread takes which number is
@@ -48,3 +50,5 @@ private:
     bool stopping_ = false;
     std::exception_ptr failure_; // the current run's first
 };
+
+} // namespace ondula::render

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace ondula::render {
+
 // 32-bit colour, 0xAARRGGBB; alpha is kept everywhere, on screen and in files.
 using TAlphaColor = std::uint32_t;
 
@@ -37,3 +39,5 @@ public:
     virtual void DrawEllipse(const TRectF& rect, float opacity) = 0;
     virtual void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) = 0;
 };
+
+} // namespace ondula::render

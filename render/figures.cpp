@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace ondula::render {
+
 // Every named quantity is a float; each expression is evaluated in long
 // double from its float operands and rounded to float once, where it is
 // stored. The reach bound is compared at full precision, so the float
@@ -65,3 +67,5 @@ void DrawALine(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy
     const TPointF p2 = toCanvas(x1, cy1 + r1, sn, cs, cx0, cy0);
     Mcanvas.DrawLine(p1, p2, 1);
 }
+
+} // namespace ondula::render

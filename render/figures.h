@@ -2,6 +2,8 @@
 
 #include "canvas.h"
 
+namespace ondula::render {
+
 // Draws one member of a figure family: a family's frame is centred on the
 // drawing area and turned by `rt1` about its centre; its reference point is
 // the frame point (Cx1, cy1); `radius1` is the member's position (a ring's
@@ -16,3 +18,5 @@ void DrawAcircle(Canvas& Mcanvas, float width1, float height1, float Cx1, float 
 // One line, 1.4 x height1 long. Skipped unless -1.4 <= radius1 / width1 <= 1.4.
 void DrawALine(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1, float rt1,
                float radius1, float Lwidth, TAlphaColor color1);
+
+} // namespace ondula::render

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
+namespace ondula::render {
+
 // Facts about the pattern's numbers that more than one place relies on.
 
 // Each formula is worked out at extended precision from its float operands
@@ -27,3 +29,5 @@ inline bool allFinite(std::initializer_list<double> values)
 {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
+
+} // namespace ondula::render

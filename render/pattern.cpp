@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ondula::render {
+
 namespace {
 
 TDrawFigure figureFor(Figure figure) { return figure == Figure::Lines ? DrawALine : DrawAcircle; }
@@ -47,3 +49,5 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
               thickness2, color2);
     }
 }
+
+} // namespace ondula::render

@@ -2,6 +2,8 @@
 
 #include "canvas.h"
 
+namespace ondula::render {
+
 // What a family's members are.
 enum class Figure { Rings, Lines };
 
@@ -39,3 +41,5 @@ struct PatternSettings {
 // member, alternating: the second family (centred, unturned) first in every
 // step, then the first family over it.
 void composePattern(Canvas& Mcanvas, const PatternSettings& s);
+
+} // namespace ondula::render

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace ondula::render {
+
 RasterEngine renderPicture(QImage& target, BandPool& pool,
                            const std::function<void(Canvas&)>& compose,
                            const RasterOptions& options)
@@ -29,3 +31,5 @@ QSize deviceSize(QSizeF logical, double scale)
     };
     return {round(logical.width()), round(logical.height())};
 }
+
+} // namespace ondula::render

@@ -11,6 +11,8 @@
 
 class QImage;
 
+namespace ondula::render {
+
 // The one way the program renders its picture, for the screen, the export
 // and the command line alike: `compose` strokes it, in the logical units of
 // the drawing area, on a raster canvas over `target`, which then holds the
@@ -34,3 +36,5 @@ void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QIma
 // at that scale is the screen's, pixel for pixel. Sides beyond an int's
 // reach are held at its largest.
 QSize deviceSize(QSizeF logical, double scale);
+
+} // namespace ondula::render

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace ondula::render {
+
 QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter)
 {
     painter_.setRenderHint(QPainter::Antialiasing);
@@ -48,3 +50,5 @@ void QPainterCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacit
     usePen(opacity);
     painter_.drawLine(QPointF(p1.X, p1.Y), QPointF(p2.X, p2.Y));
 }
+
+} // namespace ondula::render

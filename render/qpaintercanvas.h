@@ -6,6 +6,8 @@
 
 class QPainter;
 
+namespace ondula::render {
+
 // Draws through a QPainter that the caller has opened (on a widget or a
 // QImage) and clipped to the drawing area. A figure with a NaN or infinite
 // coordinate is not drawn.
@@ -26,3 +28,5 @@ private:
     QPainter& painter_;
     QPen pen_;
 };
+
+} // namespace ondula::render

@@ -3,6 +3,8 @@
 // What a caller of renderPicture chooses of our rasteriser, and what it is
 // told back; the rasteriser itself (raster/) is render's own.
 
+namespace ondula::render {
+
 namespace raster {
 
 // Where the canvas's coordinates land in the buffer: a point (x, y) at
@@ -28,3 +30,5 @@ struct RasterOptions {
     int threads = 0; // 0: one per core
     bool figureStrokerOnly = false; // the general engine even for families
 };
+
+} // namespace ondula::render

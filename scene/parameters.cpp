@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+namespace ondula::scene {
+
+using render::Figure;
+
 const FigureKind& kindOf(Figure figure)
 {
     return *std::find_if(kFigureKinds.begin(), kFigureKinds.end(),
@@ -14,3 +18,5 @@ Figure figureAtRow(int row)
                                  [row](const FigureKind& kind) { return kind.row == row; });
     return it == kFigureKinds.end() ? kFigureKinds.front().figure : it->figure;
 }
+
+} // namespace ondula::scene

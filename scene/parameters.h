@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace ondula::scene {
+
 // The picture's parameters, one row each: everything the window, the scene
 // files and the command line say about a slider or a figure kind is read
 // from here.
@@ -29,7 +31,7 @@ inline constexpr Slider kThickness{"thickness", "thickness", "線の太さ", "T"
 inline constexpr Slider kCrossing{"crossing", "crossing", "交差位置", "C", -16, 16, 1, 0, true};
 
 struct FigureKind {
-    Figure figure;
+    render::Figure figure;
     const char* sceneWord;  // in scene files
     int row;                // in the window's figure lists
     const char* listText;   // that row's text, UTF-8
@@ -38,10 +40,12 @@ struct FigureKind {
 
 // A list with no row chosen draws the first kind.
 inline constexpr std::array kFigureKinds{
-    FigureKind{Figure::Rings, "rings", 0, "同心円", "rings"},
-    FigureKind{Figure::Lines, "lines", 1, "平行線", "lines"},
+    FigureKind{render::Figure::Rings, "rings", 0, "同心円", "rings"},
+    FigureKind{render::Figure::Lines, "lines", 1, "平行線", "lines"},
 };
 
-const FigureKind& kindOf(Figure figure);
+const FigureKind& kindOf(render::Figure figure);
 // The kind at a list's row; the first kind for a row that is none (-1).
-Figure figureAtRow(int row);
+render::Figure figureAtRow(int row);
+
+} // namespace ondula::scene

@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+namespace ondula::scene {
+
+using render::spacingOf;
+
 float crossingMax(long double width, long double spacing)
 {
     const long double q = width / 800 * 16 * 26 / spacing;
@@ -29,3 +33,5 @@ ValueRange rangeIn(const Scene& scene, const Slider& slider)
     const float max = crossingMax(scene.width, spacingAt(scene.fineness));
     return {-max, max};
 }
+
+} // namespace ondula::scene

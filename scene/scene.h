@@ -3,13 +3,15 @@
 #include "parameters.h"
 #include "pattern.h"
 
+namespace ondula::scene {
+
 // The complete state of one picture: what the controls and the form hold,
 // and the drawing area's size that files and the renderer lay it out by.
 // Its text form is JSON (scenereader.h, scenewriter.h).
 struct Scene {
-    FirstFamily first{Figure::Rings, 0xFFFF0000, 100, 0, 0};
-    SecondFamily second{Figure::Rings, 0xFF0000FF};
-    TAlphaColor background = 0xFFFFFFFF;
+    render::FirstFamily first{render::Figure::Rings, 0xFFFF0000, 100, 0, 0};
+    render::SecondFamily second{render::Figure::Rings, 0xFF0000FF};
+    render::TAlphaColor background = 0xFFFFFFFF;
     float fineness = kFineness.start; // the sliders' values
     float ratio = kRatio.start;
     float thickness = kThickness.start;
@@ -57,3 +59,5 @@ struct ValueRange {
 // The values a slider may take in `scene`: its designed range, or the one
 // a derived range has for the scene's width and fineness.
 ValueRange rangeIn(const Scene& scene, const Slider& slider);
+
+} // namespace ondula::scene

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace ondula::scene {
+
 double jsonNumberOf(float value)
 {
     char text[32];
@@ -12,3 +14,5 @@ double jsonNumberOf(float value)
     const double decimal = std::strtod(text, nullptr);
     return static_cast<float>(decimal) == value ? decimal : value;
 }
+
+} // namespace ondula::scene

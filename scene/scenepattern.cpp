@@ -1,5 +1,9 @@
 #include "scenepattern.h"
 
+namespace ondula::scene {
+
+using render::PatternSettings;
+
 PatternSettings patternOf(const Scene& scene)
 {
     return {
@@ -14,3 +18,5 @@ PatternSettings patternOf(const Scene& scene)
         .height = static_cast<float>(scene.height),
     };
 }
+
+} // namespace ondula::scene

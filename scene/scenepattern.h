@@ -3,6 +3,10 @@
 #include "pattern.h"
 #include "scene.h"
 
+namespace ondula::scene {
+
 // What the renderer draws for a scene: the fineness slider at its designed
 // range, the drawing area at the scene's size.
-PatternSettings patternOf(const Scene& scene);
+render::PatternSettings patternOf(const Scene& scene);
+
+} // namespace ondula::scene

@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <vector>
 
+namespace ondula::scene {
+
+using render::Figure;
+using render::TAlphaColor;
+
 namespace {
 
 // The first fault found; it ends the reading.
@@ -207,3 +212,5 @@ QString sceneRefusal(const QString& source, const QString& fault)
 {
     return QStringLiteral("「%1」のシーンを読めません: %2").arg(source, fault);
 }
+
+} // namespace ondula::scene

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace ondula::scene {
+
 // Scene text is outside input: it comes from files, pictures and the
 // clipboard. Larger text is refused unread.
 inline constexpr qsizetype kMaxSceneBytes = 1024 * 1024;
@@ -31,3 +33,5 @@ SceneReading readScene(const QByteArray& text, const QString& source);
 // words it; for faults found before the text, such as a picture that
 // carries none.
 QString sceneRefusal(const QString& source, const QString& fault);
+
+} // namespace ondula::scene

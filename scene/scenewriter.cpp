@@ -6,6 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace ondula::scene {
+
+using render::Figure;
+using render::TAlphaColor;
+
 namespace {
 
 QJsonObject familyObject(Figure figure, TAlphaColor color)
@@ -37,3 +42,5 @@ QByteArray writeScene(const Scene& scene, SceneLayout layout)
     return QJsonDocument(root).toJson(layout == SceneLayout::Indented ? QJsonDocument::Indented
                                                                        : QJsonDocument::Compact);
 }
+
+} // namespace ondula::scene

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace ondula::scene {
+
 // Indented for files, one line for the clipboard.
 enum class SceneLayout { Indented, OneLine };
 
@@ -15,4 +17,6 @@ enum class SceneLayout { Indented, OneLine };
 QByteArray writeScene(const Scene& scene, SceneLayout layout = SceneLayout::Indented);
 
 // "#AARRGGBB", upper-case hex.
-QString colorText(TAlphaColor color);
+QString colorText(render::TAlphaColor color);
+
+} // namespace ondula::scene

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace ondula::render;
+
 namespace {
 
 // A ring in units of the icon's side, (0, 0) its top-left corner.

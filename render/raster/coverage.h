@@ -10,7 +10,7 @@
 // by a straight edge, a band between two edges and an annulus, and the
 // premultiplied source-over blend of a paint at a coverage. Plain functions
 // of plain values, so that loops over a row's pixels become vector code.
-namespace raster {
+namespace ondula::render::raster {
 
 // A premultiplied ARGB32 pixel buffer, borrowed.
 struct RasterTarget {
@@ -172,4 +172,4 @@ inline std::uint32_t weightOf(float cov, float alpha256)
     return static_cast<std::uint32_t>(static_cast<int>(cov * alpha256 + 0.5f));
 }
 
-} // namespace raster
+} // namespace ondula::render::raster

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace raster {
+namespace ondula::render::raster {
 namespace {
 
 // How far a member may lie from where its family puts it: a 256th of a
@@ -251,4 +251,4 @@ std::optional<StrokeFamilies> findStrokeFamilies(const std::vector<RasterStroke>
     return twoFigures ? familiesOf(byFigure) : oneFigure(byFigure.families[0]);
 }
 
-} // namespace raster
+} // namespace ondula::render::raster

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace raster {
+namespace ondula::render::raster {
 
 // The pattern strokes two families of evenly spaced figures, concentric
 // rings or parallel lines, member by member. Where the members of a family
@@ -50,4 +50,4 @@ struct StrokeFamilies {
 // strict alternation, then the rest of one of them.
 std::optional<StrokeFamilies> findStrokeFamilies(const std::vector<RasterStroke>& strokes);
 
-} // namespace raster
+} // namespace ondula::render::raster

@@ -11,7 +11,7 @@
 // its clones where it has them. Each row is worked on in plain loops over
 // its pixels, which the compiler turns into vector code whole: each family's
 // share of every pixel, then the blend.
-namespace raster {
+namespace ondula::render::raster {
 namespace {
 
 // Centres with an x no nearer to 0 than this are not mirrored: for those
@@ -378,4 +378,4 @@ fillFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
         drawPairsOf<2>(target, clear, families, first, end);
 }
 
-} // namespace raster
+} // namespace ondula::render::raster

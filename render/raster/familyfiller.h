@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace raster {
+namespace ondula::render::raster {
 
 // The number of row pairs of a buffer `height` rows high: rows p and
 // height - 1 - p make pair p, the middle row of an odd height one alone.
@@ -22,4 +22,4 @@ inline int rowPairs(int height) { return (height + 1) / 2; }
 void fillFamilies(const RasterTarget& target, std::optional<std::uint32_t> clear,
                   const StrokeFamilies& families, int first, int end);
 
-} // namespace raster
+} // namespace ondula::render::raster

@@ -9,7 +9,7 @@
 // One span loop per shape: for each row a stroke reaches, the pixels whose
 // centres lie within reach of it, their coverage by the shape, and the
 // blend.
-namespace raster {
+namespace ondula::render::raster {
 namespace {
 
 // Blends the paint over pixels [first, end) of `row` at the coverages
@@ -152,4 +152,4 @@ strokeFigures(const RasterTarget& target, std::optional<std::uint32_t> clear,
     }
 }
 
-} // namespace raster
+} // namespace ondula::render::raster

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace raster {
+namespace ondula::render::raster {
 
 // The general engine: strokes any strokes, figure by figure. Rows
 // [top, bottom) of the finished picture: filled with `clear` when there is
@@ -17,4 +17,4 @@ namespace raster {
 void strokeFigures(const RasterTarget& target, std::optional<std::uint32_t> clear,
                    const std::vector<RasterStroke>& strokes, int top, int bottom);
 
-} // namespace raster
+} // namespace ondula::render::raster

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace ondula::render {
+
 using namespace raster;
 
 namespace {
@@ -88,3 +90,5 @@ RasterEngine RasterCanvas::render()
     }
     return engine;
 }
+
+} // namespace ondula::render

@@ -11,6 +11,8 @@
 
 class QImage;
 
+namespace ondula::render {
+
 // Our own rasteriser: strokes with exact box-filtered anti-aliasing,
 // composited source-over on a premultiplied ARGB32 image. The canvas calls
 // only record; render() draws everything at once, rows split over the
@@ -61,3 +63,5 @@ private:
     std::optional<std::uint32_t> clear_; // premultiplied
     std::vector<raster::RasterStroke> strokes_;
 };
+
+} // namespace ondula::render

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace raster {
+namespace ondula::render::raster {
 namespace {
 
 // Beyond this distance from the buffer a float coordinate no longer places
@@ -169,4 +169,4 @@ std::optional<RasterStroke> makeLineStroke(const TPointF& p1, const TPointF& p2,
     return strokeOf({line, *paint, rows.top, rows.bottom});
 }
 
-} // namespace raster
+} // namespace ondula::render::raster

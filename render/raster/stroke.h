@@ -10,7 +10,7 @@
 // One stroke made ready for rasterising into a buffer of a given size: its
 // geometry already cut down to what can reach the buffer, in float pixel
 // coordinates (x right, y down, pixel (x, y) covering [x, x + 1) x [y, y + 1)).
-namespace raster {
+namespace ondula::render::raster {
 
 // The colour's channels, 0..255 with the alpha channel at 255, in the two
 // words the blend works on, and the effective alpha in 256ths (0..256).
@@ -76,4 +76,4 @@ std::optional<RasterStroke> makeLineStroke(const TPointF& p1, const TPointF& p2,
                                            TAlphaColor color, float opacity, int width,
                                            int height, const DeviceMap& map = {});
 
-} // namespace raster
+} // namespace ondula::render::raster

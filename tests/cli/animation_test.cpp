@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::scene;
+using namespace ondula::cli;
+
 namespace {
 
 // Frame i of N is at i/N of the way: the clip's end is the frame after the last.

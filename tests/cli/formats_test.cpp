@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+using namespace ondula::output;
+
 namespace {
 
 class FormatsTest : public RenderTest {

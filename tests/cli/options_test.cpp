@@ -13,6 +13,9 @@
 
 #include <functional>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+
 namespace {
 
 struct Accepted {

@@ -22,6 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+using namespace ondula::output;
+
 namespace {
 
 Scene changedScene()

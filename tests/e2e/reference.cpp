@@ -16,6 +16,9 @@
 #include <cstdio>
 #include <map>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);

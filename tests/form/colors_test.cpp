@@ -16,6 +16,10 @@
 #include <set>
 #include <vector>
 
+using namespace ondula::render;
+using namespace ondula::platform;
+using namespace ondula::app;
+
 namespace {
 
 void pressAndLeaveBeforeRelease(ColorButton* b)

@@ -31,6 +31,10 @@
 #include <mutex>
 #include <thread>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+using namespace ondula::app;
+
 namespace {
 
 const QString kGifType = "GIF (*.gif)";

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::app;
+
 namespace {
 
 // The window on threads that fail while the test says so, and a user who

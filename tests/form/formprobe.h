@@ -5,7 +5,7 @@
 
 // Reads and sets the form's private state for the tests.
 struct FormProbe {
-    TOndulaFrom& f;
+    ondula::app::TOndulaFrom& f;
 
     float& dx2() { return f.dx2; }
     float& dy2() { return f.dy2; }
@@ -16,8 +16,8 @@ struct FormProbe {
     float Mx() const { return f.Mx; }
     float My() const { return f.My; }
     float rtb() const { return f.rtb; }
-    ColorButton* cbutton() const { return f.cbutton; }
+    ondula::platform::ColorButton* cbutton() const { return f.cbutton; }
     int figure1() const { return f.figure1; }
     int figure2() const { return f.figure2; }
-    ExportProgress& exportProgress() { return *f.exportProgress_; }
+    ondula::app::ExportProgress& exportProgress() { return *f.exportProgress_; }
 };

@@ -14,6 +14,10 @@
 #include <cmath>
 #include <set>
 
+using namespace ondula::render;
+using namespace ondula::platform;
+using namespace ondula::app;
+
 namespace {
 
 using Op = RecordingCanvas::Op;

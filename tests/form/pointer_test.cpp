@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::app;
+
 namespace {
 
 class Pointer : public testing::Test {

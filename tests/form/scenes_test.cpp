@@ -30,6 +30,12 @@
 
 #include <functional>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+using namespace ondula::output;
+using namespace ondula::platform;
+using namespace ondula::app;
+
 namespace {
 
 // A scene far from the start one in every value.

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+using namespace ondula::render;
+using namespace ondula::platform;
+using namespace ondula::app;
+
 namespace {
 
 using Call = RecordingCanvas::Call;

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::scene;
+using namespace ondula::platform;
+using namespace ondula::app;
+
 namespace {
 
 struct Placed {

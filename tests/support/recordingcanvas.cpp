@@ -1,5 +1,7 @@
 #include "recordingcanvas.h"
 
+using namespace ondula::render;
+
 void RecordingCanvas::Clear(TAlphaColor color)
 {
     calls_.push_back({.op = Op::Clear, .color = color});

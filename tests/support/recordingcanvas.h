@@ -7,26 +7,26 @@
 // Logs every canvas call with its arguments, so that a picture can be
 // checked as the exact sequence of operations that makes it. A draw call is
 // logged with the stroke thickness and colour in force for it.
-class RecordingCanvas final : public Canvas {
+class RecordingCanvas final : public ondula::render::Canvas {
 public:
     enum class Op { Clear, SetStrokeDash, SetStrokeThickness, SetStrokeColor, DrawEllipse, DrawLine };
 
     struct Call {
         Op op;
-        TAlphaColor color = 0; // Clear, SetStrokeColor, draws
+        ondula::render::TAlphaColor color = 0; // Clear, SetStrokeColor, draws
         float thickness = 0;   // SetStrokeThickness, draws
-        TRectF rect{};         // DrawEllipse
-        TPointF p1{};          // DrawLine
-        TPointF p2{};
+        ondula::render::TRectF rect{};         // DrawEllipse
+        ondula::render::TPointF p1{};          // DrawLine
+        ondula::render::TPointF p2{};
         float opacity = 0; // draws
     };
 
-    void Clear(TAlphaColor color) override;
-    void SetStrokeDash(TStrokeDash dash) override;
+    void Clear(ondula::render::TAlphaColor color) override;
+    void SetStrokeDash(ondula::render::TStrokeDash dash) override;
     void SetStrokeThickness(float thickness) override;
-    void SetStrokeColor(TAlphaColor color) override;
-    void DrawEllipse(const TRectF& rect, float opacity) override;
-    void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
+    void SetStrokeColor(ondula::render::TAlphaColor color) override;
+    void DrawEllipse(const ondula::render::TRectF& rect, float opacity) override;
+    void DrawLine(const ondula::render::TPointF& p1, const ondula::render::TPointF& p2, float opacity) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     // Only the draw calls, in order.
@@ -35,5 +35,5 @@ public:
 private:
     std::vector<Call> calls_;
     float thickness_ = 0;
-    TAlphaColor color_ = 0;
+    ondula::render::TAlphaColor color_ = 0;
 };

@@ -3,8 +3,8 @@
 #include "bandpool.h"
 
 // The threads every test program renders with, as the window owns its own.
-inline BandPool& testPool()
+inline ondula::render::BandPool& testPool()
 {
-    static BandPool pool;
+    static ondula::render::BandPool pool;
     return pool;
 }

@@ -12,6 +12,9 @@
 
 #include <stdexcept>
 
+using namespace ondula::render;
+using namespace ondula::platform;
+
 namespace {
 
 // The application object, and a user who answers every message box it

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+using namespace ondula::render;
+
 namespace {
 
 TEST(BandPool, AFailureOnEveryThreadIsThrownOnceAllHaveLetGo)

@@ -17,6 +17,10 @@
 
 #include <algorithm>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+using namespace ondula::output;
+
 namespace {
 
 // Not a valid scene, only text that must come back byte for byte, UTF-8 and

@@ -15,6 +15,9 @@
 #include <set>
 #include <vector>
 
+using namespace ondula::render;
+using namespace ondula::platform;
+
 namespace {
 
 // ---- ColorButton ----

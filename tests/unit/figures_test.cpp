@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace ondula::render;
+
 namespace {
 
 using Op = RecordingCanvas::Op;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::output;
+
 namespace {
 
 TEST(FormatFor, ChoosesByTheExtensionInAnyCaseAndPngOtherwise)

@@ -18,6 +18,9 @@
 
 #include <ostream>
 
+using namespace ondula::render;
+using namespace ondula::platform;
+
 // Lets GoogleTest show sizes as numbers.
 void PrintTo(QSize size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
 

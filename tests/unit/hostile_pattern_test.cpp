@@ -20,6 +20,8 @@
 #include <random>
 #include <string>
 
+using namespace ondula::render;
+
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::platform;
+
 namespace {
 
 // Every file that may carry a scene, and no BMP, which has no place for one.

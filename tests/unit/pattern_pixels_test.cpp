@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::render;
+
 namespace {
 
 // Drawn with the canvas the drawing area and the export use.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace ondula::render;
+
 namespace {
 
 using Op = RecordingCanvas::Op;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::output;
+
 namespace {
 
 using Kind = PictureSize::Kind;

@@ -22,6 +22,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+using namespace ondula::output;
+
 namespace {
 
 constexpr int kWidth = 160;

@@ -13,6 +13,8 @@
 #include <limits>
 #include <vector>
 
+using namespace ondula::render;
+
 namespace {
 
 constexpr QRgb kGuard = 0x5A3C1E0F;

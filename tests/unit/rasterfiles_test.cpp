@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+using namespace ondula::output;
+
 namespace {
 
 // The start pattern at the finest spacing over `background`.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace ondula::render;
+
 namespace {
 
 constexpr int kGrid = 16;

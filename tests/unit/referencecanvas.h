@@ -11,16 +11,16 @@
 // points per pixel, composited in call order at double precision, rounded
 // once at the end. Circles only: a rectangle is taken as the square of its
 // mean side.
-class ReferenceCanvas final : public Canvas {
+class ReferenceCanvas final : public ondula::render::Canvas {
 public:
     ReferenceCanvas(int width, int height);
 
-    void Clear(TAlphaColor color) override;
-    void SetStrokeDash(TStrokeDash dash) override;
+    void Clear(ondula::render::TAlphaColor color) override;
+    void SetStrokeDash(ondula::render::TStrokeDash dash) override;
     void SetStrokeThickness(float thickness) override;
-    void SetStrokeColor(TAlphaColor color) override;
-    void DrawEllipse(const TRectF& rect, float opacity) override;
-    void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
+    void SetStrokeColor(ondula::render::TAlphaColor color) override;
+    void DrawEllipse(const ondula::render::TRectF& rect, float opacity) override;
+    void DrawLine(const ondula::render::TPointF& p1, const ondula::render::TPointF& p2, float opacity) override;
 
     // Format_ARGB32_Premultiplied.
     QImage image() const;
@@ -44,7 +44,7 @@ private:
     int width_;
     int height_;
     float thickness_ = 1;
-    TAlphaColor color_ = 0xFF000000;
+    ondula::render::TAlphaColor color_ = 0xFF000000;
     std::vector<std::array<double, 4>> pixels_; // premultiplied b, g, r, a in 0..1
     std::vector<int> samples_;                  // one row's sample counts
 };

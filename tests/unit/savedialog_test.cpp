@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <ostream>
 
+using namespace ondula::output;
+using namespace ondula::platform;
+
 // Lets GoogleTest show paths as text.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 

@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+using namespace ondula::scene;
+
 namespace {
 
 long long fromEnvironment(const char* name, long long fallback)

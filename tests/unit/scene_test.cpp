@@ -15,6 +15,9 @@
 #include <cstring>
 #include <random>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+
 namespace {
 
 Scene withFineness(Scene s, float fineness, int width, float crossing)

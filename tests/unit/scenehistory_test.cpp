@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ondula::scene;
+using namespace ondula::app;
+
 namespace {
 
 Scene numbered(int i)

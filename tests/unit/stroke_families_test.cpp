@@ -16,9 +16,11 @@
 #include <optional>
 #include <vector>
 
+using namespace ondula::render;
+
 namespace {
 
-using namespace raster;
+using namespace ondula::render::raster;
 
 // Odd both ways: the middle column and the middle row are their own mirrors.
 constexpr int kWidth = 641;

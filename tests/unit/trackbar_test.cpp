@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace ondula::platform;
+
 namespace {
 
 struct Settings {

@@ -19,6 +19,10 @@
 
 #include <cmath>
 
+using namespace ondula::render;
+using namespace ondula::scene;
+using namespace ondula::output;
+
 namespace {
 
 QImage onWhite(const QImage& picture)

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+using namespace ondula::output;
+
 namespace {
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& data)
