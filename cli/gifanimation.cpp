@@ -60,7 +60,7 @@ private:
         if (animation->file_.write(reinterpret_cast<const char*>(data), size))
             return size;
         if (animation->fileError_.isEmpty())
-            animation->fileError_ = animation->file_.errorString();
+            animation->fileError_ = animation->file_.fault();
         return 0;
     }
 
@@ -82,7 +82,7 @@ bool GifAnimation::fail(const QString& fault, QString& error) const
 bool GifAnimation::open(QString& error)
 {
     if (!file_.open())
-        return fail(file_.errorString(), error);
+        return fail(file_.fault(), error);
     int code = E_GIF_SUCCEEDED;
     gif_ = EGifOpen(this, writeBytes, &code);
     if (!gif_)
@@ -154,7 +154,7 @@ bool GifAnimation::finish(QString& error)
     if (!closed)
         return fail(fileError_.isEmpty() ? gifError(code) : fileError_, error);
     if (!file_.commit())
-        return fail(file_.errorString(), error);
+        return fail(file_.fault(), error);
     return true;
 }
 

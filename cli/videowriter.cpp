@@ -113,7 +113,7 @@ int Video::writeBytes(void* opaque, uint8_t* data, int size)
     if (video->file_.write(reinterpret_cast<const char*>(data), size))
         return size;
     if (video->fileError_.isEmpty())
-        video->fileError_ = video->file_.errorString();
+        video->fileError_ = video->file_.fault();
     return AVERROR(EIO);
 }
 
@@ -212,7 +212,7 @@ bool Video::openOutput(const char* muxer, QString& error)
         return fail(avError(code), error);
     format_.reset(format);
     if (!file_.open())
-        return fail(file_.errorString(), error);
+        return fail(file_.fault(), error);
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (buffer)
         format->pb = avio_alloc_context(buffer, kIoBufferSize, 1, this, nullptr, writeBytes, seekTo);
@@ -280,7 +280,7 @@ bool Video::finish(QString& error)
         return fail(fileError_.isEmpty() ? avError(code < 0 ? code : format_->pb->error) : fileError_,
                     error);
     if (!file_.commit())
-        return fail(file_.errorString(), error);
+        return fail(file_.fault(), error);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "pngchunks.h"
 #include "pngfilter.h"
+#include "savestream.h"
 #include "zlibstream.h"
 
 #include <QBuffer>
@@ -76,7 +77,7 @@ PngEncoder::PngEncoder(QIODevice& sink, int width, int height, bool alpha, const
     QByteArray header = bigEndian(static_cast<std::uint32_t>(width)) + bigEndian(static_cast<std::uint32_t>(height));
     header.append(char{8}).append(static_cast<char>(alpha ? kColorTypeRgba : kColorTypeRgb));
     header.append(3, '\0'); // deflate, adaptive filtering, no interlace
-    if (sink_.write(kPngSignature) != kPngSignature.size()) {
+    if (!writeAll(sink_, kPngSignature.constData(), kPngSignature.size())) {
         error_ = tr("PNG を書き出せませんでした");
         return;
     }
@@ -95,7 +96,7 @@ bool PngEncoder::put(const char* type, const QByteArray& data, std::uint32_t crc
     const QByteArray length = bigEndian(static_cast<std::uint32_t>(data.size()));
     const QByteArray crc = bigEndian(crcOfChunk);
     for (const QByteArrayView piece : {QByteArrayView(length), QByteArrayView(type, 4), QByteArrayView(data), QByteArrayView(crc)})
-        if (sink_.write(piece.data(), piece.size()) != piece.size()) {
+        if (!writeAll(sink_, piece.data(), piece.size())) {
             error_ = tr("PNG を書き出せませんでした");
             return false;
         }

@@ -113,7 +113,7 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene
             SaveStream file(fileName);
             Bands bands(size, paint);
             if (!file.open()) {
-                fault = file.errorString();
+                fault = file.fault();
             } else if (writeBands(size, bands, scene, formatFor(fileName), file, fault)) {
                 if (mayStore && !mayStore())
                     return {false, {}};
@@ -122,8 +122,10 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene
             }
             if (bands.stopped())
                 return {false, {}};
-            if (fault.isEmpty())
-                fault = file.errorString();
+            // The file's own fault (a full disk, a folder gone) says more
+            // than the encoder's.
+            if (fault.isEmpty() || file.failed())
+                fault = file.fault();
         } catch (const std::bad_alloc&) {
             fault = tr("画像を描くためのメモリが足りません");
         } catch (const std::exception& e) {

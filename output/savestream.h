@@ -23,13 +23,37 @@ public:
     qint64 position() const;
     qint64 size() const;
     bool commit();
-    QString errorString() const;
-    QFileDevice::FileError error() const;
+    // Whether opening, a write or the commit failed.
+    bool failed() const;
+    // What went wrong, in the user's terms: the folder first, then the step.
+    QString fault() const;
     // The stream as a device, for encoders that write to one.
-    QIODevice& device() { return file_; }
+    QIODevice& device() { return device_; }
 
 private:
+    QFileDevice::FileError failure() const;
+
+    // Writes through to the file and keeps the first write's failure, which
+    // the file itself forgets at its next seek or write.
+    class Device : public QIODevice {
+    public:
+        explicit Device(QSaveFile& file) : file_(file) {}
+        bool isSequential() const override { return false; }
+        qint64 size() const override { return file_.size(); }
+        bool seek(qint64 position) override { return QIODevice::seek(position) && file_.seek(position); }
+        QFileDevice::FileError firstFailure() const { return firstFailure_; }
+
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char* data, qint64 size) override;
+
+    private:
+        QSaveFile& file_;
+        QFileDevice::FileError firstFailure_ = QFileDevice::NoError;
+    };
+
     QSaveFile file_;
+    Device device_{file_};
 };
 
 } // namespace ondula::output

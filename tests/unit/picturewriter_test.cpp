@@ -2,6 +2,7 @@
 #include "picturewriter.h"
 #include "scenepattern.h"
 #include "pattern.h"
+#include "posterwriter.h"
 #include "qpaintercanvas.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -306,9 +308,9 @@ TEST_F(FailedWrite, RefusesWhatCannotBeWritten)
 // The largest file the child process below may write.
 constexpr rlim_t kFileSizeLimit = 512;
 
-// Calls writeImage in a child process that may not write more than
+// Calls `write` in a child process that may not write more than
 // kFileSizeLimit bytes to a file, as on a full disk.
-void writeWithLittleSpace(const QImage& image, const QString& fileName, WriteResult& result)
+void writeWithLittleSpace(const std::function<WriteResult()>& write, WriteResult& result)
 {
     int channel[2];
     ASSERT_EQ(pipe(channel), 0);
@@ -320,9 +322,10 @@ void writeWithLittleSpace(const QImage& image, const QString& fileName, WriteRes
         setrlimit(RLIMIT_FSIZE, &limit);
         // Otherwise the first write beyond the limit kills the process.
         std::signal(SIGXFSZ, SIG_IGN);
-        const WriteResult inChild = writeImage(image, fileName);
+        const WriteResult inChild = write();
         const QByteArray report = (inChild.ok ? "1" : "0") + inChild.error.toUtf8();
-        const bool sent = write(channel[1], report.constData(), static_cast<size_t>(report.size())) == report.size();
+        const bool sent =
+            ::write(channel[1], report.constData(), static_cast<size_t>(report.size())) == report.size();
         _exit(sent ? 0 : 1);
     }
     close(channel[1]);
@@ -358,11 +361,41 @@ TEST_P(DiskFull, KeepsTheFileItWasToReplace)
         ASSERT_GT(QFileInfo(unlimited).size(), static_cast<qint64>(kFileSizeLimit));
     }
     WriteResult result{true, {}};
-    ASSERT_NO_FATAL_FAILURE(writeWithLittleSpace(picture, path(existing), result));
+    ASSERT_NO_FATAL_FAILURE(writeWithLittleSpace([&] { return writeImage(picture, path(existing)); }, result));
     expectRefused(result, path(existing));
     EXPECT_TRUE(result.error.contains(QStringLiteral("ディスクがいっぱい"))) << result.error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEncoder, DiskFull, testing::Values(".png", ".bmp", ".gif", ".jpg", ".tif", ".svg", ".pdf"));
+
+// A picture written band by band goes to its file as it is drawn: a full
+// disk or a missing folder is said in the same words as for one written
+// whole, and the file it was to replace stays.
+class PosterFault : public DiskFull {};
+
+TEST_P(PosterFault, IsSaidInTheUsersWords)
+{
+    const QImage picture = ringsPicture(0xFFFFFFFF);
+    const auto poster = [&](const QString& file) {
+        return writePoster(
+            picture.size(),
+            [&](QImage& band, int top) {
+                band = picture.copy(0, top, band.width(), band.height());
+                return true;
+            },
+            ringsScene(0xFFFFFFFF, kWidth, kHeight), file);
+    };
+    const QString missing = path(QStringLiteral("missing/poster") + GetParam());
+    const WriteResult noFolder = poster(missing);
+    expectRefused(noFolder, missing);
+    EXPECT_TRUE(noFolder.error.contains(QStringLiteral("フォルダ「"))) << noFolder.error.toStdString();
+
+    WriteResult full{true, {}};
+    ASSERT_NO_FATAL_FAILURE(writeWithLittleSpace([&] { return poster(path(existing)); }, full));
+    expectRefused(full, path(existing));
+    EXPECT_TRUE(full.error.contains(QStringLiteral("ディスクがいっぱい"))) << full.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BandByBand, PosterFault, testing::Values(".png", ".tif"));
 
 } // namespace
