@@ -36,7 +36,6 @@ using output::formatFor;
 using output::formatRow;
 using output::formats;
 using output::kMaxSceneFileBytes;
-using output::kWholePictureBytes;
 using output::picturePixels;
 using output::readCarriedScene;
 
@@ -246,7 +245,7 @@ void sizeJob(const Options& o, Job& job)
     const qint64 width = job.deviceSize.width();
     const qint64 height = job.deviceSize.height();
     const qint64 bytes = width * height * 4;
-    if (job.output == Output::Picture && format.kind == FormatKind::Raster && bytes > kWholePictureBytes) {
+    if (job.output == Output::Picture && format.kind == FormatKind::Raster) {
         if (drawnInBands(format.id, job.deviceSize))
             job.output = Output::Poster;
         else if (bytes > (qint64(1) << 31))

@@ -103,24 +103,6 @@ bool PngEncoder::put(const char* type, const QByteArray& data, std::uint32_t crc
     return true;
 }
 
-// One row in PNG's byte order: red, green, blue and, when kept, alpha.
-void PngEncoder::rowBytes(const QImage& band, int y, std::vector<QRgb>& straight, std::uint8_t* out) const
-{
-    const auto* pixel = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-    if (band.format() == QImage::Format_ARGB32_Premultiplied) {
-        straight.resize(static_cast<std::size_t>(width_));
-        colours_.convertRow(pixel, straight.data(), width_);
-        pixel = straight.data();
-    }
-    for (int x = 0; x < width_; ++x, out += channels_) {
-        out[0] = static_cast<std::uint8_t>(qRed(pixel[x]));
-        out[1] = static_cast<std::uint8_t>(qGreen(pixel[x]));
-        out[2] = static_cast<std::uint8_t>(qBlue(pixel[x]));
-        if (channels_ == 4)
-            out[3] = static_cast<std::uint8_t>(qAlpha(pixel[x]));
-    }
-}
-
 bool PngEncoder::compressAndWrite(const QImage& band)
 {
     const std::size_t rowLength = static_cast<std::size_t>(width_) * static_cast<std::size_t>(channels_);
@@ -141,12 +123,12 @@ bool PngEncoder::compressAndWrite(const QImage& band)
     const auto compress = [&](Run& run, Scratch& scratch) {
         scratch.above = lastRow_;
         if (run.firstRow > 0)
-            rowBytes(band, run.firstRow - 1, scratch.straight, scratch.above.data());
+            colours_.rowBytes(band, run.firstRow - 1, channels_, scratch.straight, scratch.above.data());
         scratch.row.resize(rowLength);
         scratch.filtered.resize(static_cast<std::size_t>(run.endRow - run.firstRow) * (rowLength + 1));
         std::uint8_t* out = scratch.filtered.data();
         for (int y = run.firstRow; y < run.endRow; ++y, out += rowLength + 1) {
-            rowBytes(band, y, scratch.straight, scratch.row.data());
+            colours_.rowBytes(band, y, channels_, scratch.straight, scratch.row.data());
             filterRow(scratch.row, scratch.above, channels_, out);
             std::swap(scratch.row, scratch.above);
         }
@@ -242,7 +224,7 @@ bool PngEncoder::addRows(const QImage& band)
     if (!compressAndWrite(argb))
         return false;
     std::vector<QRgb> straight;
-    rowBytes(argb, argb.height() - 1, straight, lastRow_.data());
+    colours_.rowBytes(argb, argb.height() - 1, channels_, straight, lastRow_.data());
     rowsDone_ += argb.height();
     return true;
 }

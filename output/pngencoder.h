@@ -47,7 +47,6 @@ private:
     // Filters, deflates and writes the band's rows; false when it failed.
     bool compressAndWrite(const QImage& band);
     bool write(const Run& run);
-    void rowBytes(const QImage& band, int y, std::vector<QRgb>& straight, std::uint8_t* out) const;
 
     QIODevice& sink_;
     StraightColours colours_;

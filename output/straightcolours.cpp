@@ -26,6 +26,25 @@ void StraightColours::convertRow(const QRgb* premultiplied, QRgb* straight, int 
     }
 }
 
+void StraightColours::rowBytes(const QImage& band, int y, int channels, std::vector<QRgb>& scratch,
+                               std::uint8_t* out) const
+{
+    const int width = band.width();
+    const auto* pixel = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+    if (band.format() == QImage::Format_ARGB32_Premultiplied) {
+        scratch.resize(static_cast<std::size_t>(width));
+        convertRow(pixel, scratch.data(), width);
+        pixel = scratch.data();
+    }
+    for (int x = 0; x < width; ++x, out += channels) {
+        out[0] = static_cast<std::uint8_t>(qRed(pixel[x]));
+        out[1] = static_cast<std::uint8_t>(qGreen(pixel[x]));
+        out[2] = static_cast<std::uint8_t>(qBlue(pixel[x]));
+        if (channels == 4)
+            out[3] = static_cast<std::uint8_t>(qAlpha(pixel[x]));
+    }
+}
+
 QImage StraightColours::convert(const QImage& picture) const
 {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied)

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     explicit StraightColours(const std::vector<render::TAlphaColor>& exact = {});
 
     void convertRow(const QRgb* premultiplied, QRgb* straight, int width) const;
+    // Row `y` of `band` (premultiplied, or straight Format_ARGB32) in the
+    // byte order files keep: red, green, blue and, for four channels,
+    // alpha. `scratch` holds the straight row between calls.
+    void rowBytes(const QImage& band, int y, int channels, std::vector<QRgb>& scratch, std::uint8_t* out) const;
     // The whole picture as Format_ARGB32; a picture that is not
     // premultiplied is only converted to that format.
     QImage convert(const QImage& picture) const;

@@ -125,21 +125,10 @@ bool TiffEncoder::addRows(const QImage& band)
                             : band.convertToFormat(QImage::Format_ARGB32);
     if (rows.isNull())
         throw std::bad_alloc();
-    std::vector<QRgb> straight(static_cast<std::size_t>(rows.width()));
-    std::vector<uchar> rgba(straight.size() * 4);
+    std::vector<QRgb> straight;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(rows.width()) * 4);
     for (int y = 0; y < rows.height(); ++y, ++row_) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
-        if (premultiplied)
-            colours_.convertRow(pixels, straight.data(), rows.width());
-        else
-            std::copy_n(pixels, rows.width(), straight.data());
-        for (std::size_t x = 0; x < straight.size(); ++x) {
-            const QRgb pixel = straight[x];
-            rgba[4 * x] = static_cast<uchar>(qRed(pixel));
-            rgba[4 * x + 1] = static_cast<uchar>(qGreen(pixel));
-            rgba[4 * x + 2] = static_cast<uchar>(qBlue(pixel));
-            rgba[4 * x + 3] = static_cast<uchar>(qAlpha(pixel));
-        }
+        colours_.rowBytes(rows, y, 4, straight, rgba.data());
         if (TIFFWriteScanline(file_->tiff.get(), rgba.data(), row_, 0) != 1)
             return fail();
     }

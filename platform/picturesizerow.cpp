@@ -11,8 +11,10 @@
 namespace ondula::platform {
 
 using output::FileFormat;
+using output::FormatKind;
 using output::PictureSize;
 using output::formatFor;
+using output::formatRow;
 using output::picturePixels;
 
 namespace {
@@ -24,12 +26,6 @@ constexpr PictureSize::Kind kKinds[] = {PictureSize::Kind::Screen, PictureSize::
 // Wide enough for a large poster; what a format or the memory cannot hold is
 // said when the user confirms.
 constexpr int kLargestWidth = 1000000;
-
-// "*.svg" of "SVG (*.svg)": a type's first pattern, which names its format.
-QString firstPattern(const QString& filter)
-{
-    return filter.mid(filter.indexOf(QLatin1Char('(')) + 1).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(')'));
-}
 
 } // namespace
 
@@ -71,9 +67,9 @@ QWidget* PictureSizeRow::first() const { return choice_; }
 
 QWidget* PictureSizeRow::last() const { return width_; }
 
-void PictureSizeRow::setFileType(const QString& filter)
+void PictureSizeRow::setFileType(FileFormat type)
 {
-    filter_ = filter;
+    type_ = type;
     showNote();
 }
 
@@ -85,10 +81,9 @@ void PictureSizeRow::setFileName(const QString& name)
 
 void PictureSizeRow::showNote()
 {
-    const FileFormat format = formatFor(QFileInfo(name_).suffix().isEmpty() ? firstPattern(filter_) : name_);
-    note_->setVisible(format == FileFormat::Svg || format == FileFormat::Pdf);
+    const FileFormat format = QFileInfo(name_).suffix().isEmpty() ? type_ : formatFor(name_);
+    note_->setVisible(formatRow(format).kind == FormatKind::Vector);
 }
-
 void PictureSizeRow::showPixels()
 {
     width_->setEnabled(value().kind == PictureSize::Kind::Width);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileformat.h"
 #include "picturesize.h"
 
 #include <QSize>
@@ -26,9 +27,9 @@ public:
     QWidget* first() const;
     QWidget* last() const;
 
-    // The dialog's selected type ("SVG (*.svg)") and the name in its name
+    // The format of the dialog's selected type and the name in its name
     // box: a name with an extension says the format, else the type does.
-    void setFileType(const QString& filter);
+    void setFileType(output::FileFormat type);
     void setFileName(const QString& name);
 
 private:
@@ -40,7 +41,7 @@ private:
     QSpinBox* width_;
     QLabel* pixels_;
     QLabel* note_;
-    QString filter_;
+    output::FileFormat type_ = output::FileFormat::Png;
     QString name_;
 };
 

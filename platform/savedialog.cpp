@@ -40,12 +40,14 @@ const QStringList& filters()
     return list;
 }
 
-// The extension of the type chosen, for a name typed without one.
-QString suffixOf(const QString& filter)
+// The format of the type chosen; the first for a type that is none.
+const FormatRow& formatOf(const QString& filter)
 {
-    const qsizetype index = filters().indexOf(filter);
-    return QLatin1String(formats()[std::max<qsizetype>(index, 0)].extensions[0]);
+    return formats()[std::max<qsizetype>(filters().indexOf(filter), 0)];
 }
+
+// The extension of the type chosen, for a name typed without one.
+QString suffixOf(const QString& filter) { return QLatin1String(formatOf(filter).extensions[0]); }
 
 // Qt's dialog appends one default suffix, whatever type is selected; this
 // one appends the selected type's, set as the dialog is confirmed.
@@ -77,8 +79,9 @@ PictureSizeRow* addSizeRow(QFileDialog& dialog, const PictureSize& size, QSize a
         QWidget::setTabOrder(types, row->first());
         QWidget::setTabOrder(row->first(), row->last());
         QWidget::setTabOrder(row->last(), afterRow);
-        QObject::connect(types, &QComboBox::currentTextChanged, row, &PictureSizeRow::setFileType);
-        row->setFileType(types->currentText());
+        const auto setType = [row](const QString& filter) { row->setFileType(formatOf(filter).id); };
+        QObject::connect(types, &QComboBox::currentTextChanged, row, setType);
+        setType(types->currentText());
     }
     if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
         QObject::connect(name, &QLineEdit::textChanged, row, &PictureSizeRow::setFileName);

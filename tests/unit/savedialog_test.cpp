@@ -171,8 +171,7 @@ TEST(SaveDialog, NotesThatAVectorFileIsTheSameAtEverySize)
             QTest::keyClicks(name, c.typed);
             EXPECT_EQ(note->isVisibleTo(&dialog), c.noted) << c.typed;
         }
-        auto* row = dialog.findChild<PictureSizeRow*>();
-        row->setFileType("SVG (*.svg)");
+        dialog.selectNameFilter("SVG (*.svg)");
         EXPECT_TRUE(note->isVisibleTo(&dialog));
         QTest::keyClicks(name, ".png");
         EXPECT_FALSE(note->isVisibleTo(&dialog));
