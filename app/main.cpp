@@ -1,15 +1,56 @@
 #include "application.h"
+#include "commandline.h"
 #include "ondulafrom.h"
+#include "startoptions.h"
 
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
-using ondula::platform::Application;
+#include <cstdio>
+
 using ondula::app::OndulaFrom;
+using ondula::app::StartOptions;
+using ondula::app::StartRequest;
 using ondula::app::TOndulaFrom;
+using ondula::app::parseStartOptions;
+using ondula::app::startHelpText;
+using ondula::cli::printLine;
+using ondula::platform::Application;
+
+namespace {
+
+constexpr int kBadRequest = 2;
+
+// The arguments as QCoreApplication::arguments() decodes them; read from
+// argv because the application object needs a display, and -h must answer
+// without one.
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    const StartOptions start = parseStartOptions(argumentsOf(argc, argv));
+    if (!start.error.isEmpty()) {
+        printLine(stderr, QStringLiteral("ondula: ") + start.error);
+        return kBadRequest;
+    }
+    if (start.request == StartRequest::Help) {
+        std::fputs(startHelpText().toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (start.request == StartRequest::Version) {
+        printLine(stdout, QStringLiteral("ondula " ONDULA_VERSION));
+        return 0;
+    }
+
     Application app(argc, argv);
     Application::setApplicationName(QStringLiteral("Ondula01"));
     Application::setApplicationVersion(QStringLiteral(ONDULA_VERSION));
@@ -26,5 +67,9 @@ int main(int argc, char** argv)
     TOndulaFrom form;
     OndulaFrom = &form;
     form.show();
+    // Opened from the event loop, as Ctrl+O opens it: the window has its
+    // size, and a refusal's message box comes up over the start pattern.
+    if (!start.file.isEmpty())
+        QTimer::singleShot(0, &form, [&form, &start] { form.openScene(start.file); });
     return Application::exec();
 }

@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "job.h"
 #include "options.h"
 #include "run.h"
@@ -12,6 +13,7 @@ using ondula::cli::Request;
 using ondula::cli::helpText;
 using ondula::cli::parseOptions;
 using ondula::cli::planJob;
+using ondula::cli::printLine;
 using ondula::cli::runJob;
 
 namespace {
@@ -19,11 +21,6 @@ namespace {
 // The exit statuses: a fault in what was asked for, and one while writing.
 constexpr int kWriteFailed = 1;
 constexpr int kBadRequest = 2;
-
-void printLine(std::FILE* stream, const QString& text)
-{
-    std::fprintf(stream, "%s\n", text.toUtf8().constData());
-}
 
 } // namespace
 

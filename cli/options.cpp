@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "commandline.h"
 #include "fileformat.h"
 #include "scenenumber.h"
 
@@ -143,23 +144,6 @@ void take(const QCommandLineParser& parser, const QString& name, std::optional<T
         into = read(name, parser.value(name));
 }
 
-// QCommandLineParser's own messages are English; ours say the same in the
-// language of the rest, naming the argument at fault.
-QString parseFault(const QCommandLineParser& parser, const QStringList& arguments)
-{
-    if (!parser.unknownOptionNames().isEmpty()) {
-        const QString name = parser.unknownOptionNames().first();
-        return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name +
-               tr(": そのようなオプションはありません");
-    }
-    static const QStringList kFlags = {"--quiet", "--help", "--version"};
-    for (const QString& argument : arguments)
-        if (kFlags.contains(argument.section(u'=', 0, 0)) && argument.contains(u'='))
-            return argument.section(u'=', 0, 0) + tr(": このオプションは値を取りません");
-    // Otherwise the parser stopped at an option whose value should follow.
-    return arguments.last() + tr(": 値がありません");
-}
-
 void addOptions(QCommandLineParser& parser)
 {
     const auto valued = [&parser](const QStringList& names, const char* valueName) {
@@ -229,7 +213,7 @@ ParsedOptions parseOptions(const QStringList& arguments)
     addOptions(parser);
     ParsedOptions parsed;
     if (!parser.parse(QStringList{QStringLiteral("ondula-render")} + arguments)) {
-        parsed.error = parseFault(parser, arguments);
+        parsed.error = parseFault(parser, arguments, {"--quiet", "--help", "--version"});
         return parsed;
     }
     if (parser.isSet(QStringLiteral("help"))) {

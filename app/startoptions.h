@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ondula::app {
+
+enum class StartRequest { Window, Help, Version };
+
+// The window program's command line, read before anything needs a display,
+// so that -h and --version answer where there is none.
+struct StartOptions {
+    StartRequest request = StartRequest::Window;
+    QString file;  // opened once the window shows; empty: the start pattern
+    QString error; // one line naming the argument at fault; empty: none
+};
+
+// `arguments` without the program's name. Qt's own options (-style,
+// -platform, -session, …) are let through, for QApplication to take.
+StartOptions parseStartOptions(const QStringList& arguments);
+
+// The text of -h.
+QString startHelpText();
+
+} // namespace ondula::app
