@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QProcessEnvironment>
 
-namespace {
-
 RunSettings inFolderWithoutDisplay(const QString& folder)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -12,8 +10,6 @@ RunSettings inFolderWithoutDisplay(const QString& folder)
         environment.remove(QString::fromLatin1(name));
     return {.folder = folder, .environment = environment};
 }
-
-} // namespace
 
 ProgramRun runRender(const QStringList& arguments, const QString& folder)
 {

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+// Runs in `folder`, with no display and no Qt platform named in the
+// environment.
+RunSettings inFolderWithoutDisplay(const QString& folder);
+
 // One run of the real ondula-render, in `folder`, with no display and no
 // Qt platform named in its environment.
 ProgramRun runRender(const QStringList& arguments, const QString& folder);

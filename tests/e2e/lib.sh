@@ -24,9 +24,10 @@ start_x() { # [WIDTHxHEIGHT of the screen]
   export DISPLAY=":$(cat "$work/display")"
 }
 
-# Starts the program and waits until its window is mapped and painted.
+# start_app [ARGUMENT...]: starts the program with the arguments and waits
+# until its window is mapped and painted.
 start_app() {
-  QT_QPA_PLATFORM=xcb "$ONDULA" 2>"$work/app.log" &
+  QT_QPA_PLATFORM=xcb "$ONDULA" "$@" 2>"$work/app.log" &
   app_pid=$!
   for _ in $(seq 100); do
     win=$(xdotool search --onlyvisible --name '^Ondula01$' 2>/dev/null | head -n 1) && [ -n "$win" ] && break
@@ -83,9 +84,14 @@ expect_pixel() { # X Y r,g,b what
 same_as_reference() {
   local what=$1; shift
   "$REFERENCE" "$work/ref.png" "$@"
-  convert "$work/shot.png" -crop "$(identify -format %wx%h "$work/ref.png")+0+0" +repage "$work/area.png"
+  same_as_picture "$what" "$work/ref.png"
+}
+
+# same_as_picture WHAT PNG: the same for a picture made otherwise.
+same_as_picture() {
+  convert "$work/shot.png" -crop "$(identify -format %wx%h "$2")+0+0" +repage "$work/area.png"
   local differ
-  differ=$(compare -metric AE "$work/area.png" "$work/ref.png" null: 2>&1 || true)
-  [ "$differ" = 0 ] || fail "$what: $differ pixels differ from the reference"
+  differ=$(compare -metric AE "$work/area.png" "$2" null: 2>&1 || true)
+  [ "$differ" = 0 ] || fail "$1: $differ pixels differ from the reference"
 }
 
