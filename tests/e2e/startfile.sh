@@ -47,9 +47,10 @@ message_box() {
 
 mkdir folder
 : >empty.ondula
+truncate -s 513M huge.png # sparse: over the reading cap, refused unread
 "$RENDER" -q "${scene[@]}" noscene.bmp
 before=$(ls -la)
-for file in missing.ondula folder empty.ondula noscene.bmp; do
+for file in missing.ondula folder empty.ondula noscene.bmp huge.png; do
   start_app "$file"
   wait_for "$file: no message box appeared" message_box
   box=$(message_box)
