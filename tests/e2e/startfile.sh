@@ -49,10 +49,12 @@ mkdir folder
 : >empty.ondula
 truncate -s 513M huge.png # sparse: over the reading cap, refused unread
 "$RENDER" -q "${scene[@]}" noscene.bmp
-before=$(ls -la)
+# The folder and each file in it: name, size and time of change.
+listing() { find . -printf '%p %s %T@\n' | sort; }
+before=$(listing)
 for file in missing.ondula folder empty.ondula noscene.bmp huge.png; do
   start_app "$file"
-  wait_for "$file: no message box appeared" message_box
+  wait_for "$file: no message box appeared" eval 'message_box >/dev/null'
   box=$(message_box)
   settle
   shot
@@ -66,11 +68,11 @@ for file in missing.ondula folder empty.ondula noscene.bmp huge.png; do
   same_as_picture "$file: the window beside its message box" "$work/start-covered.png"
 
   xdotool key Return
-  wait_for "$file: the message box did not close" eval '! message_box'
+  wait_for "$file: the message box did not close" eval '! message_box >/dev/null'
   settle
   shot
   same_as_picture "$file: the window once the message is read" "$work/start.png"
   stop_app
 done
-[ "$(ls -la)" = "$before" ] || fail "refused files changed the folder: $(ls -la)"
+[ "$(listing)" = "$before" ] || fail "refused files changed the folder: $(listing)"
 echo "startfile: ok"
