@@ -163,6 +163,7 @@ void TOndulaFrom::openScene(const QString& fileName)
     if (!reading.scene)
         return refuse(reading.error);
     takeScene(*reading.scene);
+    OpenDialog1->addRecentFile(fileName);
 }
 
 void TOndulaFrom::pasteScene()

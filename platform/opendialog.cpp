@@ -2,10 +2,15 @@
 
 #include "fileformat.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 
+#include <algorithm>
 #include <utility>
 
 namespace ondula::platform {
@@ -26,6 +31,47 @@ QString sceneFilePatterns()
     return patterns.join(u' ');
 }
 
+// The folders to offer again, most recent first: the folder last confirmed
+// in, then the recent files' folders. Qt's history list takes them oldest
+// first and shows the last first.
+QStringList historyOf(const QStringList& files, const QString& folder)
+{
+    QStringList folders;
+    if (!folder.isEmpty())
+        folders << folder;
+    for (const QString& file : files)
+        folders << QFileInfo(file).absolutePath();
+    folders.removeDuplicates();
+    std::reverse(folders.begin(), folders.end());
+    return folders;
+}
+
+// Adds the row of recent files below the type row of Qt's own dialog, label
+// on the left with the others, reached by Alt+R and next after the type list
+// by Tab. Choosing a file selects it, as a click on it in the list would.
+void addRecentRow(QFileDialog& dialog, const QStringList& files)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    auto* choice = new QComboBox(&dialog);
+    choice->setObjectName(QStringLiteral("recentFilesCombo"));
+    choice->setPlaceholderText(QStringLiteral("最近開いたファイルから選ぶ"));
+    for (const QString& file : files)
+        choice->addItem(QDir::toNativeSeparators(file), file);
+    choice->setCurrentIndex(-1);
+    auto* label = new QLabel(QStringLiteral("最近のファイル(&R):"), &dialog);
+    label->setBuddy(choice);
+    const int at = grid->rowCount();
+    grid->addWidget(label, at, 0);
+    grid->addWidget(choice, at, 1);
+    if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo")) {
+        QWidget* afterRow = types->nextInFocusChain();
+        QWidget::setTabOrder(types, choice);
+        QWidget::setTabOrder(choice, afterRow);
+    }
+    QObject::connect(choice, &QComboBox::activated, &dialog,
+                     [&dialog, choice](int row) { dialog.selectFile(choice->itemData(row).toString()); });
+}
+
 } // namespace
 
 OpenDialog::OpenDialog() : runner_([](QFileDialog& dialog) { return dialog.exec(); }) {}
@@ -38,14 +84,21 @@ QString OpenDialog::Execute(QWidget* parent)
     dialog.setNameFilters({QStringLiteral("シーンと画像 (%1)").arg(sceneFilePatterns()), QStringLiteral("すべてのファイル (*)")});
     // The same dialog as for saving.
     dialog.setOptions(QFileDialog::DontUseNativeDialog);
-    if (!folder_.isEmpty())
-        dialog.setDirectory(folder_);
+    const QString folder = recent_.folder();
+    const QStringList files = recent_.files();
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    dialog.setHistory(historyOf(files, folder));
+    if (!files.isEmpty())
+        addRecentRow(dialog, files);
     if (runner_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString fileName = dialog.selectedFiles().constFirst();
-    folder_ = QFileInfo(fileName).absolutePath();
+    recent_.setFolder(QFileInfo(fileName).absolutePath());
     return fileName;
 }
+
+void OpenDialog::addRecentFile(const QString& fileName) { recent_.addFile(fileName); }
 
 void OpenDialog::setRunner(Runner runner) { runner_ = std::move(runner); }
 

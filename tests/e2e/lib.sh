@@ -12,6 +12,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# What the program and Qt's dialogs remember (the open dialog's folder and
+# recent files, the dialogs' history) stays in the scratch folder, away from
+# the user's settings.
+export XDG_CONFIG_HOME="$work/config"
+
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_x() { # [WIDTHxHEIGHT of the screen]

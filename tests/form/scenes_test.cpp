@@ -6,6 +6,7 @@
 #include "opendialog.h"
 #include "paintbox.h"
 #include "paintcounter.h"
+#include "recentfiles.h"
 #include "panel.h"
 #include "savedialog.h"
 #include "scenepattern.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -254,6 +256,25 @@ TEST_F(Scenes, ARefusedSceneNamesItsSourceAndChangesNothing)
     EXPECT_EQ(f.currentScene(), Scene{});
     undo();
     EXPECT_EQ(f.currentScene(), Scene{});
+}
+
+// Scenes opened or dropped are the open dialog's recent files, the last
+// first; a refused file is not one of them, though its folder is the one the
+// dialog starts in the next time.
+TEST_F(Scenes, RemembersTheFilesOpenedOrDroppedAndNotTheRefusedOnes)
+{
+    const QString opened = write("a.ondula", writeScene(changedScene()));
+    const QString dropped = write("b.ondula", writeScene(Scene{}));
+    QDir().mkpath(dir.filePath("sub"));
+    const QString refused = write("sub/bad.ondula", "{");
+    open(opened);
+    drop(dropped);
+    open(opened);
+    drop(dropped);
+    open(refused);
+    EXPECT_EQ(messages.take().size(), 1);
+    EXPECT_EQ(RecentFiles().files(), QStringList({dropped, opened}));
+    EXPECT_EQ(RecentFiles().folder(), dir.filePath("sub"));
 }
 
 TEST_F(Scenes, CopiesThePictureWithItsSceneAndTheSceneAsOneLine)
