@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -105,7 +106,7 @@ TEST_F(Menu, ARightClickOnTheColumnsBackgroundShowsEveryActionWithItsShortcut)
     };
     for (const auto& [surface, at] : places) {
         SCOPED_TRACE(surface->metaObject()->className() + QString::number(at.x()).toStdString());
-        ASSERT_TRUE(surface == f.childAt(surface->mapTo(&f, at)) || surface == f.Panel4);
+        ASSERT_EQ(f.childAt(surface->mapTo(&f, at)), surface); // the place is the surface itself
         rightClick(surface, at);
         QMenu* menu = shownMenu();
         ASSERT_TRUE(menu);
@@ -280,6 +281,22 @@ TEST_F(Menu, F1OpensOneHelpWindowNamingEveryKeyFormatAndTheVersion)
     EXPECT_TRUE(help->isVisible());
     press(QKeyCombination(Qt::Key_F1));
     EXPECT_EQ(helpWindow(f), help);
+}
+
+// The manual's list of keys follows the actions' table.
+TEST(ManualPage, NamesEveryActionsKeys)
+{
+    QFile file(QStringLiteral(ONDULA_SOURCE_DIR "/dist/man/ondula.1"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString page = QString::fromUtf8(file.readAll());
+    const qsizetype start = page.indexOf(QStringLiteral("\n.SH KEYS\n"));
+    ASSERT_GE(start, 0);
+    const QString keys = page.mid(start, page.indexOf(QStringLiteral("\n.SH "), start + 1) - start);
+    QList<QKeySequence> all = contextMenuKeys();
+    for (const FormAction& action : formActions())
+        all += action.keys;
+    for (const QKeySequence& key : all)
+        EXPECT_TRUE(keys.contains(key.toString(QKeySequence::PortableText))) << key.toString().toStdString();
 }
 
 } // namespace
