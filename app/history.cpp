@@ -84,6 +84,11 @@ void TOndulaFrom::undo() { travel(&SceneHistory::undo); }
 
 void TOndulaFrom::redo() { travel(&SceneHistory::redo); }
 
+// Undo and redo settle a change going on first, as a step of its own.
+bool TOndulaFrom::canUndo() const { return history_.canUndo() || !sameValues(currentScene(), settled_); }
+
+bool TOndulaFrom::canRedo() const { return history_.canRedo() && sameValues(currentScene(), settled_); }
+
 void TOndulaFrom::travel(std::optional<Scene> (SceneHistory::*step)(const Scene&))
 {
     settleChange();

@@ -9,10 +9,13 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QPushButton;
 struct FormProbe;
 
@@ -21,6 +24,7 @@ class ColorButton;
 class ColorPanel;
 class DiagonalLine;
 class GroupBox;
+class HelpWindow;
 class OpenDialog;
 class PaintBox;
 class Panel;
@@ -127,6 +131,13 @@ public:
     void copyScene();
     void undo();
     void redo();
+    // Whether undo, redo and paste have anything to do now: a change still
+    // going on counts as a step to undo, and ends what could be redone.
+    bool canUndo() const;
+    bool canRedo() const;
+    bool canPaste() const;
+    // Shows the help window, the one already open if there is one.
+    void showHelp();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -134,6 +145,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend struct ::FormProbe; // tests read the private state
@@ -149,6 +161,13 @@ private:
     void setOuterHeight(int height);
 
     void addShortcuts();
+    void buildContextMenu();
+    // The column's own surfaces, which take no input: a right-click there
+    // opens the menu, where one on a control or the drawing area does not.
+    bool isColumnBackground(const QWidget* widget) const;
+    void popupContextMenu(QPoint globalPos);
+    // Under the control that has the focus, or at the column's corner.
+    void popupContextMenuAtFocus();
     void bindHistory();
     // Takes a scene's values through the controls' silent setters, the
     // sliders' exactly as the scene has them, between steps too; the
@@ -176,6 +195,14 @@ private:
     // is known and the client area has been fitted inside it.
     std::optional<QSize> pendingOuterSize_;
     std::unique_ptr<ExportProgress> exportProgress_;
+
+    struct BoundAction {
+        QAction* action;
+        bool (*available)(const TOndulaFrom& form);
+    };
+    std::vector<BoundAction> actions_;
+    QMenu* contextMenu_ = nullptr;
+    platform::HelpWindow* helpWindow_ = nullptr;
 
     float dx2 = 0;
     float dy2 = 0;

@@ -21,6 +21,8 @@ public:
     // nothing when there is no step to undo.
     std::optional<scene::Scene> undo(const scene::Scene& present);
     std::optional<scene::Scene> redo(const scene::Scene& present);
+    bool canUndo() const { return !undoable_.empty(); }
+    bool canRedo() const { return !redoable_.empty(); }
 
 private:
     // Undo and redo move steps between the two, so together they never hold

@@ -177,6 +177,12 @@ void TOndulaFrom::pasteScene()
     takeScene(*reading.scene);
 }
 
+bool TOndulaFrom::canPaste() const
+{
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    return held && held->hasText() && readScene(held->text().toUtf8(), kClipboard).scene;
+}
+
 void TOndulaFrom::copyPicture()
 {
     QImage picture;

@@ -1,34 +1,59 @@
-// The window's keyboard shortcuts. All of them hold Ctrl, so the keys the
-// sliders, lists and colour buttons use stay theirs.
+// The window's actions and their keyboard shortcuts. All of the shortcuts
+// hold Ctrl or are function keys, so the keys the sliders, lists and colour
+// buttons use stay theirs.
+#include "formactions.h"
 #include "ondulafrom.h"
 
 #include "opendialog.h"
 
 #include <QAction>
-#include <QKeySequence>
+
+#include <array>
 
 namespace ondula::app {
 
+std::span<const FormAction> formActions()
+{
+    using F = TOndulaFrom;
+    static const std::array<FormAction, 8> rows{{
+        {"開く…", {QKeySequence(Qt::CTRL | Qt::Key_O)},
+         [](F& f) {
+             const QString fileName = f.OpenDialog1->Execute(&f);
+             if (!fileName.isEmpty())
+                 f.openScene(fileName);
+         },
+         nullptr},
+        {"画像の保存…", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [](F& f) { f.CornerButton1Click(&f); }, nullptr},
+        {"コピー", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [](F& f) { f.copyPicture(); }, nullptr},
+        {"シーンをコピー", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, [](F& f) { f.copyScene(); }, nullptr},
+        {"貼り付け", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [](F& f) { f.pasteScene(); },
+         [](const F& f) { return f.canPaste(); }},
+        {"元に戻す", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [](F& f) { f.undo(); },
+         [](const F& f) { return f.canUndo(); }},
+        {"やり直し", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         [](F& f) { f.redo(); }, [](const F& f) { return f.canRedo(); }},
+        {"ヘルプ", {QKeySequence(Qt::Key_F1)}, [](F& f) { f.showHelp(); }, nullptr},
+    }};
+    return rows;
+}
+
+QList<QKeySequence> contextMenuKeys() { return {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}; }
+
 void TOndulaFrom::addShortcuts()
 {
-    const auto add = [this](const QString& name, const QList<QKeySequence>& keys, auto handler) {
-        auto* action = new QAction(name, this);
-        action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, handler);
+    for (const FormAction& row : formActions()) {
+        auto* action = new QAction(QString::fromUtf8(row.text), this);
+        action->setShortcuts(row.keys);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, [this, run = row.run] { run(*this); });
         addAction(action);
-    };
-    add(QStringLiteral("開く"), {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] {
-        const QString fileName = OpenDialog1->Execute(this);
-        if (!fileName.isEmpty())
-            openScene(fileName);
-    });
-    add(QStringLiteral("画像の保存"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { CornerButton1Click(this); });
-    add(QStringLiteral("画像のコピー"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { copyPicture(); });
-    add(QStringLiteral("シーンのコピー"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, [this] { copyScene(); });
-    add(QStringLiteral("シーンの貼り付け"), {QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { pasteScene(); });
-    add(QStringLiteral("元に戻す"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undo(); });
-    add(QStringLiteral("やり直す"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-        [this] { redo(); });
+        actions_.push_back({action, row.available});
+    }
+    auto* menuKeys = new QAction(this);
+    menuKeys->setShortcuts(contextMenuKeys());
+    connect(menuKeys, &QAction::triggered, this, &TOndulaFrom::popupContextMenuAtFocus);
+    addAction(menuKeys);
+    buildContextMenu();
     setAcceptDrops(true);
 }
 

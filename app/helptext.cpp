@@ -1,0 +1,151 @@
+#include "helptext.h"
+
+#include "fileformat.h"
+#include "formactions.h"
+#include "parameters.h"
+
+#include <QKeySequence>
+#include <QStringList>
+
+#include <cmath>
+
+namespace ondula::app {
+
+using output::FormatKind;
+using output::FormatRow;
+using output::formats;
+using scene::kCrossing;
+using scene::kFigureKinds;
+using scene::kFineness;
+using scene::kRatio;
+using scene::kThickness;
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString row(const QString& what, const QString& does)
+{
+    return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(what, does);
+}
+
+QString table(const QStringList& rows)
+{
+    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">%1</table>").arg(rows.join(QString()));
+}
+
+QString keysText(const QList<QKeySequence>& keys)
+{
+    QStringList names;
+    for (const QKeySequence& key : keys)
+        names << key.toString(QKeySequence::NativeText).toHtmlEscaped();
+    return names.join(QStringLiteral("、"));
+}
+
+QString number(double value) { return QString::number(value, 'g', 3); }
+
+QString controls()
+{
+    QStringList figures;
+    for (const scene::FigureKind& kind : kFigureKinds)
+        figures << QStringLiteral("「%1」").arg(u(kind.listText));
+    // The first family's spacing is the second's times 2^(ratio / 2).
+    const auto spacingFactor = [](float ratio) { return QString::number(std::pow(2.0, ratio / 2.0), 'f', 2); };
+    return table({
+        row(QStringLiteral("曲線1、曲線2：色のボタン"),
+            QStringLiteral("その族の線の色を選ぶ色パネル（彩度と輝度の面、色相のバー、不透明度のバー）を"
+                           "パラメーターの下に開きます。選んだ色はすぐに表示されます。同じボタンをもう一度"
+                           "押すか「×」で閉じ、別の色のボタンを押すとパネルはその色に移ります。")),
+        row(QStringLiteral("曲線1、曲線2：リスト"),
+            QStringLiteral("その族の図形の種類：%1。").arg(figures.join(QStringLiteral("、")))),
+        row(u(kCrossing.label),
+            QStringLiteral("どちらの族がどの交差で上になるか。二つの族の線を描く順をずらします。"
+                           "範囲は描画領域の幅と%1によって決まります。")
+                .arg(u(kFineness.label))),
+        row(u(kRatio.label), QStringLiteral("曲線1の間隔と曲線2の間隔の比。左端 %1 倍、中央で等しく、右端 %2 倍。")
+                                 .arg(spacingFactor(kRatio.min), spacingFactor(kRatio.max))),
+        row(u(kFineness.label), QStringLiteral("曲線2の間隔。左端 %1 ピクセルから右端 %2 ピクセルまで。")
+                                    .arg(number(kFineness.max), number(kFineness.min))),
+        row(u(kThickness.label), QStringLiteral("線の幅を、それぞれの族の間隔に対する割合で。%1 から %2 まで。")
+                                     .arg(number(kThickness.min), number(kThickness.max))),
+        row(QStringLiteral("背面"), QStringLiteral("背景の色のボタン。同じ色パネルを開きます。")),
+        row(QStringLiteral("画像の保存"),
+            QStringLiteral("絵をファイルに保存します。形式はファイル名の拡張子で決まります（下の表）。"
+                           "保存ダイアログの「大きさ」で絵の大きさを選べます。")),
+    });
+}
+
+QString mouse()
+{
+    return QStringLiteral(
+        "<ul>"
+        "<li>左ボタンでドラッグ（Shift を押していてもいなくても）：曲線1を動かします。</li>"
+        "<li>右ボタンでドラッグ、または Shift を押したまま中ボタンでドラッグ：曲線1を描画領域の中心のまわりに回します。</li>"
+        "<li>ドラッグ中に別のボタンを押すと、そのボタンの操作に切り替わります。どれかのボタンを離すか、"
+        "描画領域から出るとドラッグは終わります。</li>"
+        "<li>ファイルを窓にドロップすると、そのシーンを開きます。</li>"
+        "<li>操作部の地の部分（操作部品の上でないところ）を右クリックすると、メニューが開きます。</li>"
+        "</ul>");
+}
+
+QString keys()
+{
+    QStringList rows;
+    for (const FormAction& action : formActions())
+        rows << row(keysText(action.keys), u(action.text));
+    rows << row(keysText(contextMenuKeys()), QStringLiteral("このメニューを開きます"))
+         << row(QStringLiteral("Tab、Shift+Tab"), QStringLiteral("操作部品の間でフォーカスを移します"))
+         << row(QStringLiteral("スライダーで ←、↑ / →、↓"), QStringLiteral("一目盛り下げる / 上げる"))
+         << row(QStringLiteral("スライダーで Home、End"), QStringLiteral("左端、右端へ"))
+         << row(QStringLiteral("色のボタンで Space、Enter、Return"), QStringLiteral("ボタンを押します（色パネルを開く、閉じる）"))
+         << row(QStringLiteral("「画像の保存」で Space"), QStringLiteral("ボタンを押します"))
+         << row(QStringLiteral("リストで ↑、↓"), QStringLiteral("図形の種類を選びます"));
+    return table(rows)
+        + QStringLiteral("<p>元に戻す・やり直しは、スライダーのキー一回やつまみのドラッグ一回、リストの選択、"
+                         "色パネルを開いてから閉じるまで、描画領域でのドラッグ、開いたり貼り付けたりしたシーンを"
+                         "それぞれ一手とし、最後の 1000 手を覚えています。</p>");
+}
+
+QString kindText(FormatKind kind)
+{
+    switch (kind) {
+    case FormatKind::Raster: return QStringLiteral("画素の絵");
+    case FormatKind::Vector: return QStringLiteral("ベクター（線の一本一本）");
+    case FormatKind::Scene: return QStringLiteral("シーンの文字列だけ");
+    }
+    return {};
+}
+
+QString fileFormats()
+{
+    QStringList rows{QStringLiteral("<tr><th>形式</th><th>拡張子</th><th>中身</th><th>シーン</th></tr>")};
+    for (const FormatRow& format : formats()) {
+        const QString carries = format.kind == FormatKind::Scene ? QStringLiteral("ファイルそのもの")
+                                : format.carriesScene()
+                                    ? QStringLiteral("含みます（%1）").arg(u(format.carries))
+                                    : QStringLiteral("含みません");
+        rows << QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                    .arg(u(format.name), format.dottedExtensions().join(QStringLiteral("、")), kindText(format.kind),
+                         carries);
+    }
+    return table(rows)
+        + QStringLiteral("<p>シーンとは、絵のすべての状態（図形、色、スライダー、曲線1の移動と回転、描画領域の大きさ）を"
+                         "表す短い JSON の文字列です。シーンを含むファイルは「開く」で開けます。</p>");
+}
+
+} // namespace
+
+QString helpHtml(const QString& version)
+{
+    return QStringLiteral("<h2>Ondula %1</h2>"
+                          "<p>二つの図形の族（同心円か平行線）を一本ずつ重ねて描き、重なりに生まれる干渉縞"
+                          "（モアレ）を見るプログラムです。曲線1はマウスで動かしたり回したりでき、曲線2は"
+                          "いつも中央にあります。</p>"
+                          "<h3>操作部</h3>%2"
+                          "<h3>マウス（描画領域で）</h3>%3"
+                          "<h3>キー</h3>%4"
+                          "<h3>ファイル形式</h3>%5")
+        .arg(version.toHtmlEscaped(), controls(), mouse(), keys(), fileFormats());
+}
+
+} // namespace ondula::app
