@@ -46,7 +46,7 @@ void TOndulaFrom::describeControls()
         bar->setValueText([&slider = row.slider](float value) { return scene::valueWording(slider, value); });
     }
 
-    const QString opensPanel = QStringLiteral("押すと下に色の選択が開きます。もう一度押すと閉じます");
+    const QString opensPanel = QStringLiteral("\n押すと下に色の選択が開き、もう一度押すと閉じます");
     const Words words[] = {
         {ColorButton2, QStringLiteral("曲線1の色"), QStringLiteral("曲線1（動かせる方）の線の色。") + opensPanel},
         {ColorButton1, QStringLiteral("曲線2の色"), QStringLiteral("曲線2（中央に固定）の線の色。") + opensPanel},
@@ -54,10 +54,10 @@ void TOndulaFrom::describeControls()
         {ListBox1, QStringLiteral("曲線1の形"), QStringLiteral("曲線1を同心円にするか平行線にするかを選びます")},
         {ListBox2, QStringLiteral("曲線2の形"), QStringLiteral("曲線2を同心円にするか平行線にするかを選びます")},
         {CornerButton1, {},
-         QStringLiteral("絵を画像ファイルに保存します。形式と大きさは保存の画面で選べます (Ctrl+S)")},
+         QStringLiteral("絵を画像ファイルに保存します (Ctrl+S)\n形式と大きさは保存の画面で選べます")},
         {Panel2, {},
-         QStringLiteral("左ボタンでドラッグすると曲線1が動き、右ボタン（または Shift と中ボタン）で"
-                        "ドラッグすると曲線1が中央の周りに回ります")},
+         QStringLiteral("左ボタンでドラッグ: 曲線1を動かします\n"
+                        "右ボタン（または Shift と中ボタン）でドラッグ: 曲線1を中央の周りに回します")},
         {ColorPanel1, QStringLiteral("色の選択"), QStringLiteral("押した色のボタンの色を選びます")},
         {Button1, QStringLiteral("色の選択を閉じる"), QStringLiteral("色の選択を閉じます")},
     };
@@ -67,7 +67,7 @@ void TOndulaFrom::describeControls()
     ColorPanel1->setPartTexts(ColorPanel::Part::Field, QStringLiteral("彩度と輝度"),
                               QStringLiteral("左右で彩度を、上下で輝度を選びます"));
     ColorPanel1->setPartTexts(ColorPanel::Part::HueBar, QStringLiteral("色相"),
-                              QStringLiteral("上から下へ、赤から色の環を一周して赤まで色相を選びます"));
+                              QStringLiteral("色相を選びます（上から下へ、赤から一周して赤まで）"));
     ColorPanel1->setPartTexts(ColorPanel::Part::OpacityBar, QStringLiteral("不透明度"),
                               QStringLiteral("左ほど透明に、右ほど不透明になります"));
 

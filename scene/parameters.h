@@ -38,11 +38,11 @@ struct Slider {
 };
 
 inline constexpr Slider kFineness{"fineness", "fineness", "細かさ", "N", 6, 46, 2, 26, false,
-                                     ValueShown::SpacingPixels, "曲線2の間隔: 右へ動かすほど細かくなります"};
+                                     ValueShown::SpacingPixels, "曲線2の間隔。右へ動かすほど細かくなります"};
 inline constexpr Slider kRatio{"ratio", "ratio", "間隔の比", "R", -1, 1, 0.1f, 0, false, ValueShown::SpacingFactor,
-                                  "曲線1の間隔を曲線2の間隔と比べて、左で狭く、中央で同じに、右で広くします"};
+                                  "曲線1の間隔の、曲線2の間隔に対する比"};
 inline constexpr Slider kThickness{"thickness", "thickness", "線の太さ", "T", 0.1f, 0.9f, 0.05f, 0.5f, false,
-                                      ValueShown::Fraction, "線の太さを、それぞれの曲線の間隔に対する割合で決めます"};
+                                      ValueShown::Fraction, "線の太さ。それぞれの曲線の間隔に対する割合です"};
 inline constexpr Slider kCrossing{"crossing", "crossing", "交差位置", "C", -16, 16, 1, 0, true, ValueShown::WholeNumber,
                                      "交わるところでどちらの曲線が上になるかをずらします"};
 
