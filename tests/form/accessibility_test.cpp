@@ -166,6 +166,7 @@ TEST_F(Accessibility, ColourButtonsSayWhoseColourAndWhichItFollowingAChoice)
     EXPECT_TRUE(of(f.ColorButton3)->state().checked);
     QTest::mouseClick(f.ColorPanel1, Qt::LeftButton, {}, f.ColorPanel1->fieldRect().bottomLeft());
     EXPECT_EQ(text(f.ColorButton3, QAccessible::Value), QStringLiteral("#FF000000"));
+    EXPECT_TRUE(text(f.pb1, QAccessible::Description).endsWith(QStringLiteral("背面: #FF000000")));
 }
 
 TEST_F(Accessibility, TheColourPanelsPartsSayWhatTheySetAndTheirValues)
