@@ -30,6 +30,7 @@ void TOndulaFrom::ColorPanel1Change(QObject* /*Sender*/)
 {
     if (cbutton)
         cbutton->setColor(ColorPanel1->Color());
+    describePattern();
     pb1->update();
 }
 

@@ -49,9 +49,11 @@ TOndulaFrom::TOndulaFrom(BandPool* renderThreads)
 {
     resize(kDesignedClientSize);
     buildControls();
+    describeControls();
     alignControls();
     bindHandlers();
     FormCreate(this);
+    describePattern();
     addShortcuts();
     bindHistory();
 }

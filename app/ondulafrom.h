@@ -151,6 +151,11 @@ private:
     friend struct ::FormProbe; // tests read the private state
 
     void buildControls();
+    // Tool tips and names for assistive tools, once the controls exist.
+    void describeControls();
+    // The drawing area's description for assistive tools: the figures and
+    // colours now. Called wherever they change.
+    void describePattern();
     // The track bar that holds each slider of the scene.
     platform::TrackBar* trackBarOf(const scene::Slider& slider) const;
     void bindHandlers();

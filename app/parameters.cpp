@@ -31,12 +31,14 @@ int itemIndex(const QListWidget* list)
 void TOndulaFrom::ListBox1Change(QObject* /*Sender*/)
 {
     figure1 = itemIndex(ListBox1);
+    describePattern();
     pb1->update();
 }
 
 void TOndulaFrom::ListBox2Change(QObject* /*Sender*/)
 {
     figure2 = itemIndex(ListBox2);
+    describePattern();
     pb1->update();
 }
 

@@ -121,6 +121,7 @@ void TOndulaFrom::applyScene(const Scene& scene)
     // The crossing position's range follows the drawing area and the fineness.
     setBalanceMinMax();
     hold(true);
+    describePattern();
     pb1->update();
 }
 

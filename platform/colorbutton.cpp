@@ -1,7 +1,9 @@
 #include "colorbutton.h"
 
+#include "accessibility.h"
 #include "checkerboard.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,20 +20,26 @@ constexpr int kSwatchInset = 4;
 
 ColorButton::ColorButton(QWidget* parent) : QWidget(parent)
 {
+    installAccessibility();
     setFocusPolicy(Qt::StrongFocus);
 }
 
 void ColorButton::setColor(TAlphaColor color)
 {
+    if (color == color_)
+        return;
     color_ = color;
     update();
+    // Assistive tools read the colour in the description.
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void ColorButton::setStaysPressed(bool on)
 {
     staysPressed_ = on;
     if (!on)
-        isPressed_ = false;
+        storePressed(false);
     update();
 }
 
@@ -39,8 +47,19 @@ void ColorButton::setIsPressed(bool pressed)
 {
     if (!staysPressed_)
         return;
+    storePressed(pressed);
+}
+
+void ColorButton::storePressed(bool pressed)
+{
+    if (pressed == isPressed_)
+        return;
     isPressed_ = pressed;
     update();
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent changed(this, checked);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QSize ColorButton::sizeHint() const { return {48, 22}; }
@@ -78,7 +97,7 @@ void ColorButton::mousePressEvent(QMouseEvent* event)
     }
     leftHeld_ = true;
     if (staysPressed_)
-        isPressed_ = !isPressed_;
+        storePressed(!isPressed_);
     update();
 }
 
@@ -93,7 +112,7 @@ void ColorButton::mouseReleaseEvent(QMouseEvent* event)
     if (rect().contains(event->position().toPoint()))
         emit clicked();
     else if (staysPressed_)
-        isPressed_ = !isPressed_; // moving away before the release cancels the press
+        storePressed(!isPressed_); // moving away before the release cancels the press
 }
 
 void ColorButton::keyPressEvent(QKeyEvent* event)

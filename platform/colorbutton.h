@@ -43,6 +43,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void storePressed(bool pressed);
+
     render::TAlphaColor color_ = 0xFF000000;
     bool staysPressed_ = false;
     bool isPressed_ = false;

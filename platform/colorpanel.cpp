@@ -1,11 +1,15 @@
 #include "colorpanel.h"
 
+#include "accessibility.h"
 #include "checkerboard.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +48,7 @@ void paintMarkerLine(QPainter& painter, QPoint from, QPoint to, QPoint beside)
 
 } // namespace
 
-ColorPanel::ColorPanel(QWidget* parent) : QWidget(parent) {}
+ColorPanel::ColorPanel(QWidget* parent) : QWidget(parent) { installAccessibility(); }
 
 void ColorPanel::setColor(TAlphaColor color)
 {
@@ -55,6 +59,40 @@ void ColorPanel::setColor(TAlphaColor color)
     if (hue >= 0)
         hue_ = hue;
     update();
+    announceValues();
+}
+
+void ColorPanel::setPartTexts(Part part, const QString& name, const QString& toolTip)
+{
+    texts_[static_cast<int>(part)] = {name, toolTip};
+}
+
+QString ColorPanel::partName(Part part) const { return texts_[static_cast<int>(part)].name; }
+
+QString ColorPanel::partToolTip(Part part) const { return texts_[static_cast<int>(part)].toolTip; }
+
+// Each part's value changed, for assistive tools that follow it: the
+// interface of the panel's part at child index i is (i + 1) as a Part.
+void ColorPanel::announceValues()
+{
+    for (int child = 0; child < kParts - 1; ++child) {
+        QAccessibleValueChangeEvent changed(this, QVariant());
+        changed.setChild(child);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+bool ColorPanel::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const Part part = partAt(help->pos());
+    if (part == Part::None || partToolTip(part).isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), partToolTip(part), this, rectOf(part));
+    return true;
 }
 
 QRect ColorPanel::fieldRect() const
@@ -72,16 +110,28 @@ QRect ColorPanel::opacityBarRect() const
     return {0, height() - kBar, width(), kBar};
 }
 
+QRect ColorPanel::rectOf(Part part) const
+{
+    switch (part) {
+    case Part::Field:
+        return fieldRect();
+    case Part::HueBar:
+        return hueBarRect();
+    case Part::OpacityBar:
+        return opacityBarRect();
+    case Part::None:
+        break;
+    }
+    return {};
+}
+
 QSize ColorPanel::sizeHint() const { return {110, 112}; }
 
 ColorPanel::Part ColorPanel::partAt(QPoint pos) const
 {
-    if (fieldRect().contains(pos))
-        return Part::Field;
-    if (hueBarRect().contains(pos))
-        return Part::HueBar;
-    if (opacityBarRect().contains(pos))
-        return Part::OpacityBar;
+    for (const Part part : {Part::Field, Part::HueBar, Part::OpacityBar})
+        if (rectOf(part).contains(pos))
+            return part;
     return Part::None;
 }
 
@@ -119,6 +169,7 @@ void ColorPanel::pickAt(QPointF pos)
     opacity_ = opacity;
     color_ = QColor::fromHslF(hue_, saturation_, luminance_, opacity_).rgba();
     update();
+    announceValues();
     emit changed();
 }
 

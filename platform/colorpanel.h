@@ -17,6 +17,8 @@ class ColorPanel final : public QWidget {
     Q_OBJECT
 
 public:
+    enum class Part { None, Field, HueBar, OpacityBar };
+
     explicit ColorPanel(QWidget* parent = nullptr);
 
     // The colour last set by code until the user changes something, so that
@@ -29,6 +31,19 @@ public:
     QRect fieldRect() const;
     QRect hueBarRect() const;
     QRect opacityBarRect() const;
+    QRect rectOf(Part part) const;
+    Part partAt(QPoint pos) const;
+
+    float Hue() const { return hue_; }
+    float Saturation() const { return saturation_; }
+    float Luminance() const { return luminance_; }
+    float Opacity() const { return opacity_; }
+
+    // What a part sets, for assistive tools, and what it does, for its tool
+    // tip; the window words them.
+    void setPartTexts(Part part, const QString& name, const QString& toolTip);
+    QString partName(Part part) const;
+    QString partToolTip(Part part) const;
 
     QSize sizeHint() const override;
 
@@ -36,15 +51,20 @@ signals:
     void changed();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    enum class Part { None, Field, HueBar, OpacityBar };
+    struct PartTexts {
+        QString name;
+        QString toolTip;
+    };
+    static constexpr int kParts = 4; // None included, so a Part indexes it
 
-    Part partAt(QPoint pos) const;
+    void announceValues();
     // Takes the value under `pos` for the part being dragged; `pos` may lie
     // outside it, the value is then clamped to the part's edge.
     void pickAt(QPointF pos);
@@ -59,6 +79,7 @@ private:
     float opacity_ = 1;
     render::TAlphaColor color_ = 0xFFFFFFFF;
     Part dragged_ = Part::None;
+    PartTexts texts_[kParts];
 };
 
 } // namespace ondula::platform

@@ -1,5 +1,6 @@
 #include "paintbox.h"
 
+#include "accessibility.h"
 #include "failuremessage.h"
 #include "picture.h"
 
@@ -20,6 +21,7 @@ using render::renderPicture;
 
 PaintBox::PaintBox(QWidget* parent, BandPool& pool) : QWidget(parent), pool_(pool)
 {
+    installAccessibility();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

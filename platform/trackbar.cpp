@@ -1,9 +1,15 @@
 #include "trackbar.h"
 
+#include "accessibility.h"
+
+#include <QAccessible>
+#include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +29,7 @@ constexpr qreal kCornerRadius = 2;
 
 TrackBar::TrackBar(QWidget* parent) : QWidget(parent)
 {
+    installAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -58,6 +65,26 @@ void TrackBar::holdValue(float value)
 void TrackBar::setFrequency(float frequency)
 {
     frequency_ = frequency;
+}
+
+void TrackBar::setValueAsUser(float value) { setValueByUser(value); }
+
+void TrackBar::setValueText(std::function<QString(float)> text) { valueText_ = std::move(text); }
+
+QString TrackBar::valueText() const { return valueText_ ? valueText_(value_) : QString::number(value_); }
+
+QString TrackBar::shownToolTip() const
+{
+    const QString tip = toolTip();
+    return tip.isEmpty() ? valueText() : tip + u'\n' + valueText();
+}
+
+bool TrackBar::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shownToolTip(), this);
+    return true;
 }
 
 QSize TrackBar::sizeHint() const
@@ -103,6 +130,11 @@ void TrackBar::storeValue(float value)
         return;
     value_ = value;
     update();
+    // A tip showing the old value follows a key step or a drag under it.
+    if (QToolTip::isVisible() && underMouse())
+        QToolTip::showText(QCursor::pos(), shownToolTip(), this);
+    QAccessibleValueChangeEvent changed(this, value_);
+    QAccessible::updateAccessibility(&changed);
 }
 
 // The thumb's centre runs from trackLeft() (at Min) over trackSpan() pixels

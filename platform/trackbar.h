@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace ondula::platform {
 
 // A horizontal slider over float values. Unlike QSlider it is not integer
@@ -33,6 +35,16 @@ public:
     // key step or a drag goes on from it, snapped as ever.
     void holdValue(float value);
     void setFrequency(float frequency);
+    // What an assistive tool asks for on the user's behalf: snapped and
+    // clamped like a key step, emitting changed() when Value moves.
+    void setValueAsUser(float value);
+
+    // How a value reads to the user; the plain number until one is set.
+    void setValueText(std::function<QString(float)> text);
+    QString valueText() const;
+    // The tool tip as it shows: toolTip() with the current value's text
+    // beneath it, kept up to date while it shows.
+    QString shownToolTip() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,6 +56,7 @@ signals:
     void changed();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -66,6 +79,7 @@ private:
     float max_ = 10;
     float value_ = 0;
     float frequency_ = 1;
+    std::function<QString(float)> valueText_;
 
     bool dragging_ = false;
     qreal grabOffset_ = 0; // pointer x minus thumb centre at the press

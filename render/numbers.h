@@ -24,6 +24,13 @@ inline Wide spacingOf(float intervalMin, float intervalMax, float intervalValue)
     return Wide{intervalMax} + intervalMin - intervalValue;
 }
 
+// The moving family's spacing over the fixed family's for the interval
+// ratio's value: a ratio of r makes it 2^(r/2) times as wide.
+inline Wide spacingFactorOf(float ratio)
+{
+    return std::pow(2.0L, Wide{ratio} / 2);
+}
+
 // Whether every value is a number and not infinite.
 inline bool allFinite(std::initializer_list<double> values)
 {

@@ -24,7 +24,7 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
     const TDrawFigure drawB = figureFor(s.second.figure);
 
     const float rinterval1 = s.spacing;
-    const auto rinterval2 = static_cast<float>(std::pow(2.0L, Wide{s.ratio} / 2) * rinterval1);
+    const auto rinterval2 = static_cast<float>(spacingFactorOf(s.ratio) * rinterval1);
     const float rwidth1 = s.thickness;
 
     const float cx1 = s.width / 2;
