@@ -24,6 +24,7 @@ trap 'installed && purge; cleanup' EXIT
 dpkg-query -L ondula >"$work/paths"
 
 [ "$(command -v ondula)" = /usr/bin/ondula ] || fail "ondula on PATH is $(command -v ondula)"
+man -P cat ondula 2>&1 | grep -q "^NAME" || fail "man ondula shows no page"
 if grep -qx /usr/bin/ondula-render "$work/paths"; then
   version=$(ondula-render --version) || fail "ondula-render --version failed"
   echo "deb: ondula-render --version says: $version"
