@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch DESTDIR holds exactly the expected files,
 # and what it installs passes the freedesktop checkers: the desktop entry,
-# the metainfo, and the scene file type as shared-mime-info reads it.
+# the metainfo, and the scene file type as shared-mime-info reads it; man
+# opens the installed pages.
 # Arguments: the build folder, 1 if ondula-render is built.
 build=$1 with_cli=$2
 here=$(dirname "$0")
@@ -18,6 +19,13 @@ id=org.ondula.Ondula
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "the desktop entry names another icon"
+
+# man finds the compressed pages where they are installed and formats them.
+for page in ondula $([ "$with_cli" = 1 ] && echo ondula-render); do
+  MANPATH=$root/usr/share/man man -P cat "$page" >"$work/man.txt" 2>"$work/man.err" \
+    || fail "man $page: $(cat "$work/man.err")"
+  grep -q "^NAME" "$work/man.txt" || fail "man $page shows no NAME section: $(head -c 300 "$work/man.txt")"
+done
 
 update-mime-database "$root/usr/share/mime" || fail "update-mime-database"
 grep -q ":application/x-ondula-scene:\*\.ondula$" "$root/usr/share/mime/globs2" \
