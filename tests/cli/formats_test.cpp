@@ -162,8 +162,9 @@ TEST_F(FormatsTest, WebpStillsAndSeriesCarryTheirScenes)
     EXPECT_FALSE(QFile::exists(path("f-3.webp")));
 }
 
-// A write that fails part way (here at a file size limit) leaves no partial
-// file: an existing file keeps its old bytes and nothing is left beside it.
+// A write that fails part way (here at a file size limit) says why in
+// Japanese and leaves no partial file: an existing file keeps its old bytes
+// and nothing is left beside it.
 TEST_F(FormatsTest, AFailedWriteLeavesTheOldFileAlone)
 {
     const QStringList outputs[] = {
@@ -183,8 +184,8 @@ TEST_F(FormatsTest, AFailedWriteLeavesTheOldFileAlone)
         }
         const ProgramRun r = runRenderWithFileLimit(64, arguments, dir_.path());
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.startsWith("ondula-render: 「" + name.toUtf8() + "」を保存できませんでした: "))
-            << r.err.toStdString();
+        EXPECT_EQ(r.err, "ondula-render: 「" + name.toUtf8() +
+                             "」を保存できませんでした: 書き込みが途中で止まりました（ファイルの大きさの上限を超えました）\n");
         QFile old(path(name));
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "old bytes");
