@@ -61,7 +61,7 @@ QString exceptionReason(const std::exception& failure)
         system && (system->code().category() == std::generic_category() ||
                    system->code().category() == std::system_category()))
         return systemReason(system->code().value());
-    return tr("プログラムの内部でエラーが起きました");
+    return QString::fromLocal8Bit(failure.what());
 }
 
 } // namespace ondula::output

@@ -12,9 +12,9 @@ namespace ondula::output {
 QString systemReason(int errorNumber);
 
 // The user's words for an exception caught where a failure becomes a
-// message: out of memory, a system call's failure (a thread that cannot be
-// started) by its reason, anything else as an internal fault, since no
-// exception of ours carries words meant for the user.
+// message: out of memory, and a system call's failure (a thread that cannot
+// be started) by its reason rather than the library's English text; any
+// other exception by its own text.
 QString exceptionReason(const std::exception& failure);
 
 } // namespace ondula::output

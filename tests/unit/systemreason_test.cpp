@@ -46,13 +46,11 @@ TEST(SystemReason, NamesAnUncommonFailureByItsNumber)
     EXPECT_FALSE(hasLatinLetters(reason)) << reason.toStdString();
 }
 
-TEST(SystemReason, WordsAnExceptionWithoutItsEnglishText)
+TEST(SystemReason, WordsTheLibrarysExceptionsWithoutTheirEnglishText)
 {
     EXPECT_EQ(exceptionReason(std::bad_alloc()), systemReason(ENOMEM));
-    EXPECT_EQ(exceptionReason(std::system_error(EAGAIN, std::generic_category(), "thread")), systemReason(EAGAIN));
-    const QString internal = exceptionReason(std::invalid_argument("no scene slider"));
-    EXPECT_FALSE(internal.isEmpty());
-    EXPECT_FALSE(hasLatinLetters(internal)) << internal.toStdString();
+    EXPECT_EQ(exceptionReason(std::system_error(EAGAIN, std::system_category(), "thread")), systemReason(EAGAIN));
+    EXPECT_EQ(exceptionReason(std::runtime_error("band 3 failed")), QStringLiteral("band 3 failed"));
 }
 
 } // namespace
