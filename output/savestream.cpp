@@ -84,6 +84,9 @@ QString SaveStream::fault() const
         return tr("フォルダ「%1」がありません").arg(QDir::toNativeSeparators(folder.filePath()));
     if (!folder.isDir())
         return tr("「%1」はフォルダではありません").arg(QDir::toNativeSeparators(folder.filePath()));
+    // A folder under the file's own name: Qt refuses it without an errno.
+    if (QFileInfo(file_.fileName()).isDir())
+        return tr("「%1」はフォルダです").arg(QDir::toNativeSeparators(file_.fileName()));
     const int errorNumber = device_.firstErrorNumber() ? device_.firstErrorNumber() : errorNumber_;
     // The step that failed, then the system's reason, or a guess at it.
     const auto because = [&](const char* step, const char* guess) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
 
 namespace ondula::output {
 
@@ -48,9 +49,11 @@ QByteArray readUpTo(QFile& file, qint64 limit)
     return bytes;
 }
 
-QString overTheCap(qint64 bytes)
+// With the file's size where it tells one.
+QString overTheCap(std::optional<qint64> bytes)
 {
-    return tr("%1 MiB を超えています (%2 バイト)").arg(kMaxSceneFileBytes >> 20).arg(bytes);
+    const QString cap = tr("%1 MiB を超えています").arg(kMaxSceneFileBytes >> 20);
+    return bytes ? tr("%1 (%2 バイト)").arg(cap).arg(*bytes) : cap;
 }
 
 } // namespace
@@ -80,7 +83,7 @@ SceneReading readSceneFile(const QString& fileName)
         if (file.error() != QFileDevice::NoError)
             return refused(failedStep("ファイルを読めません", errno));
         if (!sceneFile && bytes.size() > kMaxSceneFileBytes)
-            return refused(overTheCap(bytes.size()));
+            return refused(overTheCap(std::nullopt));
         if (bytes.isEmpty())
             return refused(tr("ファイルが空です"));
         if (!sceneFile) {

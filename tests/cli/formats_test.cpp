@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -160,6 +161,31 @@ TEST_F(FormatsTest, WebpStillsAndSeriesCarryTheirScenes)
         EXPECT_EQ(scene->first.turn, frame);
     }
     EXPECT_FALSE(QFile::exists(path("f-3.webp")));
+}
+
+// A folder where the file should go is named as one, whichever writer meets
+// it, and stays as it was.
+TEST_F(FormatsTest, AFolderInTheOutputsPlaceIsSaidToBeOne)
+{
+    const QStringList outputs[] = {
+        {"out.png"},
+        {"--size", "640x640", "--width", "8500", "out.png"},
+        {"--frames", "2", "out.gif"},
+        {"--frames", "2", "out.mp4"},
+        {"--frames", "2", "out-%d.png"},
+    };
+    for (const QStringList& arguments : outputs) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QString name = QString(arguments.last()).replace("%d", "0");
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(name));
+        const ProgramRun r = run(arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "ondula-render: 「" + name.toUtf8() + "」を保存できませんでした: 「" + name.toUtf8() +
+                             "」はフォルダです\n");
+        EXPECT_TRUE(QFileInfo(path(name)).isDir());
+        EXPECT_TRUE(QDir(path(name)).isEmpty());
+        QDir(path(name)).removeRecursively();
+    }
 }
 
 // A write that fails part way (here at a file size limit) says why in
