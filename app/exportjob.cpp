@@ -3,6 +3,7 @@
 #include "picture.h"
 #include "posterwriter.h"
 #include "scenepattern.h"
+#include "systemreason.h"
 
 #include <QImage>
 
@@ -18,6 +19,7 @@ using render::drawBand;
 using scene::patternOf;
 using output::WriteResult;
 using output::drawnInBands;
+using output::exceptionReason;
 using output::formatFor;
 using output::needsRaster;
 using output::saveFailure;
@@ -75,7 +77,7 @@ void ExportJob::run()
     } catch (const std::bad_alloc&) {
         report(failure(order_.fileName, QStringLiteral("メモリが足りません")), false);
     } catch (const std::exception& error) {
-        report(failure(order_.fileName, QString::fromLocal8Bit(error.what())), false);
+        report(failure(order_.fileName, exceptionReason(error)), false);
     }
 }
 

@@ -2,24 +2,21 @@
 // scene, dropped or opened, and the clipboard.
 #include "ondulafrom.h"
 
-#include "carriedscene.h"
 #include "colorbutton.h"
 #include "colorpanel.h"
 #include "failuremessage.h"
-#include "fileformat.h"
 #include "opendialog.h"
 #include "paintbox.h"
 #include "picture.h"
 #include "panel.h"
+#include "scenefile.h"
 #include "scenereader.h"
 #include "scenewriter.h"
 #include "trackbar.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMessageBox>
@@ -39,16 +36,12 @@ using scene::SceneLayout;
 using scene::SceneReading;
 using scene::SceneSlider;
 using scene::figureAtRow;
-using scene::kMaxSceneBytes;
 using scene::kSceneSliders;
 using scene::kindOf;
 using scene::readScene;
 using scene::sceneRefusal;
 using scene::writeScene;
-using output::FileFormat;
-using output::formatFor;
-using output::kMaxSceneFileBytes;
-using output::readCarriedScene;
+using output::readSceneFile;
 using platform::failureMessage;
 
 namespace {
@@ -136,31 +129,7 @@ void TOndulaFrom::refuse(const QString& message) { QMessageBox::warning(this, wi
 
 void TOndulaFrom::openScene(const QString& fileName)
 {
-    const QString source = QDir::toNativeSeparators(fileName);
-    const auto refuseFile = [&](const QString& fault) { refuse(sceneRefusal(source, fault)); };
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuseFile(file.exists() ? QStringLiteral("ファイルを開けません")
-                                        : QStringLiteral("ファイルがありません"));
-    if (file.size() > kMaxSceneFileBytes)
-        return refuseFile(QStringLiteral("%1 MiB を超えています (%2 バイト)")
-                              .arg(kMaxSceneFileBytes >> 20)
-                              .arg(file.size()));
-    const bool sceneFile = formatFor(fileName) == FileFormat::Scene;
-    std::optional<QByteArray> text;
-    try {
-        // A scene file longer than a scene may be is refused unread.
-        text = sceneFile ? file.read(kMaxSceneBytes + 1) : file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return refuseFile(QStringLiteral("ファイルを読めません"));
-        if (!sceneFile)
-            text = readCarriedScene(*text);
-    } catch (const std::bad_alloc&) {
-        return refuseFile(QStringLiteral("ファイルを読むためのメモリが足りません"));
-    }
-    if (!text)
-        return refuseFile(QStringLiteral("シーンを含む画像ではありません"));
-    const SceneReading reading = readScene(*text, source);
+    const SceneReading reading = readSceneFile(fileName);
     if (!reading.scene)
         return refuse(reading.error);
     takeScene(*reading.scene);

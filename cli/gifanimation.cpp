@@ -21,6 +21,7 @@ using scene::Scene;
 using scene::writeScene;
 using output::IndexedPicture;
 using output::SaveStream;
+using output::gifFailure;
 using output::indexPicture;
 using output::putSceneComment;
 using output::saveFailure;
@@ -28,8 +29,6 @@ using output::saveFailure;
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("GifAnimation", text); }
-
-QString gifError(int code) { return QString::fromLatin1(GifErrorString(code)); }
 
 class GifAnimation final : public FrameWriter {
 public:
@@ -52,7 +51,7 @@ private:
     bool putFrame(const IndexedPicture& picture);
     int delayOf(int frame) const;
     bool fail(const QString& fault, QString& error) const;
-    QString gifFault() const { return fileError_.isEmpty() ? gifError(gif_->Error) : fileError_; }
+    QString gifFault() const { return fileError_.isEmpty() ? gifFailure(gif_->Error) : fileError_; }
 
     static int writeBytes(GifFileType* gif, const GifByteType* data, int size)
     {
@@ -86,7 +85,7 @@ bool GifAnimation::open(QString& error)
     int code = E_GIF_SUCCEEDED;
     gif_ = EGifOpen(this, writeBytes, &code);
     if (!gif_)
-        return fail(gifError(code), error);
+        return fail(gifFailure(code), error);
     EGifSetGifVersion(gif_, true);
     if (EGifPutScreenDesc(gif_, size_.width(), size_.height(), 8, 0, nullptr) != GIF_OK || !putLoop())
         return fail(gifFault(), error);
@@ -152,7 +151,7 @@ bool GifAnimation::finish(QString& error)
     const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;
     gif_ = nullptr;
     if (!closed)
-        return fail(fileError_.isEmpty() ? gifError(code) : fileError_, error);
+        return fail(fileError_.isEmpty() ? gifFailure(code) : fileError_, error);
     if (!file_.commit())
         return fail(file_.fault(), error);
     return true;

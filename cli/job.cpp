@@ -1,15 +1,14 @@
 #include "job.h"
 
-#include "carriedscene.h"
 #include "fileformat.h"
 #include "picture.h"
 #include "picturesize.h"
 #include "posterwriter.h"
+#include "scenefile.h"
 #include "scenereader.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +24,6 @@ using scene::ValueRange;
 using scene::kMaxSceneSide;
 using scene::kSceneSliders;
 using scene::rangeIn;
-using scene::readScene;
 using scene::valueOf;
 using output::FileFormat;
 using output::FormatKind;
@@ -35,9 +33,8 @@ using output::drawnInBands;
 using output::formatFor;
 using output::formatRow;
 using output::formats;
-using output::kMaxSceneFileBytes;
 using output::picturePixels;
-using output::readCarriedScene;
+using output::readSceneFile;
 
 namespace {
 
@@ -58,18 +55,7 @@ Scene loadScene(const QString& fileName)
 {
     if (fileName.isEmpty())
         return Scene{};
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse("--scene", tr("「%1」を開けません: %2").arg(fileName, file.errorString()));
-    if (file.size() > kMaxSceneFileBytes)
-        refuse("--scene", tr("「%1」は大きすぎます").arg(fileName));
-    const QByteArray bytes = file.readAll();
-    std::optional<QByteArray> text = bytes;
-    if (formatFor(fileName) != FileFormat::Scene)
-        text = readCarriedScene(bytes);
-    if (!text)
-        refuse("--scene", tr("「%1」はシーンを含んでいません").arg(fileName));
-    SceneReading reading = readScene(*text, fileName);
+    SceneReading reading = readSceneFile(fileName);
     if (!reading.scene)
         refuse("--scene", reading.error);
     return *reading.scene;

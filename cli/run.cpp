@@ -8,6 +8,7 @@
 #include "posterwriter.h"
 #include "progress.h"
 #include "scenepattern.h"
+#include "systemreason.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ using render::drawBand;
 using scene::Scene;
 using scene::patternOf;
 using output::WriteResult;
+using output::exceptionReason;
 using output::needsRaster;
 using output::saveFailure;
 using output::writePicture;
@@ -118,7 +120,7 @@ bool runJob(const Job& job, QString& error)
         }
     } catch (const std::exception& failure) {
         // Drawing failed (memory, threads); an encoder's file is left uncommitted.
-        error = saveFailure(job.fileName, QString::fromLocal8Bit(failure.what()));
+        error = saveFailure(job.fileName, exceptionReason(failure));
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "picturewriter.h"
 #include "savestream.h"
+#include "systemreason.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,16 +21,20 @@ namespace ondula::cli {
 using scene::Scene;
 using output::SaveStream;
 using output::saveFailure;
+using output::systemReason;
 
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("VideoWriter", text); }
 
+// FFmpeg's codes are a system call's errno negated, or tags of its own;
+// its texts for them are English.
 QString avError(int code)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromLocal8Bit(text);
+    constexpr int kLargestErrno = 4095;
+    if (code < 0 && code >= -kLargestErrno)
+        return systemReason(AVUNERROR(code));
+    return tr("FFmpeg が動画を作れませんでした（エラー %1）").arg(code);
 }
 
 struct Container {

@@ -20,11 +20,6 @@ constexpr int kPaletteSize = 256;
 
 QString tr(const char* text) { return QCoreApplication::translate("GifWriter", text); }
 
-QString gifError(int code)
-{
-    return code == E_GIF_ERR_NOT_ENOUGH_MEM ? tr("GIF を作るためのメモリが足りません") : tr("GIF を符号化できませんでした");
-}
-
 bool isTransparent(QRgb pixel) { return qAlpha(pixel) == 0; }
 
 GifColorType gifColor(QRgb pixel)
@@ -196,7 +191,7 @@ bool encodeGif(const QImage& image, const QByteArray& scene, QByteArray& out, QS
     int code = E_GIF_SUCCEEDED;
     GifFileType* gif = EGifOpen(&out, appendToByteArray, &code);
     if (gif == nullptr) {
-        error = gifError(code);
+        error = gifFailure(code);
         return false;
     }
     bool written = putPicture(gif, image.width(), image.height(), picture, scene) == GIF_OK;
@@ -209,8 +204,13 @@ bool encodeGif(const QImage& image, const QByteArray& scene, QByteArray& out, QS
         code = closeCode;
     }
     if (!written)
-        error = gifError(code);
+        error = gifFailure(code);
     return written;
+}
+
+QString gifFailure(int code)
+{
+    return code == E_GIF_ERR_NOT_ENOUGH_MEM ? tr("GIF を作るためのメモリが足りません") : tr("GIF を符号化できませんでした");
 }
 
 } // namespace ondula::output

@@ -39,4 +39,7 @@ bool encodeGif(const QImage& image, const QByteArray& scene, QByteArray& out, QS
 // fails, with its reason in gif->Error.
 bool putSceneComment(GifFileType* gif, const QByteArray& scene);
 
+// giflib's error code in the user's words; giflib's own text is English.
+QString gifFailure(int code);
+
 } // namespace ondula::output

@@ -7,6 +7,7 @@
 #include "scenepattern.h"
 #include "scenewriter.h"
 #include "straightcolours.h"
+#include "systemreason.h"
 #include "tiffencoder.h"
 
 #include <QCoreApplication>
@@ -129,7 +130,7 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene
         } catch (const std::bad_alloc&) {
             fault = tr("画像を描くためのメモリが足りません");
         } catch (const std::exception& e) {
-            fault = QString::fromLocal8Bit(e.what());
+            fault = exceptionReason(e);
         }
     }
     return {false, saveFailure(fileName, fault)};

@@ -1,8 +1,12 @@
 #include "savestream.h"
 
+#include "systemreason.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace ondula::output {
 
@@ -16,17 +20,24 @@ SaveStream::SaveStream(const QString& fileName) : file_(fileName) {}
 
 // Unbuffered: when a buffered QSaveFile's last flush falls short, commit()
 // still succeeds and a truncated file replaces the old one.
+// The system's reason is kept as each call fails: the next call may
+// change errno.
 bool SaveStream::open()
 {
-    return file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-           device_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    errno = 0;
+    if (file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return device_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    errorNumber_ = errno;
+    return false;
 }
 
 qint64 SaveStream::Device::writeData(const char* data, qint64 size)
 {
     const qint64 written = file_.write(data, size);
-    if (written < 0 && firstFailure_ == QFileDevice::NoError)
+    if (written < 0 && firstFailure_ == QFileDevice::NoError) {
         firstFailure_ = file_.error();
+        firstErrorNumber_ = errno;
+    }
     return written;
 }
 
@@ -49,7 +60,15 @@ qint64 SaveStream::position() const { return device_.pos(); }
 
 qint64 SaveStream::size() const { return device_.size(); }
 
-bool SaveStream::commit() { return file_.commit(); }
+bool SaveStream::commit()
+{
+    errno = 0;
+    if (file_.commit())
+        return true;
+    if (errorNumber_ == 0 && device_.firstErrorNumber() == 0)
+        errorNumber_ = errno;
+    return false;
+}
 
 bool SaveStream::failed() const { return failure() != QFileDevice::NoError; }
 
@@ -65,17 +84,26 @@ QString SaveStream::fault() const
         return tr("フォルダ「%1」がありません").arg(QDir::toNativeSeparators(folder.filePath()));
     if (!folder.isDir())
         return tr("「%1」はフォルダではありません").arg(QDir::toNativeSeparators(folder.filePath()));
+    // A folder under the file's own name: Qt refuses it without an errno.
+    if (QFileInfo(file_.fileName()).isDir())
+        return tr("「%1」はフォルダです").arg(QDir::toNativeSeparators(file_.fileName()));
+    const int errorNumber = device_.firstErrorNumber() ? device_.firstErrorNumber() : errorNumber_;
+    // The step that failed, then the system's reason, or a guess at it.
+    const auto because = [&](const char* step, const char* guess) {
+        const QString reason = errorNumber ? systemReason(errorNumber) : tr(guess);
+        return reason.isEmpty() ? tr(step) : tr(step) + tr("（%1）").arg(reason);
+    };
     switch (failure()) {
     case QFileDevice::OpenError:
     case QFileDevice::PermissionsError:
-        return tr("ファイルを作れません（書き込みが許されていないかもしれません）");
+        return because("ファイルを作れません", "書き込みが許されていないかもしれません");
     case QFileDevice::WriteError:
     case QFileDevice::ResourceError:
-        return tr("書き込みが途中で止まりました（ディスクがいっぱいかもしれません）");
+        return because("書き込みが途中で止まりました", "ディスクがいっぱいかもしれません");
     case QFileDevice::RenameError:
-        return tr("書き終えたファイルを元のファイルと置き換えられませんでした");
+        return because("書き終えたファイルを元のファイルと置き換えられませんでした", "");
     default:
-        return tr("ファイルに書き込めませんでした");
+        return because("ファイルに書き込めませんでした", "");
     }
 }
 

@@ -25,7 +25,8 @@ public:
     bool commit();
     // Whether opening, a write or the commit failed.
     bool failed() const;
-    // What went wrong, in the user's terms: the folder first, then the step.
+    // What went wrong, in the user's terms: the folder first, then the step
+    // and the system's reason for it.
     QString fault() const;
     // The stream as a device, for encoders that write to one.
     QIODevice& device() { return device_; }
@@ -42,6 +43,7 @@ private:
         qint64 size() const override { return file_.size(); }
         bool seek(qint64 position) override { return QIODevice::seek(position) && file_.seek(position); }
         QFileDevice::FileError firstFailure() const { return firstFailure_; }
+        int firstErrorNumber() const { return firstErrorNumber_; }
 
     protected:
         qint64 readData(char*, qint64) override { return -1; }
@@ -50,10 +52,12 @@ private:
     private:
         QSaveFile& file_;
         QFileDevice::FileError firstFailure_ = QFileDevice::NoError;
+        int firstErrorNumber_ = 0;
     };
 
     QSaveFile file_;
     Device device_{file_};
+    int errorNumber_ = 0; // of opening or the commit
 };
 
 } // namespace ondula::output

@@ -21,17 +21,12 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("TiffEncoder", text); }
 
-// libtiff's messages go to the handler below instead of stderr; an encoder
-// works on one thread from open to close.
-thread_local QString tiffFault;
+// libtiff's messages, in English, go to the handler below instead of
+// stderr, which notes only that something failed: the sink's own fault says
+// why in the user's words. An encoder works on one thread from open to close.
+thread_local bool tiffFailed = false;
 
-void tiffError(const char*, const char* format, va_list args)
-{
-    char message[512];
-    std::vsnprintf(message, sizeof message, format, args);
-    if (tiffFault.isEmpty())
-        tiffFault = QString::fromLocal8Bit(message);
-}
+void tiffError(const char*, const char*, va_list) { tiffFailed = true; }
 
 QIODevice& deviceOf(thandle_t handle) { return *static_cast<QIODevice*>(handle); }
 
@@ -41,8 +36,7 @@ tsize_t tiffWrite(thandle_t handle, tdata_t data, tsize_t size)
 {
     if (writeAll(deviceOf(handle), static_cast<const char*>(data), size))
         return size;
-    if (tiffFault.isEmpty())
-        tiffFault = deviceOf(handle).errorString();
+    tiffFailed = true;
     return -1;
 }
 
@@ -86,7 +80,7 @@ struct TiffEncoder::File {
 TiffEncoder::TiffEncoder(QIODevice& sink, QSize size, const QByteArray& scene, const StraightColours& colours)
     : colours_(colours), file_(std::make_unique<File>())
 {
-    tiffFault.clear();
+    tiffFailed = false;
     TIFFSetErrorHandler(tiffError);
     TIFFSetWarningHandler(nullptr);
     file_->size = size;
@@ -144,7 +138,7 @@ bool TiffEncoder::finish()
         return false;
     }
     TIFF* tiff = file_->tiff.get();
-    if (TIFFWriteDirectory(tiff) != 1 || TIFFFlush(tiff) != 1 || !tiffFault.isEmpty())
+    if (TIFFWriteDirectory(tiff) != 1 || TIFFFlush(tiff) != 1 || tiffFailed)
         return fail();
     // Closed here, so that the file is whole when finish() returns.
     file_->tiff.reset();
@@ -153,7 +147,7 @@ bool TiffEncoder::finish()
 
 bool TiffEncoder::fail()
 {
-    error_ = tiffFault.isEmpty() ? tr("TIFF を書けませんでした") : tiffFault;
+    error_ = tr("TIFF を書けませんでした");
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "failuremessage.h"
 
-#include <new>
+#include "systemreason.h"
 
 namespace ondula::platform {
 
@@ -8,10 +8,8 @@ QString failureMessage(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("メモリが足りません");
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        return output::exceptionReason(e);
     } catch (...) {
         return QStringLiteral("不明なエラーが発生しました");
     }

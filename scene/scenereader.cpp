@@ -188,6 +188,10 @@ Scene parse(const QByteArray& text)
 {
     if (text.size() > kMaxSceneBytes)
         throw Fault{QStringLiteral("1 MiB を超えています (%1 バイト)").arg(text.size())};
+    // Nothing, or white space alone, is said to be so rather than as JSON
+    // that breaks off at its first byte.
+    if (text.trimmed().isEmpty())
+        throw Fault{QStringLiteral("中身が空です")};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)

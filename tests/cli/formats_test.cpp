@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -162,8 +163,34 @@ TEST_F(FormatsTest, WebpStillsAndSeriesCarryTheirScenes)
     EXPECT_FALSE(QFile::exists(path("f-3.webp")));
 }
 
-// A write that fails part way (here at a file size limit) leaves no partial
-// file: an existing file keeps its old bytes and nothing is left beside it.
+// A folder where the file should go is named as one, whichever writer meets
+// it, and stays as it was.
+TEST_F(FormatsTest, AFolderInTheOutputsPlaceIsSaidToBeOne)
+{
+    const QStringList outputs[] = {
+        {"out.png"},
+        {"--size", "640x640", "--width", "8500", "out.png"},
+        {"--frames", "2", "out.gif"},
+        {"--frames", "2", "out.mp4"},
+        {"--frames", "2", "out-%d.png"},
+    };
+    for (const QStringList& arguments : outputs) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QString name = QString(arguments.last()).replace("%d", "0");
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(name));
+        const ProgramRun r = run(arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "ondula-render: 「" + name.toUtf8() + "」を保存できませんでした: 「" + name.toUtf8() +
+                             "」はフォルダです\n");
+        EXPECT_TRUE(QFileInfo(path(name)).isDir());
+        EXPECT_TRUE(QDir(path(name)).isEmpty());
+        QDir(path(name)).removeRecursively();
+    }
+}
+
+// A write that fails part way (here at a file size limit) says why in
+// Japanese and leaves no partial file: an existing file keeps its old bytes
+// and nothing is left beside it.
 TEST_F(FormatsTest, AFailedWriteLeavesTheOldFileAlone)
 {
     const QStringList outputs[] = {
@@ -183,8 +210,8 @@ TEST_F(FormatsTest, AFailedWriteLeavesTheOldFileAlone)
         }
         const ProgramRun r = runRenderWithFileLimit(64, arguments, dir_.path());
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.startsWith("ondula-render: 「" + name.toUtf8() + "」を保存できませんでした: "))
-            << r.err.toStdString();
+        EXPECT_EQ(r.err, "ondula-render: 「" + name.toUtf8() +
+                             "」を保存できませんでした: 書き込みが途中で止まりました（ファイルの大きさの上限を超えました）\n");
         QFile old(path(name));
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "old bytes");

@@ -1,6 +1,7 @@
 // Every option and every refusal, through the real binary: the exit status,
 // the one line on stderr, and the file written or not.
 #include "carried.h"
+#include "carriedscene.h"
 #include "renderrun.h"
 #include "scenewriter.h"
 
@@ -15,6 +16,7 @@
 
 using namespace ondula::render;
 using namespace ondula::scene;
+using ondula::output::kMaxSceneFileBytes;
 
 namespace {
 
@@ -138,7 +140,7 @@ struct Refused {
 TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
 {
     write("broken.ondula", "{\"ondula\": 1, ");
-    write("plain.png", [] {
+    const QByteArray plain = [] {
         QImage image(8, 8, QImage::Format_ARGB32);
         image.fill(Qt::red);
         QByteArray bytes;
@@ -146,7 +148,18 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
         return bytes;
-    }());
+    }();
+    write("plain.png", plain);
+    write("cut.png", plain.first(plain.size() / 2));
+    write("empty.ondula", "");
+    write("empty.png", "");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ondula"));
+    {
+        // Sparse: the size is over the reading cap without the disk space.
+        QFile huge(path("huge.png"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(kMaxSceneFileBytes + 1));
+    }
 
     const Refused cases[] = {
         {{"--bogus", "a.png"}, 2, "--bogus: そのようなオプションはありません", "a.png"},
@@ -156,9 +169,14 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{}, 2, "出力ファイルの名前がありません", ""},
         {{"a.png", "b.png"}, 2, "出力ファイルは一つだけです", "a.png"},
         {{"-s", "", "a.png"}, 2, "--scene: ファイルの名前が空です", "a.png"},
-        {{"-s", "missing.ondula", "a.png"}, 2, "--scene: 「missing.ondula」を開けません", "a.png"},
-        {{"-s", "broken.ondula", "a.png"}, 2, "--scene: 「broken.ondula」のシーンを読めません", "a.png"},
-        {{"-s", "plain.png", "a.png"}, 2, "--scene: 「plain.png」はシーンを含んでいません", "a.png"},
+        {{"-s", "missing.ondula", "a.png"}, 2, "--scene: 「missing.ondula」のシーンを読めません: ファイルがありません\n", "a.png"},
+        {{"-s", "folder.ondula", "a.png"}, 2, "--scene: 「folder.ondula」のシーンを読めません: ファイルではなくフォルダです\n", "a.png"},
+        {{"-s", "empty.ondula", "a.png"}, 2, "--scene: 「empty.ondula」のシーンを読めません: ファイルが空です\n", "a.png"},
+        {{"-s", "empty.png", "a.png"}, 2, "--scene: 「empty.png」のシーンを読めません: ファイルが空です\n", "a.png"},
+        {{"-s", "broken.ondula", "a.png"}, 2, "--scene: 「broken.ondula」のシーンを読めません: JSON として読めません", "a.png"},
+        {{"-s", "plain.png", "a.png"}, 2, "--scene: 「plain.png」のシーンを読めません: シーンを含む画像ではありません\n", "a.png"},
+        {{"-s", "cut.png", "a.png"}, 2, "--scene: 「cut.png」のシーンを読めません: 画像が壊れているか途中で切れています\n", "a.png"},
+        {{"-s", "huge.png", "a.png"}, 2, "--scene: 「huge.png」のシーンを読めません: 512 MiB を超えています", "a.png"},
         {{"--size", "640", "a.png"}, 2, "--size: 「640」は 幅x高さ", "a.png"},
         {{"--size", "0x600", "a.png"}, 2, "--size: 「0」は 1 以上の整数ではありません", "a.png"},
         {{"--size", "6.5x600", "a.png"}, 2, "--size: 「6.5」は 1 以上の整数ではありません", "a.png"},

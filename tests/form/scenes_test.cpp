@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -201,7 +202,18 @@ TEST_F(Scenes, ARefusedSceneNamesItsSourceAndChangesNothing)
     const Scene before = f.currentScene();
     Scene bad = changedScene();
     bad.thickness = 0.95f;
-    const QString picture = write("plain.png", "\x89PNG\r\n\x1a\n");
+    const QString picture = dir.filePath("plain.png");
+    {
+        QImage plain(8, 8, QImage::Format_ARGB32);
+        plain.fill(Qt::red);
+        ASSERT_TRUE(plain.save(picture, "PNG"));
+    }
+    const QString cut = write("cut.png", "\x89PNG\r\n\x1a\n");
+    const QString folder = dir.filePath("folder.ondula");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto refusal = [](const QString& file, const char* fault) {
+        return QStringLiteral("「%1」のシーンを読めません: %2").arg(file, QString::fromUtf8(fault));
+    };
     const QString huge = write("huge.png", "\x89PNG\r\n\x1a\n");
     ASSERT_TRUE(QFile::resize(huge, kMaxSceneFileBytes + 1));
     const QString overCap =
@@ -229,15 +241,22 @@ TEST_F(Scenes, ARefusedSceneNamesItsSourceAndChangesNothing)
          QStringLiteral("「%1」のシーンを読めません: JSON として読めません (14 バイト目)").arg(dir.filePath("bad.ondula"))},
         {"file over 1 MiB", [&] { drop(write("big.ondula", writeScene(changedScene()) + QByteArray(kMaxSceneBytes, ' '))); },
          QStringLiteral("「%1」のシーンを読めません: 1 MiB を超えています (1048577 バイト)").arg(dir.filePath("big.ondula"))},
-        {"picture without a scene", [&] { drop(picture); },
-         QStringLiteral("「%1」のシーンを読めません: シーンを含む画像ではありません").arg(picture)},
+        {"picture without a scene", [&] { drop(picture); }, refusal(picture, "シーンを含む画像ではありません")},
+        {"picture cut short", [&] { open(cut); }, refusal(cut, "画像が壊れているか途中で切れています")},
+        {"empty scene file", [&] { open(write("empty.ondula", "")); },
+         refusal(dir.filePath("empty.ondula"), "ファイルが空です")},
+        {"empty picture", [&] { drop(write("empty.png", "")); }, refusal(dir.filePath("empty.png"), "ファイルが空です")},
+        {"folder", [&] { drop(folder); }, refusal(folder, "ファイルではなくフォルダです")},
         // Sparse: no disk space taken, and refused before a byte is read.
         {"picture over the cap opened", [&] { open(huge); }, overCap},
         {"picture over the cap dropped", [&] { drop(huge); }, overCap},
         // Opens, and every read fails: the first page of memory is never mapped.
         {"read error", [&] { open(unreadable); },
-         QStringLiteral("「%1」のシーンを読めません: ファイルを読めません").arg(unreadable)},
+         refusal(unreadable, "ファイルを読めません（入出力エラーです）")},
+        // The open dialog itself says so, in Qt's words.
         {"file gone", [&] { open(dir.filePath("gone.ondula")); }, QString()},
+        {"file gone when dropped", [&] { drop(dir.filePath("gone.ondula")); },
+         refusal(dir.filePath("gone.ondula"), "ファイルがありません")},
     };
     paints.paintsSinceLast();
     for (const auto& c : cases) {

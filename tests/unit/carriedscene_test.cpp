@@ -12,10 +12,24 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+namespace ondula::output {
+
+// For the tests' messages.
+void PrintTo(const CarriedReading& reading, std::ostream* out)
+{
+    const char* found[] = {"scene", "none", "damaged"};
+    *out << found[static_cast<int>(reading.found)];
+    if (reading.found == Carried::Scene)
+        *out << " " << reading.text.toStdString();
+}
+
+} // namespace ondula::output
 
 using namespace ondula::render;
 using namespace ondula::scene;
@@ -26,6 +40,11 @@ namespace {
 // Not a valid scene, only text that must come back byte for byte, UTF-8 and
 // the characters that formats escape included.
 const QByteArray kScene = QByteArray(R"({"ondula": 1, "note": "曲線1 <&> \"quoted\"\n", "size": [640, 600]})");
+
+const CarriedReading kNone{Carried::None, {}};
+const CarriedReading kDamaged{Carried::Damaged, {}};
+
+CarriedReading carrying(const QByteArray& text) { return {Carried::Scene, text}; }
 
 QByteArray contents(const QString& path)
 {
@@ -68,13 +87,13 @@ protected:
 TEST_P(CarriedScene, ComesBackFromTheFile)
 {
     ASSERT_TRUE(save(kScene, file()));
-    EXPECT_EQ(readCarriedScene(contents(file())), kScene);
+    EXPECT_EQ(readCarriedScene(contents(file())), carrying(kScene));
 }
 
 TEST_P(CarriedScene, IsAbsentWhenThereIsNone)
 {
     ASSERT_TRUE(save({}, file()));
-    EXPECT_EQ(readCarriedScene(contents(file())), std::nullopt);
+    EXPECT_EQ(readCarriedScene(contents(file())), kNone);
 }
 
 // What writePicture writes carries the text of the scene the picture is
@@ -89,10 +108,60 @@ TEST_P(CarriedScene, IsTheTextOfThePicturesScene)
     raster.fill(qPremultiply(scene.background));
     const WriteResult result = writePicture({.raster = raster, .scene = scene}, file());
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(readCarriedScene(contents(file())), writeScene(scene));
+    EXPECT_EQ(readCarriedScene(contents(file())), carrying(writeScene(scene)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg", ".gif", ".webp", ".svg", ".pdf"));
+
+// A whole picture without a scene is told apart from one cut short, which
+// may have lost it; nothing at all is no picture.
+TEST(CarriedSceneInADamagedFile, IsToldApartFromAWholeFileWithout)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(readCarriedScene({}), kNone);
+    for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".webp", ".pdf"}) {
+        SCOPED_TRACE(suffix);
+        const QString file = dir.filePath(QStringLiteral("plain") + QLatin1String(suffix));
+        ASSERT_TRUE(save({}, file));
+        const QByteArray whole = contents(file);
+        ASSERT_EQ(readCarriedScene(whole), kNone);
+        // Cut anywhere past the longest signature, up to the last byte (for
+        // PDF, its end-of-file marker).
+        const qsizetype end = QByteArrayView(suffix) == ".pdf" ? whole.lastIndexOf("%%EOF") + 1 : whole.size();
+        for (qsizetype n = 12; n < end; ++n)
+            ASSERT_EQ(readCarriedScene(whole.first(n)), kDamaged) << n << " of " << whole.size();
+    }
+}
+
+// A TIFF whose directory, or a value it points at, lies past the end.
+TEST(CarriedSceneInADamagedFile, IsATiffPointingPastItsEnd)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plain.tif");
+    ASSERT_TRUE(save({}, file));
+    const QByteArray whole = contents(file);
+    ASSERT_TRUE(whole.startsWith("II*"));
+    QByteArray farDirectory = whole;
+    farDirectory.replace(4, 4, QByteArray("\xF0\xFF\xFF\x7F", 4));
+    EXPECT_EQ(readCarriedScene(farDirectory), kDamaged);
+    // Every entry's value offset in turn, pointed past the end.
+    const quint32 directory = qFromLittleEndian<quint32>(whole.constData() + 4);
+    const quint16 entries = qFromLittleEndian<quint16>(whole.constData() + directory);
+    int outOfLine = 0;
+    for (int i = 0; i < entries; ++i) {
+        const qsizetype entry = directory + 2 + 12 * i;
+        const quint16 type = qFromLittleEndian<quint16>(whole.constData() + entry + 2);
+        const quint32 count = qFromLittleEndian<quint32>(whole.constData() + entry + 4);
+        const int bytes = type == 3 ? 2 : type == 4 ? 4 : type == 2 || type == 1 || type == 7 ? 1 : 0;
+        if (bytes == 0 || quint64(count) * bytes <= 4)
+            continue;
+        ++outOfLine;
+        QByteArray far = whole;
+        far.replace(entry + 8, 4, QByteArray("\xF0\xFF\xFF\x7F", 4));
+        EXPECT_EQ(readCarriedScene(far), kDamaged) << "entry " << i;
+    }
+    EXPECT_GT(outOfLine, 0);
+}
 
 // BMP has no place for text: it carries nothing and reads back as none.
 TEST(CarriedSceneElsewhere, BmpCarriesNone)
@@ -100,7 +169,7 @@ TEST(CarriedSceneElsewhere, BmpCarriesNone)
     QTemporaryDir dir;
     const QString file = dir.filePath("picture.bmp");
     ASSERT_TRUE(save(kScene, file));
-    EXPECT_EQ(readCarriedScene(contents(file)), std::nullopt);
+    EXPECT_EQ(readCarriedScene(contents(file)), kNone);
 }
 
 // A scene over several sub-blocks, in a picture of more than 256 colours
@@ -118,7 +187,7 @@ TEST(CarriedSceneInGif, IsACommentBesideUnchangedPixels)
     ASSERT_TRUE(encodeFile(raster, s, scene, with));
     ASSERT_TRUE(encodeFile(raster, s, {}, without));
     EXPECT_TRUE(contents(with).startsWith("GIF89a"));
-    EXPECT_EQ(readCarriedScene(contents(with)), scene);
+    EXPECT_EQ(readCarriedScene(contents(with)), carrying(scene));
     EXPECT_EQ(outputOf("identify", {"-format", "%c", with}), "ondula-scene");
     EXPECT_EQ(outputOf("identify", {"-format", "%c", without}), "");
     const QByteArray pixels = outputOf("convert", {with, "rgba:-"});
@@ -137,13 +206,14 @@ const QByteArray kGifTrailer = "\x3B";
 TEST(CarriedSceneInGif, IsReadFromAWholeFileAlone)
 {
     const QByteArray whole = kGifHead + kGifComment + kGifImage + kGifTrailer;
-    ASSERT_EQ(readCarriedScene(whole), "{}");
+    ASSERT_EQ(readCarriedScene(whole), carrying("{}"));
     const QByteArray unmarked("\x21\xFE\x05" "hello\0", 9);
-    EXPECT_EQ(readCarriedScene(kGifHead + unmarked + kGifComment + kGifImage + kGifTrailer), "{}");
+    EXPECT_EQ(readCarriedScene(kGifHead + unmarked + kGifComment + kGifImage + kGifTrailer), carrying("{}"));
 
-    // Cut short in every block, the trailer included.
+    // Cut short in every block, the trailer included; shorter than its
+    // signature it is no GIF at all.
     for (qsizetype n = 0; n < whole.size(); ++n)
-        EXPECT_EQ(readCarriedScene(whole.first(n)), std::nullopt) << n;
+        EXPECT_EQ(readCarriedScene(whole.first(n)), n < 6 ? kNone : kDamaged) << n;
     QByteArray bigScreenTable = whole, bigImageTable = whole, longSubBlock = whole;
     bigScreenTable[10] = '\x87'; // 256 colours
     bigImageTable[kGifHead.size() + kGifComment.size() + 9] = '\x87';
@@ -151,15 +221,16 @@ TEST(CarriedSceneInGif, IsReadFromAWholeFileAlone)
     const struct {
         const char* what;
         QByteArray bytes;
-    } damaged[] = {
-        {"a screen's colour table past the end", bigScreenTable},
-        {"an image's colour table past the end", bigImageTable},
-        {"a sub-block past the end", longSubBlock},
-        {"an unknown block", kGifHead + kGifComment + "\x99" + kGifImage + kGifTrailer},
-        {"no scene but an unmarked comment", kGifHead + unmarked + kGifImage + kGifTrailer},
+        CarriedReading reading;
+    } cases[] = {
+        {"a screen's colour table past the end", bigScreenTable, kDamaged},
+        {"an image's colour table past the end", bigImageTable, kDamaged},
+        {"a sub-block past the end", longSubBlock, kDamaged},
+        {"an unknown block", kGifHead + kGifComment + "\x99" + kGifImage + kGifTrailer, kDamaged},
+        {"no scene but an unmarked comment", kGifHead + unmarked + kGifImage + kGifTrailer, kNone},
     };
-    for (const auto& d : damaged)
-        EXPECT_EQ(readCarriedScene(d.bytes), std::nullopt) << d.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(readCarriedScene(c.bytes), c.reading) << c.what;
 }
 
 // The scene is an XMP chunk of an extended file, which webpinfo checks; it
@@ -177,16 +248,16 @@ TEST(CarriedSceneInWebp, IsAnXmpChunkOfAWholeFile)
     EXPECT_TRUE(report.contains("No error detected.")) << report.toStdString();
 
     const QByteArray whole = contents(file);
-    ASSERT_EQ(readCarriedScene(whole), kScene);
-    for (qsizetype n = 0; n < whole.size(); ++n)
-        ASSERT_EQ(readCarriedScene(whole.first(n)), std::nullopt) << n;
+    ASSERT_EQ(readCarriedScene(whole), carrying(kScene));
+    for (qsizetype n = 12; n < whole.size(); ++n)
+        ASSERT_EQ(readCarriedScene(whole.first(n)), kDamaged) << n;
     const qsizetype xmp = whole.indexOf("XMP ");
     ASSERT_GT(xmp, 0);
     QByteArray longChunk = whole, longFile = whole;
     longChunk[xmp + 6] = '\x7F'; // the XMP chunk's size past the file's end
     longFile.append(QByteArray(2, '\0'));
-    EXPECT_EQ(readCarriedScene(longChunk), std::nullopt);
-    EXPECT_EQ(readCarriedScene(longFile), std::nullopt);
+    EXPECT_EQ(readCarriedScene(longChunk), kDamaged);
+    EXPECT_EQ(readCarriedScene(longFile), kDamaged);
 }
 
 // A BigTIFF, as a picture past 4 GiB is written, made by hand in either
@@ -208,9 +279,9 @@ TEST(CarriedSceneInTiff, IsReadFromABigTiff)
                                      number(quint64(text.size()) + 1, 8, little) + number(16 + 8 + 20 + 8, 8, little) +
                                      number(0, 8, little);
         const QByteArray file = header + directory + text + '\0';
-        ASSERT_EQ(readCarriedScene(file), text);
-        for (qsizetype n = 0; n < file.size(); ++n)
-            EXPECT_EQ(readCarriedScene(file.first(n)), std::nullopt) << n;
+        ASSERT_EQ(readCarriedScene(file), carrying(text));
+        for (qsizetype n = 8; n < file.size(); ++n)
+            EXPECT_EQ(readCarriedScene(file.first(n)), kDamaged) << n;
     }
     // And as libtiff writes one.
     QTemporaryDir dir;
@@ -218,7 +289,7 @@ TEST(CarriedSceneInTiff, IsReadFromABigTiff)
     ASSERT_TRUE(save(text, classic));
     outputOf("tiffcp", {"-8", classic, big});
     ASSERT_TRUE(contents(big).startsWith("II+"));
-    EXPECT_EQ(readCarriedScene(contents(big)), text);
+    EXPECT_EQ(readCarriedScene(contents(big)), carrying(text));
 }
 
 TEST(CarriedSceneInPng, IsAValidChunkForAnIndependentChecker)
@@ -266,8 +337,7 @@ TEST(CarriedSceneFuzz, AnyBytesAreReadWithoutHarm)
     for (int round = 0; round < rounds; ++round) {
         QByteArray bytes(random.bounded(64), Qt::Uninitialized);
         std::generate(bytes.begin(), bytes.end(), anyByte);
-        const std::optional<QByteArray> fromNoise = readCarriedScene(bytes);
-        EXPECT_LE(fromNoise.value_or(QByteArray()).size(), bytes.size());
+        EXPECT_LE(readCarriedScene(bytes).text.size(), bytes.size());
 
         for (const QByteArray& file : files) {
             QByteArray damaged = file;
@@ -286,8 +356,9 @@ TEST(CarriedSceneFuzz, AnyBytesAreReadWithoutHarm)
                 damaged.insert(random.bounded(damaged.size()), QByteArray(random.bounded(1, 40), anyByte()));
                 break;
             }
-            const std::optional<QByteArray> scene = readCarriedScene(damaged);
-            EXPECT_LE(scene.value_or(QByteArray()).size(), damaged.size());
+            const CarriedReading reading = readCarriedScene(damaged);
+            EXPECT_LE(reading.text.size(), damaged.size());
+            EXPECT_TRUE(reading.found == Carried::Scene || reading.text.isEmpty());
         }
     }
 }
@@ -302,7 +373,7 @@ TEST(CarriedSceneInPng, SurvivesTheLossOfThePixels)
     const QByteArray png = contents(file);
     const qsizetype pixels = png.indexOf("IDAT");
     ASSERT_GT(pixels, 0);
-    EXPECT_EQ(readCarriedScene(png.first(pixels + 4)), kScene);
+    EXPECT_EQ(readCarriedScene(png.first(pixels + 4)), carrying(kScene));
 }
 
 } // namespace

@@ -308,6 +308,10 @@ TEST_F(FailedWrite, RefusesWhatCannotBeWritten)
 // The largest file the child process below may write.
 constexpr rlim_t kFileSizeLimit = 512;
 
+// What the user reads when a write goes past the file size limit: the step
+// and the system's reason, in Japanese.
+const QString kPastTheLimit = QStringLiteral("書き込みが途中で止まりました（ファイルの大きさの上限を超えました）");
+
 // Calls `write` in a child process that may not write more than
 // kFileSizeLimit bytes to a file, as on a full disk.
 void writeWithLittleSpace(const std::function<WriteResult()>& write, WriteResult& result)
@@ -363,7 +367,7 @@ TEST_P(DiskFull, KeepsTheFileItWasToReplace)
     WriteResult result{true, {}};
     ASSERT_NO_FATAL_FAILURE(writeWithLittleSpace([&] { return writeImage(picture, path(existing)); }, result));
     expectRefused(result, path(existing));
-    EXPECT_TRUE(result.error.contains(QStringLiteral("ディスクがいっぱい"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.endsWith(kPastTheLimit)) << result.error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEncoder, DiskFull, testing::Values(".png", ".bmp", ".gif", ".jpg", ".tif", ".svg", ".pdf"));
@@ -393,7 +397,7 @@ TEST_P(PosterFault, IsSaidInTheUsersWords)
     WriteResult full{true, {}};
     ASSERT_NO_FATAL_FAILURE(writeWithLittleSpace([&] { return poster(path(existing)); }, full));
     expectRefused(full, path(existing));
-    EXPECT_TRUE(full.error.contains(QStringLiteral("ディスクがいっぱい"))) << full.error.toStdString();
+    EXPECT_TRUE(full.error.endsWith(kPastTheLimit)) << full.error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BandByBand, PosterFault, testing::Values(".png", ".tif"));

@@ -193,7 +193,8 @@ TEST(SceneText, RefusesWhatIsNoSceneNamingSourceAndFault)
         QByteArray text;
         const char* fault;
     } cases[] = {
-        {"", "JSON として読めません"},
+        {"", "中身が空です"},
+        {" \n\t", "中身が空です"},
         {"{\"ondula\": 1,", "JSON として読めません"},
         {"[1, 2]", "オブジェクトではありません"},
         {"{\"fineness\": NaN}", "JSON として読めません"},
