@@ -7,8 +7,6 @@
 #include <QKeySequence>
 #include <QStringList>
 
-#include <cmath>
-
 namespace ondula::app {
 
 using output::FormatKind;
@@ -49,8 +47,6 @@ QString controls()
     QStringList figures;
     for (const scene::FigureKind& kind : kFigureKinds)
         figures << QStringLiteral("「%1」").arg(u(kind.listText));
-    // The first family's spacing is the second's times 2^(ratio / 2).
-    const auto spacingFactor = [](float ratio) { return QString::number(std::pow(2.0, ratio / 2.0), 'f', 2); };
     return table({
         row(QStringLiteral("曲線1、曲線2：色のボタン"),
             QStringLiteral("その族の線の色を選ぶ色パネル（彩度と輝度の面、色相のバー、不透明度のバー）を"
@@ -62,8 +58,8 @@ QString controls()
             QStringLiteral("どちらの族がどの交差で上になるか。二つの族の線を描く順をずらします。"
                            "範囲は描画領域の幅と%1によって決まります。")
                 .arg(u(kFineness.label))),
-        row(u(kRatio.label), QStringLiteral("曲線1の間隔と曲線2の間隔の比。左端 %1 倍、中央で等しく、右端 %2 倍。")
-                                 .arg(spacingFactor(kRatio.min), spacingFactor(kRatio.max))),
+        row(u(kRatio.label), QStringLiteral("曲線1の間隔と曲線2の間隔の比。左端 %1、中央で等しく、右端 %2。")
+                                 .arg(scene::valueWording(kRatio, kRatio.min), scene::valueWording(kRatio, kRatio.max))),
         row(u(kFineness.label), QStringLiteral("曲線2の間隔。左端 %1 ピクセルから右端 %2 ピクセルまで。")
                                     .arg(number(kFineness.max), number(kFineness.min))),
         row(u(kThickness.label), QStringLiteral("線の幅を、それぞれの族の間隔に対する割合で。%1 から %2 まで。")
