@@ -25,8 +25,8 @@ done
 [ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "section $(dpkg-deb -f "$deb" Section)"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
 
-dpkg-deb -x "$deb" "$work/root"
-zcat "$work/root/usr/share/doc/ondula/changelog.gz" >"$work/changelog"
+dpkg-deb -x "$deb" "$work/unpacked"
+zcat "$work/unpacked/usr/share/doc/ondula/changelog.gz" >"$work/changelog"
 logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version) || fail "dpkg-parsechangelog"
 [ "$logged" = "$(dpkg-deb -f "$deb" Version)" ] \
   || fail "the changelog's newest entry is $logged, the package $(dpkg-deb -f "$deb" Version)"
