@@ -42,11 +42,15 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
 
     const auto thickness1 = static_cast<float>(Wide{rinterval1} * rwidth1);
     const auto thickness2 = static_cast<float>(Wide{rinterval2} * rwidth1);
+    const bool drawsSecond = s.layer != Layer::First;
+    const bool drawsFirst = s.layer != Layer::Second;
     for (int i = -2 * count; i <= 2 * count; ++i) {
-        drawB(Mcanvas, w1, h1, 0, 0, 0, static_cast<float>(Wide(delay - i) * rinterval1),
-              thickness1, color1);
-        drawF(Mcanvas, w1, h1, s.first.dx, s.first.dy, s.first.turn, static_cast<float>(Wide(-i) * rinterval2),
-              thickness2, color2);
+        if (drawsSecond)
+            drawB(Mcanvas, w1, h1, 0, 0, 0, static_cast<float>(Wide(delay - i) * rinterval1),
+                  thickness1, color1);
+        if (drawsFirst)
+            drawF(Mcanvas, w1, h1, s.first.dx, s.first.dy, s.first.turn, static_cast<float>(Wide(-i) * rinterval2),
+                  thickness2, color2);
     }
 }
 

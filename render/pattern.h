@@ -24,6 +24,11 @@ struct SecondFamily {
     bool operator==(const SecondFamily&) const = default;
 };
 
+// Which families a picture shows: both over the background, or one alone,
+// its members exactly where and as they lie in the whole picture, so that
+// two sheets printed alone and laid over each other make the whole.
+enum class Layer { Both, First, Second };
+
 // Everything one picture is made from, in the renderer's terms.
 struct PatternSettings {
     FirstFamily first;
@@ -35,11 +40,13 @@ struct PatternSettings {
     float crossing;  // rounded: members by which the second family's order is shifted
     float width;     // drawing area
     float height;
+    Layer layer = Layer::Both;
 };
 
 // Clears the canvas to the background and strokes both families member by
 // member, alternating: the second family (centred, unturned) first in every
-// step, then the first family over it.
+// step, then the first family over it. A layer alone strokes only its own
+// family's members, in the same order.
 void composePattern(Canvas& Mcanvas, const PatternSettings& s);
 
 } // namespace ondula::render

@@ -1,3 +1,4 @@
+#include "marks.h"
 #include "pattern.h"
 #include "patternexamples.h"
 #include "recordingcanvas.h"
@@ -143,6 +144,56 @@ TEST(ComposePattern, CrossingPositionShiftsTheSecondFamilysIndices)
         ASSERT_FALSE(blue.empty());
         EXPECT_EQ(radius(blue.front()), c.largestRing) << c.crossing;
         EXPECT_EQ(radius(blue.back()), 0.0f);
+    }
+}
+
+TEST(ComposePattern, AFamilyAloneIsItsOwnMembersOfTheWholePictureInTheirOrder)
+{
+    RecordingCanvas whole;
+    composePattern(whole, workedExampleTwo());
+    for (const auto& [layer, color] : {std::pair{Layer::First, kRed}, std::pair{Layer::Second, kBlue}}) {
+        PatternSettings s = workedExampleTwo();
+        s.layer = layer;
+        RecordingCanvas alone;
+        composePattern(alone, s);
+        const auto own = drawsIn(whole.draws(), color);
+        ASSERT_FALSE(own.empty());
+        const auto draws = alone.draws();
+        ASSERT_EQ(draws.size(), own.size()) << int(layer);
+        for (std::size_t n = 0; n < draws.size(); ++n) {
+            EXPECT_EQ(draws[n].op, own[n].op);
+            EXPECT_EQ(draws[n].color, own[n].color);
+            EXPECT_EQ(draws[n].thickness, own[n].thickness);
+            EXPECT_EQ(draws[n].rect.Left, own[n].rect.Left);
+            EXPECT_EQ(draws[n].p1.X, own[n].p1.X);
+            EXPECT_EQ(draws[n].p2.Y, own[n].p2.Y);
+        }
+    }
+}
+
+TEST(RegistrationMarks, FourBlackCrossesSixMillimetresAcrossSevenFromTheEdges)
+{
+    RecordingCanvas canvas;
+    const float mm = 10; // ten pixels a millimetre
+    drawRegistrationMarks(canvas, 500, 300, mm);
+    const auto draws = canvas.draws();
+    ASSERT_EQ(draws.size(), 8U);
+    for (std::size_t n = 0; n < draws.size(); n += 2) {
+        const Call& across = draws[n];
+        const Call& down = draws[n + 1];
+        SCOPED_TRACE(n);
+        for (const Call& line : {across, down}) {
+            EXPECT_EQ(line.op, Op::DrawLine);
+            EXPECT_EQ(line.color, 0xFF000000U);
+            EXPECT_FLOAT_EQ(line.thickness, 2);
+        }
+        const float x = (across.p1.X + across.p2.X) / 2;
+        const float y = across.p1.Y;
+        EXPECT_TRUE(x == 70 || x == 430) << x;
+        EXPECT_TRUE(y == 70 || y == 230) << y;
+        EXPECT_FLOAT_EQ(across.p2.X - across.p1.X, 60);
+        EXPECT_FLOAT_EQ(down.p2.Y - down.p1.Y, 60);
+        EXPECT_EQ(down.p1.X, x);
     }
 }
 

@@ -150,6 +150,22 @@ TEST(ScenePattern, FamiliesAndSlidersGoWhereTheRendererReadsThem)
     EXPECT_EQ(p.crossing, 2.5f);
     EXPECT_EQ(p.width, 700);
     EXPECT_EQ(p.height, 500);
+    EXPECT_EQ(p.layer, Layer::Both);
+
+    // A family alone: over nothing, or over the background for a format
+    // without alpha; the whole picture keeps its background either way.
+    struct Case {
+        Layer layer;
+        bool keepBackground;
+        TAlphaColor background;
+    };
+    for (const Case c : {Case{Layer::First, false, 0}, Case{Layer::Second, false, 0},
+                         Case{Layer::Second, true, s.background}, Case{Layer::Both, false, s.background}}) {
+        const PatternSettings alone = patternOf(s, c.layer, c.keepBackground);
+        EXPECT_EQ(alone.layer, c.layer);
+        EXPECT_EQ(alone.background, c.background) << int(c.layer) << c.keepBackground;
+        EXPECT_EQ(alone.first, s.first);
+    }
 }
 
 // A list's rows are the figure kinds; no row chosen (-1), or a row beyond
