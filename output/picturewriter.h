@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pattern.h"
 #include "scene.h"
 
 #include <QImage>
@@ -15,6 +16,15 @@ namespace ondula::output {
 struct Picture {
     QImage raster; // for the raster formats (fileformat.h); the others need none
     scene::Scene scene;
+    // Where the picture is printed, its logical pixels (the scene's width
+    // and height) per inch: 96 by convention, or what a chosen print width
+    // makes of the drawing area. A raster file records its own pixels per
+    // inch from it; a vector file's page and the marks' millimetres follow it.
+    double logicalDpi = 96;
+    // The families the file shows; the raster was drawn so by the caller,
+    // a vector format draws it. Every file carries the whole scene.
+    render::Layer layer = render::Layer::Both;
+    bool marks = false; // registration marks over the picture
 };
 
 // The outcome of one write; `error` names the file and says why it failed.
