@@ -17,6 +17,7 @@ using scene::Scene;
 using output::PictureSize;
 using output::WriteResult;
 using output::picturePixels;
+using output::pictureLogicalDpi;
 using output::pictureScale;
 
 void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
@@ -28,14 +29,17 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     // on screen while the dialogs are open; a raster is drawn by the export
     // at the size chosen. Widget sizes are whole pixels, so the drawing area's
     // size needs no rounding.
+    // "As on screen" is the device pixels the screen shows, at its own scale.
     const Scene scene = currentScene();
     const QSize area = pb1->size();
-    SaveDialog1->setAreaSize(area);
+    const double screenScale = pb1->devicePixelRatioF();
+    SaveDialog1->setAreaSize(area, screenScale);
     if (!SaveDialog1->Execute(this))
         return;
     const PictureSize size = SaveDialog1->Size();
     const std::optional<WriteResult> result = exportProgress_->run(
-        this, {scene, pictureScale(size, area), picturePixels(size, area), SaveDialog1->FileName()});
+        this, {scene, pictureScale(size, area, screenScale), picturePixels(size, area, screenScale),
+               SaveDialog1->FileName(), pictureLogicalDpi(size, area)});
     if (result && !result->ok)
         QMessageBox::warning(this, windowTitle(), result->error);
 }

@@ -67,7 +67,8 @@ void ExportJob::run()
         WriteResult result{false, {}};
         if (!needsRaster(order_.fileName)) {
             enter(Stage::Writing);
-            result = writePicture({QImage(), order_.scene}, order_.fileName, [this] { return mayStore(); });
+            result = writePicture({.raster = QImage(), .scene = order_.scene, .logicalDpi = order_.logicalDpi},
+                                  order_.fileName, [this] { return mayStore(); });
         } else if (drawnInBands(formatFor(order_.fileName), order_.pixels)) {
             result = writeInBands();
         } else {
@@ -99,7 +100,8 @@ WriteResult ExportJob::writeWhole()
     if (state_ == Cancelled)
         return {false, {}};
     enter(Stage::Writing);
-    return writePicture({raster, order_.scene}, order_.fileName, [this] { return mayStore(); });
+    return writePicture({.raster = raster, .scene = order_.scene, .logicalDpi = order_.logicalDpi}, order_.fileName,
+                        [this] { return mayStore(); });
 }
 
 // Drawn and written together: each band goes to the file as soon as it is
@@ -116,7 +118,7 @@ WriteResult ExportJob::writeInBands()
             drawBand(pool_, pattern, order_.scale, band, top);
             return true;
         },
-        order_.scene, order_.fileName, [this] { return mayStore(); });
+        order_.scene, order_.logicalDpi, order_.fileName, [this] { return mayStore(); });
 }
 
 void ExportJob::enter(Stage stage)

@@ -30,6 +30,7 @@ public:
         double scale; // device pixels per logical pixel
         QSize pixels; // the raster's size in device pixels
         QString fileName;
+        double logicalDpi = 96; // the scene's logical pixels per inch where printed
     };
 
     // Draws on the threads of `pool`, which must outlive the job.

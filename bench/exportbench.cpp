@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     QByteArray ours;
     QString error;
     bool encoded = false;
-    const double oursMs = milliseconds([&] { encoded = encodePng(picture, {}, patternColours(settings), ours, error); });
+    const double oursMs = milliseconds([&] { encoded = encodePng(picture, {}, 96, patternColours(settings), ours, error); });
     QByteArray qt;
     const double qtMs = milliseconds([&] {
         QBuffer buffer(&qt);

@@ -15,11 +15,12 @@ namespace {
 
 class FrameSeries final : public FrameWriter {
 public:
-    explicit FrameSeries(const FrameNames& names) : names_(names) {}
+    FrameSeries(const FrameNames& names, double logicalDpi) : names_(names), logicalDpi_(logicalDpi) {}
 
     bool add(const QImage& frame, const Scene& scene, QString& error) override
     {
-        const WriteResult result = writePicture({frame, scene}, names_.nameOf(next_++));
+        const WriteResult result =
+            writePicture({.raster = frame, .scene = scene, .logicalDpi = logicalDpi_}, names_.nameOf(next_++));
         error = result.error;
         return result.ok;
     }
@@ -27,14 +28,15 @@ public:
 
 private:
     FrameNames names_;
+    double logicalDpi_;
     int next_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names)
+std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names, double logicalDpi)
 {
-    return std::make_unique<FrameSeries>(names);
+    return std::make_unique<FrameSeries>(names, logicalDpi);
 }
 
 } // namespace ondula::cli

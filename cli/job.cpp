@@ -33,7 +33,11 @@ using output::drawnInBands;
 using output::formatFor;
 using output::formatRow;
 using output::formats;
+using output::kLogicalDpi;
+using output::pictureLogicalDpi;
 using output::picturePixels;
+using output::pictureScale;
+using output::printPixelsWide;
 using output::readSceneFile;
 
 namespace {
@@ -208,16 +212,33 @@ QString bandedFormats()
 // the option blamed is the one that set the size.
 void sizeJob(const Options& o, Job& job)
 {
-    const char* option = o.scale ? "--scale" : o.width ? "--width" : o.size ? "--size" : "--scene";
-    job.scale = o.scale ? *o.scale : o.width ? double(*o.width) / job.scene.width : 1.0;
+    const char* option = o.scale          ? "--scale"
+                         : o.width        ? "--width"
+                         : o.printWidthMm ? "--print-width"
+                         : o.dpi          ? "--dpi"
+                         : o.size         ? "--size"
+                                          : "--scene";
+    const QSize area(job.scene.width, job.scene.height);
+    // A print width is the save dialog's print size; a resolution alone
+    // draws each logical pixel, 1/96 inch, at that many dots per inch.
+    const PictureSize print{.kind = PictureSize::Kind::Print, .widthMm = o.printWidthMm.value_or(0),
+                            .dpi = o.dpi.value_or(300)};
+    if (o.printWidthMm && printPixelsWide(print.widthMm, print.dpi) < 1)
+        refuse(option, tr("出力の大きさが 1 ピクセルに満たなくなります"));
+    job.scale = o.scale          ? *o.scale
+                : o.width        ? double(*o.width) / job.scene.width
+                : o.printWidthMm ? pictureScale(print, area)
+                : o.dpi          ? *o.dpi / kLogicalDpi
+                                 : 1.0;
+    job.logicalDpi = o.printWidthMm ? pictureLogicalDpi(print, area) : kLogicalDpi;
     const QString first = job.names ? job.names->nameOf(0) : job.fileName;
     const FormatRow& format = formatRow(formatFor(first));
     // The pixels the program's export and its screen give at that scale; a
     // width asked for is that width with the height following the area's
     // shape, as the save dialog's width has it.
-    const QSize area(job.scene.width, job.scene.height);
-    job.deviceSize = o.width ? picturePixels({PictureSize::Kind::Width, *o.width}, area)
-                             : deviceSize(QSizeF(area), job.scale);
+    job.deviceSize = o.width          ? picturePixels({PictureSize::Kind::Width, *o.width}, area)
+                     : o.printWidthMm ? picturePixels(print, area)
+                                      : deviceSize(QSizeF(area), job.scale);
     const int limit = maxSide(format);
     if (std::max(job.deviceSize.width(), job.deviceSize.height()) > limit) {
         // Said from the product, which may lie beyond an int.

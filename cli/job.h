@@ -26,6 +26,7 @@ struct Job {
     scene::Scene scene; // the picture, or the first frame
     Animation animation;
     double scale = 1;  // device pixels per logical pixel
+    double logicalDpi = 96; // the scene's logical pixels per inch where printed
     QSize deviceSize;  // the written picture's pixels
     Output output = Output::Picture;
     QString fileName;

@@ -75,6 +75,27 @@ double positive(const QString& option, const QString& text)
     return value;
 }
 
+// A length on paper with its unit, "180mm", "18cm" or "7in", in millimetres.
+double length(const QString& option, const QString& text)
+{
+    struct Unit {
+        const char* name;
+        double millimetres;
+    };
+    static constexpr Unit kUnits[] = {{"mm", 1}, {"cm", 10}, {"in", 25.4}};
+    // The unit is what follows the number's last digit.
+    qsizetype end = text.size();
+    while (end > 0 && !text[end - 1].isDigit() && text[end - 1] != u'.')
+        --end;
+    const QString unit = text.sliced(end);
+    if (unit.isEmpty())
+        refuse(option, tr("「%1」に単位がありません（180mm、18cm、7in のように書きます）").arg(text));
+    for (const Unit& known : kUnits)
+        if (unit == QLatin1String(known.name))
+            return positive(option, text.first(text.size() - unit.size())) * known.millimetres;
+    refuse(option, tr("「%1」の単位「%2」は mm、cm、in のどれでもありません").arg(text, unit));
+}
+
 // "WxH", whole logical pixels, as the scene's size.
 QSize size(const QString& option, const QString& text)
 {
@@ -153,6 +174,8 @@ void addOptions(QCommandLineParser& parser)
     valued({"size"}, "WxH");
     valued({"scale"}, "K");
     valued({"width"}, "PX");
+    valued({"print-width"}, "LENGTH");
+    valued({"dpi"}, "D");
     for (const SceneSlider& slider : kSceneSliders)
         valued({QLatin1String(slider.slider.option)}, slider.slider.valueName);
     valued({"figure1"}, "FIGURE");
@@ -179,6 +202,8 @@ Options readOptions(const QCommandLineParser& parser)
     take(parser, QStringLiteral("size"), o.size, size);
     take(parser, QStringLiteral("scale"), o.scale, positive);
     take(parser, QStringLiteral("width"), o.width, wholeNumber);
+    take(parser, QStringLiteral("print-width"), o.printWidthMm, length);
+    take(parser, QStringLiteral("dpi"), o.dpi, positive);
     for (const SceneSlider& slider : kSceneSliders) {
         const QString name = QLatin1String(slider.slider.option);
         if (parser.isSet(name))
@@ -202,6 +227,9 @@ Options readOptions(const QCommandLineParser& parser)
         refuse(QStringLiteral("scene"), tr("ファイルの名前が空です"));
     if (o.scale && o.width)
         refuse(QStringLiteral("width"), tr("--scale と一緒には使えません"));
+    // Each of them sets the pixels per logical pixel.
+    if ((o.printWidthMm || o.dpi) && (o.scale || o.width))
+        refuse(QLatin1String(o.printWidthMm ? "print-width" : "dpi"), tr("--scale とも --width とも一緒には使えません"));
     return o;
 }
 
@@ -297,7 +325,9 @@ QString helpText()
               "  -s, --scene FILE         .ondula のシーンか Ondula で保存した画像（既定: 起動時の模様）\n"
               "      --size WxH           描画領域の大きさ（論理ピクセル、既定: シーンのもの）\n"
               "      --scale K            論理ピクセルあたりのデバイスピクセル（既定 1）、または\n"
-              "      --width PX           出力の幅（ピクセル）、倍率はこれから決まる\n") +
+              "      --width PX           出力の幅（ピクセル）、倍率はこれから決まる\n"
+              "      --print-width LENGTH 印刷の幅（180mm、18cm、7in）、--dpi の解像度で（既定 300）\n"
+              "      --dpi D              記録する解像度（dpi）。--print-width なしでは倍率 D÷96 で描く\n") +
            sceneOptionsHelp() +
            tr("      --move DX,DY  --turn RADIANS\n"
               "                           曲線1 の移動と回転\n"

@@ -38,6 +38,8 @@ struct Options {
     std::optional<QSize> size;
     std::optional<double> scale;
     std::optional<int> width;
+    std::optional<double> printWidthMm; // --print-width, in millimetres whatever unit it was given in
+    std::optional<double> dpi;
     std::vector<SliderValue> sliders; // in the scene's slider order
     std::optional<render::Figure> figure1;
     std::optional<render::Figure> figure2;

@@ -49,7 +49,8 @@ QImage drawPicture(BandPool& pool, const Scene& scene, const Job& job)
 bool writeStill(BandPool& pool, const Job& job, QString& error)
 {
     const QImage pixels = needsRaster(job.fileName) ? drawPicture(pool, job.scene, job) : QImage();
-    const WriteResult result = writePicture({pixels, job.scene}, job.fileName);
+    const WriteResult result =
+        writePicture({.raster = pixels, .scene = job.scene, .logicalDpi = job.logicalDpi}, job.fileName);
     error = result.error;
     return result.ok;
 }
@@ -65,7 +66,7 @@ bool writeBands(BandPool& pool, const Job& job, QString& error)
             progress.update(top + band.height());
             return true;
         },
-        job.scene, job.fileName);
+        job.scene, job.logicalDpi, job.fileName);
     error = result.error;
     return result.ok;
 }
@@ -78,7 +79,7 @@ std::unique_ptr<FrameWriter> openFrames(const Job& job, QString& error)
     case Output::GifAnimation:
         return openGifAnimation(job.fileName, job.deviceSize, job.animation.fps, error);
     default:
-        return openFrameSeries(*job.names);
+        return openFrameSeries(*job.names, job.logicalDpi);
     }
 }
 

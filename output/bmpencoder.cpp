@@ -1,6 +1,7 @@
 #include "bmpencoder.h"
 
 #include "littleendian.h"
+#include "resolution.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -19,11 +20,10 @@ constexpr quint32 kFileHeaderSize = 14;
 constexpr quint32 kInfoHeaderSize = 124; // BITMAPV5HEADER
 constexpr quint32 kBitFields = 3;
 constexpr quint32 kSrgb = 0x73524742; // 'sRGB'
-constexpr quint32 kPixelsPerMetre = 3780; // 96 dpi
 
 } // namespace
 
-bool encodeBmp(const QImage& straight, QByteArray& out, QString& error)
+bool encodeBmp(const QImage& straight, double pixelsPerInch, QByteArray& out, QString& error)
 {
     const quint64 pixelBytes = 4ull * static_cast<quint64>(straight.width()) * static_cast<quint64>(straight.height());
     const quint64 fileSize = kFileHeaderSize + kInfoHeaderSize + pixelBytes;
@@ -45,8 +45,8 @@ bool encodeBmp(const QImage& straight, QByteArray& out, QString& error)
     appendLittleEndian<quint16>(bmp, 32);                // bits per pixel
     appendLittleEndian<quint32>(bmp, kBitFields);
     appendLittleEndian<quint32>(bmp, static_cast<quint32>(pixelBytes));
-    appendLittleEndian<qint32>(bmp, kPixelsPerMetre);
-    appendLittleEndian<qint32>(bmp, kPixelsPerMetre);
+    appendLittleEndian<qint32>(bmp, pixelsPerMetre(pixelsPerInch));
+    appendLittleEndian<qint32>(bmp, pixelsPerMetre(pixelsPerInch));
     appendLittleEndian<quint32>(bmp, 0); // colours used
     appendLittleEndian<quint32>(bmp, 0); // important colours
     // The masks of red, green, blue and alpha: a QRgb as it lies in memory.

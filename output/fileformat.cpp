@@ -17,9 +17,17 @@ namespace ondula::output {
 
 namespace {
 
-bool encodeBmpWithoutScene(const QImage& straight, const QByteArray& /*scene*/, QByteArray& out, QString& error)
+bool encodeBmpWithoutScene(const QImage& straight, const QByteArray& /*scene*/, double pixelsPerInch, QByteArray& out,
+                           QString& error)
 {
-    return encodeBmp(straight, out, error);
+    return encodeBmp(straight, pixelsPerInch, out, error);
+}
+
+// GIF has a pixel aspect ratio but no resolution.
+bool encodeGifAtNoResolution(const QImage& straight, const QByteArray& scene, double /*pixelsPerInch*/,
+                             QByteArray& out, QString& error)
+{
+    return encodeGif(straight, scene, out, error);
 }
 
 using enum FileFormat;
@@ -34,7 +42,7 @@ constexpr int kPeak = 12, kWebpPeak = 36;
 constexpr FormatRow kFormats[] = {
     {Png, "PNG", {"png", nullptr}, Raster, "iTXt", 0, false, true, kPeak, "PNG", encodePng},
     {Bmp, "BMP", {"bmp", nullptr}, Raster, nullptr, 0, true, false, kPeak, "BMP", fromStraight<encodeBmpWithoutScene>},
-    {Gif, "GIF", {"gif", nullptr}, Raster, "comment", kGifMaxSide, false, false, kPeak, "GIF", fromStraight<encodeGif>},
+    {Gif, "GIF", {"gif", nullptr}, Raster, "comment", kGifMaxSide, false, false, kPeak, "GIF", fromStraight<encodeGifAtNoResolution>},
     {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, "COM", kJpegMaxSide, false, false, kPeak, "JPG", fromStraight<encodeJpeg>},
     {Tiff, "TIFF", {"tif", "tiff"}, Raster, "ImageDescription", 0, false, true, kPeak, "TIF", encodeTiff},
     {Webp, "WebP", {"webp", nullptr}, Raster, "XMP", kWebpMaxSide, false, false, kWebpPeak, "WebP", fromStraight<encodeWebp>},

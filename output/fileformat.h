@@ -21,10 +21,11 @@ enum class FormatKind { Raster, Vector, Scene };
 
 // Encodes the picture as drawn (premultiplied, any device scale) and
 // appends the file's bytes to `out`, with `scene` carried inside where the
-// format has a place for it (none when empty); `colours` gives the file's
+// format has a place for it (none when empty) and the resolution it prints
+// at, `pixelsPerInch`, where the format has one; `colours` gives the file's
 // straight colours. False with the reason in `error`.
-using RasterEncoder = bool (*)(const QImage& picture, const QByteArray& scene, const StraightColours& colours,
-                               QByteArray& out, QString& error);
+using RasterEncoder = bool (*)(const QImage& picture, const QByteArray& scene, double pixelsPerInch,
+                               const StraightColours& colours, QByteArray& out, QString& error);
 
 // One format's every property, read by the writers, the size checks, the
 // dialogs and ondula-render's help.

@@ -10,6 +10,9 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -38,9 +41,25 @@ QByteArray commentSegments(const QByteArray& scene)
     return segments;
 }
 
+// libjpeg's JFIF header says "aspect ratio 1:1, no unit"; its density
+// fields (unit, then 16 bits across and down) take the resolution in dots
+// per inch instead.
+void setDensity(unsigned char* jpeg, unsigned long size, double pixelsPerInch)
+{
+    constexpr unsigned char kJfifStart[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
+    constexpr unsigned long kUnit = 13;
+    if (size < kUnit + 5 || !std::equal(std::begin(kJfifStart), std::end(kJfifStart), jpeg))
+        return;
+    const auto dpi = static_cast<quint16>(std::clamp(std::nearbyint(pixelsPerInch), 1.0, 65535.0));
+    jpeg[kUnit] = 1; // dots per inch
+    qToBigEndian(dpi, jpeg + kUnit + 1);
+    qToBigEndian(dpi, jpeg + kUnit + 3);
+}
+
 } // namespace
 
-bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error)
+bool encodeJpeg(const QImage& straight, const QByteArray& scene, double pixelsPerInch, QByteArray& out,
+                QString& error)
 {
     const std::unique_ptr<void, int (*)(tjhandle)> compressor(tjInitCompress(), tjDestroy);
     if (!compressor) {
@@ -58,6 +77,7 @@ bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out
         error = tr("JPEG を符号化できませんでした");
         return false;
     }
+    setDensity(jpeg, size, pixelsPerInch);
     // After the start-of-image marker, before anything else.
     const QByteArrayView file(reinterpret_cast<const char*>(jpeg), static_cast<qsizetype>(size));
     out.append(file.first(2)).append(commentSegments(scene)).append(file.sliced(2));

@@ -14,7 +14,10 @@ inline constexpr int kJpegMaxSide = 65500;
 // different colours keep their own, and appends it to `out`. `scene`, when
 // not empty, goes into COM segments right after the start of the image,
 // each starting with kSceneCommentMark; the scene is the rest of those
-// segments' data, joined in order. False with the reason in `error`.
-bool encodeJpeg(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error);
+// segments' data, joined in order. The JFIF header's density is
+// `pixelsPerInch`, rounded to whole dots per inch. False with the reason in
+// `error`.
+bool encodeJpeg(const QImage& straight, const QByteArray& scene, double pixelsPerInch, QByteArray& out,
+                QString& error);
 
 } // namespace ondula::output

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace ondula::output {
@@ -31,28 +32,42 @@ QString gigabytes(std::int64_t bytes)
 
 } // namespace
 
-double pictureScale(const PictureSize& size, QSize area)
+double printPixelsWide(double widthMm, double dpi)
+{
+    return std::round(widthMm / kMillimetresPerInch * dpi);
+}
+
+double pictureScale(const PictureSize& size, QSize area, double screenScale)
 {
     switch (size.kind) {
     case PictureSize::Kind::Screen:
-        return 1;
+        return screenScale;
     case PictureSize::Kind::Double:
         return 2;
     case PictureSize::Kind::Quadruple:
         return 4;
     case PictureSize::Kind::Width:
         return area.width() > 0 ? double(size.width) / area.width() : 1;
+    case PictureSize::Kind::Print:
+        return area.width() > 0 ? printPixelsWide(size.widthMm, size.dpi) / area.width() : 1;
     }
     return 1;
 }
 
-QSize picturePixels(const PictureSize& size, QSize area)
+QSize picturePixels(const PictureSize& size, QSize area, double screenScale)
 {
     if (area.isEmpty())
         return area;
     // A width asked for comes back whole from width / area width * area
     // width; a shape too flat for one row at that width still gets one.
-    return deviceSize(QSizeF(area), pictureScale(size, area)).expandedTo({1, 1});
+    return deviceSize(QSizeF(area), pictureScale(size, area, screenScale)).expandedTo({1, 1});
+}
+
+double pictureLogicalDpi(const PictureSize& size, QSize area)
+{
+    if (size.kind != PictureSize::Kind::Print || size.widthMm <= 0)
+        return kLogicalDpi;
+    return area.width() / (size.widthMm / kMillimetresPerInch);
 }
 
 QString pictureSizeProblem(QSize pixels, const QString& fileName)

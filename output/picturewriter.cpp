@@ -3,6 +3,7 @@
 #include "atomicstore.h"
 #include "fileformat.h"
 #include "rasterencoder.h"
+#include "resolution.h"
 #include "scenepattern.h"
 #include "scenewriter.h"
 #include "vectorwriters.h"
@@ -33,14 +34,15 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
     }
     const PatternSettings pattern = patternOf(picture.scene);
     if (format == FileFormat::Svg)
-        return encodeSvg(pattern, text, bytes, error);
+        return encodeSvg(pattern, text, picture.logicalDpi, bytes, error);
     if (format == FileFormat::Pdf)
         return encodePdf(pattern, text, bytes, error);
     if (picture.raster.isNull()) {
         error = tr("画像が空です（幅か高さがないか、大きすぎてメモリに確保できませんでした）");
         return false;
     }
-    return encodeRaster(picture.raster, format, text, patternColours(pattern), bytes, error);
+    const double pixelsPerInch = rasterPixelsPerInch(picture.logicalDpi, picture.raster.width(), picture.scene.width);
+    return encodeRaster(picture.raster, format, text, pixelsPerInch, patternColours(pattern), bytes, error);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "pngchunks.h"
 
+#include "resolution.h"
+
+#include <QtEndian>
+
 #include <isa-l/crc.h>
 
 #include <cstdint>
@@ -14,6 +18,16 @@ quint32 pngChunkCrc(QByteArrayView type, QByteArrayView data)
                                static_cast<std::uint64_t>(bytes.size()));
     };
     return crcOf(crcOf(0, type.first(4)), data);
+}
+
+QByteArray physicalSizeData(double pixelsPerInch)
+{
+    QByteArray data(9, Qt::Uninitialized);
+    const auto perMetre = static_cast<quint32>(pixelsPerMetre(pixelsPerInch));
+    qToBigEndian(perMetre, data.data());
+    qToBigEndian(perMetre, data.data() + 4);
+    data[8] = 1; // the unit is the metre
+    return data;
 }
 
 QByteArray sceneTextData(const QByteArray& text)

@@ -15,6 +15,9 @@ quint32 pngChunkCrc(QByteArrayView type, QByteArrayView data);
 // The keyword of the text chunk that carries the scene.
 inline constexpr char kSceneKeyword[] = "ondula-scene";
 
+// The data of a pHYs chunk: pixels per metre across and down, unit metre.
+QByteArray physicalSizeData(double pixelsPerInch);
+
 // The data of an uncompressed iTXt chunk holding `text` (UTF-8) under
 // kSceneKeyword.
 QByteArray sceneTextData(const QByteArray& text);

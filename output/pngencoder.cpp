@@ -65,7 +65,7 @@ struct PngEncoder::Run {
 };
 
 PngEncoder::PngEncoder(QIODevice& sink, int width, int height, bool alpha, const QByteArray& scene,
-                       const StraightColours& colours)
+                       double pixelsPerInch, const StraightColours& colours)
     : sink_(sink), colours_(colours), width_(width), height_(height), channels_(alpha ? 4 : 3),
       adler_(adler32Of(1, {}))
 {
@@ -81,7 +81,8 @@ PngEncoder::PngEncoder(QIODevice& sink, int width, int height, bool alpha, const
         error_ = tr("PNG を書き出せませんでした");
         return;
     }
-    if (put("IHDR", header) && (scene.isEmpty() || put("iTXt", sceneTextData(scene))))
+    if (put("IHDR", header) && put("pHYs", physicalSizeData(pixelsPerInch))
+        && (scene.isEmpty() || put("iTXt", sceneTextData(scene))))
         put("IDAT", zlibHeader());
 }
 
@@ -238,12 +239,13 @@ bool PngEncoder::finish()
     return ok() && put("IDAT", bigEndian(adler_)) && put("IEND", {});
 }
 
-bool encodePng(const QImage& image, const QByteArray& scene, const StraightColours& colours, QByteArray& out,
-               QString& error)
+bool encodePng(const QImage& image, const QByteArray& scene, double pixelsPerInch, const StraightColours& colours,
+               QByteArray& out, QString& error)
 {
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly | QIODevice::Append);
-    PngEncoder encoder(buffer, image.width(), image.height(), !everyPixelOpaque(image), scene, colours);
+    PngEncoder encoder(buffer, image.width(), image.height(), !everyPixelOpaque(image), scene, pixelsPerInch,
+                       colours);
     if (encoder.ok() && encoder.addRows(image) && encoder.finish())
         return true;
     error = encoder.error();

@@ -23,10 +23,10 @@ namespace ondula::output {
 // caller knows every pixel is opaque.
 class PngEncoder {
 public:
-    // Writes the signature, the header and, when not empty, the scene in an
-    // iTXt chunk; check ok() after it. `colours` turns premultiplied rows
-    // into the file's straight colours.
-    PngEncoder(QIODevice& sink, int width, int height, bool alpha, const QByteArray& scene,
+    // Writes the signature, the header, the resolution in a pHYs chunk and,
+    // when not empty, the scene in an iTXt chunk; check ok() after it.
+    // `colours` turns premultiplied rows into the file's straight colours.
+    PngEncoder(QIODevice& sink, int width, int height, bool alpha, const QByteArray& scene, double pixelsPerInch,
                const StraightColours& colours);
 
     // The next rows, `width` wide: Format_ARGB32_Premultiplied, Format_ARGB32
@@ -61,7 +61,7 @@ private:
 
 // The whole picture at once, appended to `out`; alpha is left out when every
 // pixel is opaque.
-bool encodePng(const QImage& image, const QByteArray& scene, const StraightColours& colours, QByteArray& out,
-               QString& error);
+bool encodePng(const QImage& image, const QByteArray& scene, double pixelsPerInch, const StraightColours& colours,
+               QByteArray& out, QString& error);
 
 } // namespace ondula::output

@@ -3,6 +3,7 @@
 #include "fileformat.h"
 #include "picturewriter.h"
 #include "pngencoder.h"
+#include "resolution.h"
 #include "savestream.h"
 #include "scenepattern.h"
 #include "scenewriter.h"
@@ -83,16 +84,18 @@ bool encodeBands(Encoder& encoder, Bands& bands, QString& fault)
     return false;
 }
 
-bool writeBands(QSize size, Bands& bands, const Scene& scene, FileFormat format, SaveStream& file, QString& fault)
+bool writeBands(QSize size, Bands& bands, const Scene& scene, double logicalDpi, FileFormat format, SaveStream& file,
+                QString& fault)
 {
     const StraightColours colours = patternColours(patternOf(scene));
     const QByteArray text = writeScene(scene);
+    const double pixelsPerInch = rasterPixelsPerInch(logicalDpi, size.width(), scene.width);
     if (format == FileFormat::Tiff) {
-        TiffEncoder encoder(file.device(), size, text, colours);
+        TiffEncoder encoder(file.device(), size, text, pixelsPerInch, colours);
         return encodeBands(encoder, bands, fault);
     }
     // Alpha is kept: whether every pixel is opaque is known only at the end.
-    PngEncoder encoder(file.device(), size.width(), size.height(), true, text, colours);
+    PngEncoder encoder(file.device(), size.width(), size.height(), true, text, pixelsPerInch, colours);
     return encodeBands(encoder, bands, fault);
 }
 
@@ -103,8 +106,8 @@ bool drawnInBands(FileFormat format, QSize pixels)
     return formatRow(format).bands && qint64(pixels.width()) * pixels.height() * 4 > kWholePictureBytes;
 }
 
-WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene, const QString& fileName,
-                        const std::function<bool()>& mayStore)
+WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene, double logicalDpi,
+                        const QString& fileName, const std::function<bool()>& mayStore)
 {
     QString fault;
     if (size.isEmpty()) {
@@ -115,7 +118,7 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene
             Bands bands(size, paint);
             if (!file.open()) {
                 fault = file.fault();
-            } else if (writeBands(size, bands, scene, formatFor(fileName), file, fault)) {
+            } else if (writeBands(size, bands, scene, logicalDpi, formatFor(fileName), file, fault)) {
                 if (mayStore && !mayStore())
                     return {false, {}};
                 if (file.commit())

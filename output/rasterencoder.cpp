@@ -13,8 +13,8 @@ QString tr(const char* text) { return QCoreApplication::translate("RasterEncoder
 
 } // namespace
 
-bool encodeRaster(const QImage& image, FileFormat format, const QByteArray& scene, const StraightColours& colours,
-                  QByteArray& out, QString& error)
+bool encodeRaster(const QImage& image, FileFormat format, const QByteArray& scene, double pixelsPerInch,
+                  const StraightColours& colours, QByteArray& out, QString& error)
 {
     const FormatRow& row = formatRow(format);
     const QString name = QString::fromUtf8(row.name);
@@ -26,7 +26,7 @@ bool encodeRaster(const QImage& image, FileFormat format, const QByteArray& scen
         error = tr("%1 は幅・高さが %2 ピクセルを超える画像を保存できません").arg(name).arg(row.largestSide);
         return false;
     }
-    return row.encoder(image, scene, colours, out, error);
+    return row.encoder(image, scene, pixelsPerInch, colours, out, error);
 }
 
 } // namespace ondula::output

@@ -17,9 +17,9 @@ double alphaOf(TAlphaColor color) { return (color >> 24) / 255.0; }
 
 } // namespace
 
-QByteArray svgNumber(double value)
+QByteArray svgNumber(double value, int decimals)
 {
-    QByteArray text = QByteArray::number(value, 'f', 3);
+    QByteArray text = QByteArray::number(value, 'f', decimals);
     while (text.endsWith('0'))
         text.chop(1);
     if (text.endsWith('.'))

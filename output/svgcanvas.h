@@ -32,7 +32,7 @@ private:
     render::TAlphaColor color_ = 0xFF000000;
 };
 
-// A number as SVG gets it: at most three decimals, no trailing zeros.
-QByteArray svgNumber(double value);
+// A number as SVG gets it: at most `decimals` decimals, no trailing zeros.
+QByteArray svgNumber(double value, int decimals = 3);
 
 } // namespace ondula::output

@@ -77,7 +77,8 @@ struct TiffEncoder::File {
     QSize size;
 };
 
-TiffEncoder::TiffEncoder(QIODevice& sink, QSize size, const QByteArray& scene, const StraightColours& colours)
+TiffEncoder::TiffEncoder(QIODevice& sink, QSize size, const QByteArray& scene, double pixelsPerInch,
+                         const StraightColours& colours)
     : colours_(colours), file_(std::make_unique<File>())
 {
     tiffFailed = false;
@@ -102,6 +103,9 @@ TiffEncoder::TiffEncoder(QIODevice& sink, QSize size, const QByteArray& scene, c
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
     TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, 1);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(pixelsPerInch));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(pixelsPerInch));
     if (!scene.isEmpty())
         TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, scene.constData());
 }
@@ -151,13 +155,13 @@ bool TiffEncoder::fail()
     return false;
 }
 
-bool encodeTiff(const QImage& image, const QByteArray& scene, const StraightColours& colours, QByteArray& out,
-                QString& error)
+bool encodeTiff(const QImage& image, const QByteArray& scene, double pixelsPerInch, const StraightColours& colours,
+                QByteArray& out, QString& error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    TiffEncoder encoder(buffer, image.size(), scene, colours);
+    TiffEncoder encoder(buffer, image.size(), scene, pixelsPerInch, colours);
     if (encoder.addRows(image) && encoder.finish()) {
         buffer.close();
         out += bytes;

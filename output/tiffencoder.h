@@ -19,12 +19,14 @@ namespace ondula::output {
 // values (Qt's TIFF plugin stores them premultiplied, and writes no
 // description), deflated strip by strip through libtiff, BigTIFF where the
 // classic format's 32-bit offsets could not reach the end. `scene`, when not
-// empty, is the ImageDescription. The sink must be able to seek.
+// empty, is the ImageDescription; `pixelsPerInch` the X and Y resolution,
+// in inches. The sink must be able to seek.
 class TiffEncoder {
 public:
     // Check ok() after it. `colours` turns premultiplied rows into the
     // file's straight colours.
-    TiffEncoder(QIODevice& sink, QSize size, const QByteArray& scene, const StraightColours& colours);
+    TiffEncoder(QIODevice& sink, QSize size, const QByteArray& scene, double pixelsPerInch,
+                const StraightColours& colours);
     ~TiffEncoder();
 
     // The next rows, as wide as the picture: premultiplied, or straight
@@ -49,7 +51,7 @@ private:
 };
 
 // The whole picture at once, appended to `out`.
-bool encodeTiff(const QImage& image, const QByteArray& scene, const StraightColours& colours, QByteArray& out,
-                QString& error);
+bool encodeTiff(const QImage& image, const QByteArray& scene, double pixelsPerInch, const StraightColours& colours,
+                QByteArray& out, QString& error);
 
 } // namespace ondula::output

@@ -2,6 +2,7 @@
 
 #include "framedcanvas.h"
 #include "qpaintercanvas.h"
+#include "resolution.h"
 #include "scenexml.h"
 #include "svgcanvas.h"
 
@@ -34,13 +35,23 @@ bool hasArea(const PatternSettings& pattern, QString& error)
 
 } // namespace
 
-bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error)
+bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, double logicalDpi, QByteArray& out,
+               QString& error)
 {
     if (!hasArea(pattern, error))
         return false;
     const QByteArray w = svgNumber(pattern.width), h = svgNumber(pattern.height);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w
-           + "px\" height=\"" + h + "px\" viewBox=\"0 0 " + w + ' ' + h + "\">\n";
+    // Down to the millionth of a millimetre (less the error of the division),
+    // so that a reader at 96 dpi that rounds a fractional size up comes back
+    // to the whole pixels rather than one more.
+    const auto millimetres = [logicalDpi](float pixels) {
+        constexpr double kSteps = 1e6;
+        const double mm = std::floor(pixels / logicalDpi * kMillimetresPerInch * kSteps + 1e-6) / kSteps;
+        return svgNumber(mm, 6) + "mm";
+    };
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+           + millimetres(pattern.width) + "\" height=\"" + millimetres(pattern.height) + "\" viewBox=\"0 0 " + w + ' '
+           + h + "\">\n";
     if (!scene.isEmpty())
         out += "<metadata>" + sceneElement(scene) + "</metadata>\n";
     out += "<clipPath id=\"frame\"><rect width=\"" + w + "\" height=\"" + h + "\"/></clipPath>\n"

@@ -65,29 +65,26 @@ bool encodeLossless(const QImage& straight, WebPMemoryWriter& memory, QString& e
 
 } // namespace
 
-bool encodeWebp(const QImage& straight, const QByteArray& scene, QByteArray& out, QString& error)
+bool encodeWebp(const QImage& straight, const QByteArray& scene, double pixelsPerInch, QByteArray& out,
+                QString& error)
 {
     WebPMemoryWriter memory;
     WebPMemoryWriterInit(&memory);
     const std::unique_ptr<WebPMemoryWriter, MemoryDeleter> ownedMemory(&memory);
     if (!encodeLossless(straight, memory, error))
         return false;
-    if (scene.isEmpty()) {
-        out.append(reinterpret_cast<const char*>(memory.mem), static_cast<qsizetype>(memory.size));
-        return true;
-    }
     // The mux turns the simple file into an extended one, which has a
     // place for metadata, and puts the XMP chunk after the picture.
     const WebPData image{memory.mem, memory.size};
     const std::unique_ptr<WebPMux, MuxDeleter> mux(WebPMuxCreate(&image, 0));
-    const QByteArray xmp = xmpPacket(scene);
+    const QByteArray xmp = xmpPacket(scene, pixelsPerInch);
     const WebPData xmpData{reinterpret_cast<const uint8_t*>(xmp.constData()), static_cast<size_t>(xmp.size())};
     WebPData file;
     WebPDataInit(&file);
     const std::unique_ptr<WebPData, DataDeleter> ownedFile(&file);
     if (!mux || WebPMuxSetChunk(mux.get(), "XMP ", &xmpData, 0) != WEBP_MUX_OK
         || WebPMuxAssemble(mux.get(), &file) != WEBP_MUX_OK) {
-        error = tr("WebP にシーンを入れられませんでした");
+        error = tr("WebP にシーンと解像度を入れられませんでした");
         return false;
     }
     out.append(reinterpret_cast<const char*>(file.bytes), static_cast<qsizetype>(file.size));

@@ -8,24 +8,29 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 
 namespace ondula::platform {
 
 // The save dialog's choice of the picture's size: as on screen, twice, four
-// times, or a width in pixels, with the pixels each choice comes to beside it,
-// and a note when the file is a vector one, which no size changes.
+// times, a width in pixels, or a print size (a width in millimetres at a
+// resolution in dpi), with the pixels each choice comes to beside it, and a
+// note when the file is a vector one, which no size changes.
 class PictureSizeRow : public QWidget {
     Q_OBJECT
 public:
-    // `area` is the drawing area's size, which every choice scales.
-    PictureSizeRow(const output::PictureSize& size, QSize area, QWidget* parent);
+    // `area` is the drawing area's size, which every choice scales; the
+    // screen shows it at `screenScale` device pixels per logical pixel.
+    PictureSizeRow(const output::PictureSize& size, QSize area, double screenScale, QWidget* parent);
 
+    // The choice; for a print size whose fields do not read, see problem().
     output::PictureSize value() const;
-    // The first and last control of the row, for the dialog's label and tab
-    // order.
-    QWidget* first() const;
-    QWidget* last() const;
+    // Why the choice cannot be used as typed, in Japanese; empty when it can.
+    QString problem() const;
+    // The row's controls in their tab order, for the dialog's label (the
+    // first) and its tab order.
+    QWidgetList controls() const;
 
     // The format of the dialog's selected type and the name in its name
     // box: a name with an extension says the format, else the type does.
@@ -37,8 +42,11 @@ private:
     void showNote();
 
     QSize area_;
+    double screenScale_;
     QComboBox* choice_;
     QSpinBox* width_;
+    QLineEdit* printWidth_;
+    QLineEdit* printDpi_;
     QLabel* pixels_;
     QLabel* note_;
     output::FileFormat type_ = output::FileFormat::Png;

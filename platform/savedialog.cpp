@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStringList>
 
 #include <algorithm>
@@ -50,13 +51,21 @@ const FormatRow& formatOf(const QString& filter)
 QString suffixOf(const QString& filter) { return QLatin1String(formatOf(filter).extensions[0]); }
 
 // Qt's dialog appends one default suffix, whatever type is selected; this
-// one appends the selected type's, set as the dialog is confirmed.
+// one appends the selected type's, set as the dialog is confirmed. A size
+// typed so that it does not read is said, and the dialog stays open for it
+// to be put right.
 class TypedSaveDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    const PictureSizeRow* sizeRow = nullptr;
+
     void accept() override
     {
+        if (const QString problem = sizeRow ? sizeRow->problem() : QString(); !problem.isEmpty()) {
+            QMessageBox::warning(this, QStringLiteral("画像の保存"), problem);
+            return;
+        }
         setDefaultSuffix(suffixOf(selectedNameFilter()));
         QFileDialog::accept();
     }
@@ -65,20 +74,22 @@ public:
 // Adds the size row below the type row of Qt's own dialog: label on the
 // left with the others, the choice under the type list, reached by Alt+Z and
 // next after the type list by Tab.
-PictureSizeRow* addSizeRow(QFileDialog& dialog, const PictureSize& size, QSize area)
+PictureSizeRow* addSizeRow(QFileDialog& dialog, const PictureSize& size, QSize area, double screenScale)
 {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
-    auto* row = new PictureSizeRow(size, area, &dialog);
+    auto* row = new PictureSizeRow(size, area, screenScale, &dialog);
     auto* label = new QLabel(QStringLiteral("大きさ(&Z):"), &dialog);
-    label->setBuddy(row->first());
+    const QWidgetList controls = row->controls();
+    label->setBuddy(controls.first());
     const int at = grid->rowCount();
     grid->addWidget(label, at, 0);
     grid->addWidget(row, at, 1);
     if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo")) {
         QWidget* afterRow = types->nextInFocusChain();
-        QWidget::setTabOrder(types, row->first());
-        QWidget::setTabOrder(row->first(), row->last());
-        QWidget::setTabOrder(row->last(), afterRow);
+        QWidget* before = types;
+        for (QWidget* control : controls)
+            QWidget::setTabOrder(std::exchange(before, control), control);
+        QWidget::setTabOrder(before, afterRow);
         const auto setType = [row](const QString& filter) { row->setFileType(formatOf(filter).id); };
         QObject::connect(types, &QComboBox::currentTextChanged, row, setType);
         setType(types->currentText());
@@ -108,7 +119,8 @@ bool SaveDialog::Execute(QWidget* parent)
     dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
-    const PictureSizeRow* sizeRow = addSizeRow(dialog, size_, area_);
+    const PictureSizeRow* sizeRow = addSizeRow(dialog, size_, area_, screenScale_);
+    dialog.sizeRow = sizeRow;
 
     if (runner_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -124,7 +136,11 @@ int SaveDialog::FilterIndex() const { return filterIndex_; }
 
 PictureSize SaveDialog::Size() const { return size_; }
 
-void SaveDialog::setAreaSize(QSize area) { area_ = area; }
+void SaveDialog::setAreaSize(QSize area, double screenScale)
+{
+    area_ = area;
+    screenScale_ = screenScale;
+}
 
 void SaveDialog::setRunner(Runner runner) { runner_ = std::move(runner); }
 

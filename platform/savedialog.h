@@ -35,8 +35,9 @@ public:
     int FilterIndex() const;
     // The last confirmed size; as on screen until the first confirmation.
     output::PictureSize Size() const;
-    // The drawing area's size, which the size row scales to show the pixels.
-    void setAreaSize(QSize area);
+    // The drawing area's size, which the size row scales to show the pixels,
+    // and the screen's device pixels per logical pixel, which "as on screen" is.
+    void setAreaSize(QSize area, double screenScale = 1);
 
     void setRunner(Runner runner);
 
@@ -45,6 +46,7 @@ private:
     int filterIndex_ = 1;
     output::PictureSize size_;
     QSize area_;
+    double screenScale_ = 1;
     Runner runner_;
 };
 

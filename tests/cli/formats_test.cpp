@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,84 @@ TEST_F(FormatsTest, PicturesInEachFormatByTheirExtension)
         SCOPED_TRACE(c.name);
         render({c.name});
         EXPECT_EQ(identify(c.name), c.identified);
+    }
+}
+
+// Every raster file records the dots per inch it prints at: finer pixels of
+// the same picture record as many more, so every file of one scene prints
+// at the same size. ImageMagick 6 cannot read a WebP's XMP; exiftool can.
+TEST_F(FormatsTest, RasterFilesRecordTheResolutionTheyPrintAt)
+{
+    const struct {
+        QStringList arguments;
+        const char* name;
+        int width;
+        double dpi;
+    } cases[] = {
+        {{}, "x1.png", 640, 96},  {{"--scale", "2"}, "x2.png", 1280, 192},  {{"--scale", "4"}, "x4.png", 2560, 384},
+        {{}, "x1.tif", 640, 96},  {{"--scale", "2"}, "x2.tif", 1280, 192},  {{"--scale", "4"}, "x4.tif", 2560, 384},
+        {{}, "x1.jpg", 640, 96},  {{"--scale", "2"}, "x2.jpg", 1280, 192},  {{"--scale", "4"}, "x4.jpg", 2560, 384},
+        {{}, "x1.bmp", 640, 96},  {{"--scale", "2"}, "x2.bmp", 1280, 192},  {{"--scale", "4"}, "x4.bmp", 2560, 384},
+        {{}, "x1.webp", 640, 96}, {{"--scale", "2"}, "x2.webp", 1280, 192}, {{"--scale", "4"}, "x4.webp", 2560, 384},
+        // 180 mm at 300 dpi: 2125.98 pixels, rounded.
+        {{"--print-width", "180mm"}, "print.png", 2126, 300},
+        {{"--print-width", "18cm"}, "print.tif", 2126, 300},
+        {{"--print-width", "180mm", "--dpi", "600"}, "print.jpg", 4252, 600},
+        {{"--print-width", "7in", "--dpi", "100"}, "print.webp", 700, 100},
+        {{"--width", "1000"}, "wide.bmp", 1000, 150},
+        {{"--dpi", "600"}, "dpi.png", 4000, 600},
+        // Band by band into the file: 8504 × 8504 pixels.
+        {{"--size", "640x640", "--print-width", "720mm"}, "poster.tif", 8504, 300},
+        {{"--frames", "2", "--scale", "2"}, "f-%d.png", 1280, 192},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        render(c.arguments + QStringList{c.name});
+        const QString file = QString(c.name).replace("%d", "1");
+        const bool webp = file.endsWith(".webp");
+        // Width, resolution across and down, and for WebP its unit, 2 for inches.
+        const QStringList read =
+            QString::fromUtf8(webp ? outputOf("exiftool", {"-s3", "-n", "-ImageWidth", "-XResolution", "-YResolution",
+                                                           "-ResolutionUnit", path(file)})
+                                   : outputOf("identify", {"-units", "PixelsPerInch", "-format", "%w\n%x\n%y\n",
+                                                           path(file)}))
+                .split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(read.size(), webp ? 4 : 3);
+        EXPECT_EQ(read[0].toInt(), c.width);
+        // PNG and BMP count whole pixels per metre: 3780 for 96 dpi.
+        EXPECT_NEAR(read[1].toDouble(), c.dpi, 0.05);
+        EXPECT_NEAR(read[2].toDouble(), c.dpi, 0.05);
+        if (webp)
+            EXPECT_EQ(read[3], "2");
+    }
+    EXPECT_NE(outputOf("pngcheck", {"-v", path("x2.png")}).indexOf("7559x7559 pixels/meter"), -1);
+    EXPECT_NE(outputOf("tiffinfo", {path("x4.tif")}).indexOf("Resolution: 384, 384 pixels/inch"), -1);
+}
+
+// An SVG's width and height are millimetres on paper; its viewBox stays in
+// the drawing area's logical pixels.
+TEST_F(FormatsTest, SvgSaysItsSizeOnPaper)
+{
+    const struct {
+        QStringList arguments;
+        const char* width;
+        const char* height;
+    } cases[] = {
+        {{}, "84.666666mm", "52.916666mm"}, // 96 logical pixels per inch
+        {{"--print-width", "180mm"}, "180mm", "112.5mm"},
+        {{"--print-width", "8in"}, "203.2mm", "127mm"},
+        {{"--dpi", "600"}, "84.666666mm", "52.916666mm"}, // a resolution draws no pixels here
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        render(c.arguments + QStringList{"--size", "320x200", "a.svg"});
+        QFile file(path("a.svg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        ASSERT_TRUE(xml.readNextStartElement());
+        EXPECT_EQ(xml.attributes().value("width"), QLatin1String(c.width));
+        EXPECT_EQ(xml.attributes().value("height"), QLatin1String(c.height));
+        EXPECT_EQ(xml.attributes().value("viewBox"), QLatin1String("0 0 320 200"));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -74,6 +75,20 @@ std::function<void(QFileDialog&)> size(int index, const char* width = "")
             auto* box = dialog.findChild<QSpinBox*>("pictureWidth");
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(box, width);
+        }
+    };
+}
+
+// Picks the print size in the dialog's size row and types its width in
+// millimetres and its resolution in dpi, as a user would.
+std::function<void(QFileDialog&)> printSize(const char* millimetres, const char* dpi)
+{
+    return [=](QFileDialog& dialog) {
+        QTest::keyClick(dialog.findChild<QComboBox*>("pictureSize"), Qt::Key_End);
+        for (const auto& [name, text] : {std::pair{"printWidth", millimetres}, std::pair{"printDpi", dpi}}) {
+            auto* box = dialog.findChild<QLineEdit*>(name);
+            box->clear();
+            QTest::keyClicks(box, text);
         }
     };
 }
@@ -323,6 +338,56 @@ TEST_F(Export, ASizeTheFormatOrTheMemoryCannotHoldIsRefusedBeforeAnyWork)
         const QByteArray old = "the file that was there before\n";
         putFile(c.name, old);
         chooseSize = size(3, c.width);
+        save(c.name);
+
+        const QStringList shown = messages.take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(c.says))) << shown[0].toStdString();
+        EXPECT_EQ(contents(c.name), old);
+        EXPECT_FALSE(worked);
+    }
+}
+
+// A print size draws the pixels it comes to and records its resolution, so
+// the file prints at the width asked for.
+TEST_F(Export, SavesAtAPrintSizeWithItsResolution)
+{
+    chooseSize = printSize("180", "300");
+    save("print.png");
+    EXPECT_EQ(messages.take(), QStringList());
+    const QImage back(path("print.png"));
+    ASSERT_EQ(back.size(), QSize(2126, 1993));
+    // 300 dpi in PNG's whole pixels per metre.
+    EXPECT_EQ(back.dotsPerMeterX(), 11811);
+    EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              offscreen(patternOf(f.currentScene()), back.size(), 2126.0 / 640));
+}
+
+// A print size that does not read, or that makes a picture the format
+// cannot hold, is said before anything is drawn; the file stays as it was.
+TEST_F(Export, APrintSizeThatCannotBeSavedIsRefusedBeforeAnyWork)
+{
+    const struct {
+        const char* millimetres;
+        const char* dpi;
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"0", "300", "p.png", "印刷の幅「0」は正の数"},
+        {"abc", "300", "p.png", "印刷の幅「abc」は正の数"},
+        {"180", "", "p.png", "印刷の解像度「」は正の数"},
+        {"180", "-300", "p.png", "印刷の解像度「-300」は正の数"},
+        {"100000", "300000", "p.png", "1 から 1000000 ピクセルの外です"},
+        // 1 m at 2400 dpi is 94488 pixels across.
+        {"1000", "2400", "p.gif", "GIF の画像は幅も高さも 65535 ピクセルまで"},
+    };
+    std::atomic<bool> worked = false;
+    FormProbe{f}.exportProgress().setStageHook([&](ExportJob::Stage) { worked = true; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const QByteArray old = "the file that was there before\n";
+        putFile(c.name, old);
+        chooseSize = printSize(c.millimetres, c.dpi);
         save(c.name);
 
         const QStringList shown = messages.take();

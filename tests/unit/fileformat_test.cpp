@@ -59,13 +59,13 @@ TEST(EncodeRaster, RefusesWhatTheFormatCannotHold)
     for (const auto& c : cases) {
         QByteArray out;
         QString error;
-        EXPECT_FALSE(encodeRaster(c.picture, c.format, {}, StraightColours(), out, error)) << c.says;
+        EXPECT_FALSE(encodeRaster(c.picture, c.format, {}, 96, StraightColours(), out, error)) << c.says;
         EXPECT_TRUE(out.isEmpty()) << c.says;
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.says))) << error.toStdString();
     }
     QByteArray out;
     QString error;
-    EXPECT_TRUE(encodeRaster(white(16383, 1), FileFormat::Webp, {}, StraightColours(), out, error)) << error.toStdString();
+    EXPECT_TRUE(encodeRaster(white(16383, 1), FileFormat::Webp, {}, 96, StraightColours(), out, error)) << error.toStdString();
     EXPECT_TRUE(out.startsWith("RIFF"));
 }
 

@@ -136,7 +136,7 @@ TEST(PngEncoder, BandsAndRunsMakeOneValidFileWithAlpha)
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        PngEncoder encoder(out, picture.width(), picture.height(), true, {}, patternColours(s));
+        PngEncoder encoder(out, picture.width(), picture.height(), true, {}, 96, patternColours(s));
         for (int y = 0, band = 1; y < picture.height(); y += band, band = band * 3 + 1)
             ASSERT_TRUE(encoder.addRows(picture.copy(0, y, picture.width(), std::min(band, picture.height() - y))))
                 << encoder.error().toStdString();
@@ -156,10 +156,10 @@ TEST(PngEncoder, RefusesMissingOrSurplusRows)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QImage band(10, 4, QImage::Format_ARGB32);
-    PngEncoder short_(buffer, 10, 6, true, {}, StraightColours());
+    PngEncoder short_(buffer, 10, 6, true, {}, 96, StraightColours());
     ASSERT_TRUE(short_.addRows(band));
     EXPECT_FALSE(short_.finish());
-    PngEncoder surplus(buffer, 10, 6, true, {}, StraightColours());
+    PngEncoder surplus(buffer, 10, 6, true, {}, 96, StraightColours());
     ASSERT_TRUE(surplus.addRows(band));
     EXPECT_FALSE(surplus.addRows(band));
     EXPECT_FALSE(surplus.error().isEmpty());
@@ -195,7 +195,7 @@ TEST(PngEncoder, StopsWritingAtTheFirstRefusedWrite)
     const QImage picture = drawn(s);
     for (const qint64 room : {qint64{0}, qint64{100}, qint64{600000}}) {
         FillingDevice sink(room);
-        PngEncoder encoder(sink, picture.width(), picture.height(), true, {}, patternColours(s));
+        PngEncoder encoder(sink, picture.width(), picture.height(), true, {}, 96, patternColours(s));
         EXPECT_FALSE(encoder.ok() && encoder.addRows(picture) && encoder.finish()) << room;
         EXPECT_EQ(encoder.error(), "PNG を書き出せませんでした") << room;
         EXPECT_EQ(sink.refused, 1) << room;
@@ -214,12 +214,12 @@ TEST(TiffEncoder, MakesTheSameFileWholeOrBandByBand)
     const QByteArray text = writeScene(scene);
     QByteArray whole;
     QString error;
-    ASSERT_TRUE(encodeTiff(picture, text, patternColours(s), whole, error)) << error.toStdString();
+    ASSERT_TRUE(encodeTiff(picture, text, 96, patternColours(s), whole, error)) << error.toStdString();
 
     QByteArray banded;
     QBuffer buffer(&banded);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    TiffEncoder encoder(buffer, picture.size(), text, patternColours(s));
+    TiffEncoder encoder(buffer, picture.size(), text, 96, patternColours(s));
     for (int top = 0; top < picture.height(); top += 7)
         ASSERT_TRUE(encoder.addRows(picture.copy(0, top, picture.width(), std::min(7, picture.height() - top))));
     ASSERT_TRUE(encoder.finish()) << encoder.error().toStdString();
@@ -234,7 +234,7 @@ TEST(TiffEncoder, MakesTheSameFileWholeOrBandByBand)
             band = picture.copy(0, top, band.width(), band.height());
             return true;
         },
-        scene, poster);
+        scene, 96, poster);
     ASSERT_TRUE(written.ok) << written.error.toStdString();
     for (const QString& file : {still, poster}) {
         QFile read(file);
@@ -269,7 +269,7 @@ TEST(PosterWriter, StopsBetweenBandsAndLeavesTheOldFile)
             band.fill(Qt::white);
             return ++bands < 2;
         },
-        Scene{}, file);
+        Scene{}, 96, file);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QString());
     EXPECT_EQ(bands, 2);

@@ -134,7 +134,7 @@ TEST(SaveDialog, OffersTheSizeBelowTheTypeReachedByKeyboard)
     saveDialog.setAreaSize({640, 600});
     saveDialog.setRunner([&](QFileDialog& dialog) {
         const SizeRow row(dialog);
-        EXPECT_EQ(row.choice->count(), 4);
+        EXPECT_EQ(row.choice->count(), 5);
         EXPECT_EQ(row.choice->currentText(), QStringLiteral("画面と同じ"));
         EXPECT_FALSE(row.width->isEnabled());
         EXPECT_EQ(row.pixels, QStringLiteral("640 × 600 ピクセル"));
@@ -219,7 +219,8 @@ TEST(SaveDialog, RemembersTheConfirmedSize)
     EXPECT_EQ(saveDialog.Size().kind, Kind::Quadruple);
 
     answer(3, "1000", true);
-    EXPECT_EQ(saveDialog.Size(), (PictureSize{Kind::Width, 1000}));
+    EXPECT_EQ(saveDialog.Size().kind, Kind::Width);
+    EXPECT_EQ(saveDialog.Size().width, 1000);
 
     // The next dialog opens on the width last confirmed.
     saveDialog.setRunner([&](QFileDialog& dialog) {
@@ -227,6 +228,59 @@ TEST(SaveDialog, RemembersTheConfirmedSize)
         EXPECT_EQ(row.choice->currentText(), QStringLiteral("幅を指定"));
         EXPECT_TRUE(row.width->isEnabled());
         EXPECT_EQ(row.width->value(), 1000);
+        return int(QDialog::Rejected);
+    });
+    saveDialog.Execute(nullptr);
+}
+
+// A print size is a width in millimetres at a resolution, 300 dpi unless
+// told; the pixels follow, and the next dialog proposes what was confirmed.
+TEST(SaveDialog, OffersAPrintSizeAndRemembersIt)
+{
+    QTemporaryDir dir;
+    SaveDialog saveDialog;
+    saveDialog.setAreaSize({640, 600});
+    saveDialog.setRunner([&](QFileDialog& dialog) {
+        SizeRow row(dialog);
+        auto* width = dialog.findChild<QLineEdit*>("printWidth");
+        auto* dpi = dialog.findChild<QLineEdit*>("printDpi");
+        EXPECT_FALSE(width->isEnabled());
+        QTest::keyClick(row.choice, Qt::Key_End);
+        EXPECT_EQ(row.choice->currentText(), QStringLiteral("印刷の大きさ"));
+        EXPECT_TRUE(width->isEnabled() && dpi->isEnabled());
+        EXPECT_EQ(dpi->text(), "300");
+        width->clear();
+        QTest::keyClicks(width, "180");
+        // 180 mm at 300 dpi: 2125.98 pixels across; 2126 × 600 / 640 = 1993.1 down.
+        EXPECT_EQ(SizeRow(dialog).pixels, QStringLiteral("2126 × 1993 ピクセル"));
+        dpi->clear();
+        QTest::keyClicks(dpi, "600");
+        EXPECT_EQ(SizeRow(dialog).pixels, QStringLiteral("4252 × 3986 ピクセル"));
+        dialog.selectFile(dir.filePath("picture.png"));
+        static_cast<QDialog&>(dialog).accept();
+        return dialog.result();
+    });
+    ASSERT_TRUE(saveDialog.Execute(nullptr));
+    EXPECT_EQ(saveDialog.Size().kind, PictureSize::Kind::Print);
+    EXPECT_EQ(saveDialog.Size().widthMm, 180);
+    EXPECT_EQ(saveDialog.Size().dpi, 600);
+
+    saveDialog.setRunner([&](QFileDialog& dialog) {
+        EXPECT_EQ(SizeRow(dialog).choice->currentText(), QStringLiteral("印刷の大きさ"));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("printWidth")->text(), "180");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("printDpi")->text(), "600");
+        return int(QDialog::Rejected);
+    });
+    saveDialog.Execute(nullptr);
+}
+
+// As on screen is the pixels a screen of that scale shows.
+TEST(SaveDialog, AsOnScreenCountsTheScreensOwnPixels)
+{
+    SaveDialog saveDialog;
+    saveDialog.setAreaSize({640, 600}, 1.25);
+    saveDialog.setRunner([&](QFileDialog& dialog) {
+        EXPECT_EQ(SizeRow(dialog).pixels, QStringLiteral("800 × 750 ピクセル"));
         return int(QDialog::Rejected);
     });
     saveDialog.Execute(nullptr);

@@ -237,8 +237,9 @@ TEST(Svg, StartPatternHasItsRingsInStrokeOrder)
     QString background;
     const std::vector<Stroke> strokes = strokesOf(in.readAll(), root, background);
 
-    EXPECT_EQ(root.value("width"), u"640px");
-    EXPECT_EQ(root.value("height"), u"600px");
+    // On paper at 96 logical pixels per inch.
+    EXPECT_EQ(root.value("width"), u"169.333333mm");
+    EXPECT_EQ(root.value("height"), u"158.75mm");
     EXPECT_EQ(root.value("viewBox"), u"0 0 640 600");
     EXPECT_EQ(background, u"#FFFFFF");
     ASSERT_GT(strokes.size(), 20u);
