@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 
@@ -53,8 +54,16 @@ bool printScene(const scene::Scene& scene, double logicalDpi, const platform::Pr
     printer.setFullPage(true);
     const QSizeF logical(scene.width, scene.height);
     const QRectF placed = placementOf(logical, logicalDpi, printer, choices.fitToPage).picture;
-    const std::vector<Layer> pages =
+    std::vector<Layer> pages;
+    const std::vector<Layer> all =
         choices.pagePerFamily ? std::vector<Layer>{Layer::First, Layer::Second} : std::vector<Layer>{Layer::Both};
+    // Page numbers count from 1; the user may have asked for some alone.
+    const QPageRanges ranges = printer.pageRanges();
+    for (std::size_t page = 1; page <= all.size(); ++page)
+        if (printer.printRange() != QPrinter::PageRange || ranges.isEmpty() || ranges.contains(int(page)))
+            pages.push_back(all[page - 1]);
+    if (pages.empty())
+        return true;
 
     QPainter painter;
     if (!painter.begin(&printer)) {

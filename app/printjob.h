@@ -25,7 +25,8 @@ PrintPlacement placementOf(QSizeF logical, double logicalDpi, const QPrinter& pr
 // Prints `scene` as vectors onto `printer`, placed as placementOf says:
 // the whole picture on one page, or with pagePerFamily the first family
 // alone on page 1 and the second on page 2, over no background and with
-// the registration marks on both. False, with the reason in `error`, when
+// the registration marks on both; of these, the pages of the printer's
+// page range when it has one (none at all outside it). False, with the reason in `error`, when
 // the printer fails.
 bool printScene(const scene::Scene& scene, double logicalDpi, const platform::PrintChoices& choices,
                 QPrinter& printer, QString& error);

@@ -28,10 +28,10 @@ bool PrintDialog::Execute(QWidget* parent)
 {
     QPrintDialog dialog(printer_.get(), parent);
     // Every page is the whole picture or one family of it: there is no
-    // range or selection to print.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // selection or current page to print, and at most two pages.
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(1, 2);
     auto* options = new PrintOptions(choices_, &dialog);
     dialog.setOptionTabs({options});
     if (runner_(dialog) != QDialog::Accepted)

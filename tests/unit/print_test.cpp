@@ -8,8 +8,10 @@
 #include "scenepattern.h"
 #include "testpool.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -68,12 +70,22 @@ QImage reference(const Scene& scene, Layer layer, double scale)
 class Printing : public testing::Test {
 protected:
     // Prints and returns the pages as poppler renders them at `dpi`.
-    QList<QImage> print(const Scene& scene, PrintChoices choices, QSizeF paper, QMarginsF margins = {}, int dpi = 96)
+    // Only the pages of `range` when it has any.
+    QList<QImage> print(const Scene& scene, PrintChoices choices, QSizeF paper, QMarginsF margins = {}, int dpi = 96,
+                        const QPageRanges& range = {})
     {
+        for (const QString& old : QDir(dir.path()).entryList({"*.pdf", "page-*.png"}))
+            QFile::remove(dir.filePath(old));
         QPrinter printer(QPrinter::HighResolution);
         usePdf(printer, pdf, paper, margins);
+        if (!range.isEmpty()) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(range);
+        }
         QString error;
         EXPECT_TRUE(printScene(scene, 96, choices, printer, error)) << error.toStdString();
+        if (!QFile::exists(pdf))
+            return {};
         info = QString::fromUtf8(outputOf("pdfinfo", {pdf}));
         outputOf("pdftocairo", {"-r", QString::number(dpi), "-png", pdf, dir.filePath("page")});
         QList<QImage> pages;
@@ -147,6 +159,34 @@ TEST_F(Printing, EachFamilyAloneOnAPageOfItsOwnWithTheMarks)
                 const QRgb centre = picture.pixel(int(x), int(y));
                 EXPECT_LT(qRed(centre) + qGreen(centre) + qBlue(centre), 3 * 96) << x << "," << y;
             }
+    }
+}
+
+TEST_F(Printing, APageRangePrintsItsPagesAlone)
+{
+    const Scene scene = sized(320, 240);
+    struct Case {
+        bool pagePerFamily;
+        int page;
+        Layer printed;
+        bool any; // false: there is no such page
+    };
+    const Case cases[] = {
+        {true, 2, Layer::Second, true},
+        {true, 1, Layer::First, true},
+        {false, 1, Layer::Both, true},
+        {false, 2, Layer::Both, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pagePerFamily << " page " << c.page);
+        QPageRanges range;
+        range.addPage(c.page);
+        const QList<QImage> pages = print(scene, {.pagePerFamily = c.pagePerFamily}, {480, 360}, {}, 96, range);
+        ASSERT_EQ(pages.size(), c.any ? 1 : 0);
+        if (c.any) {
+            EXPECT_LT(differenceBetween(pages[0].copy(160, 120, 320, 240), reference(scene, c.printed, 1)).worstMean(),
+                      kSmall);
+        }
     }
 }
 
