@@ -10,8 +10,8 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 
-#include <algorithm>
 #include <vector>
 
 namespace ondula::app {
@@ -50,7 +50,9 @@ bool printScene(const scene::Scene& scene, double logicalDpi, const platform::Pr
                 QPrinter& printer, QString& error)
 {
     // The painter's origin is the paper's corner, so that the picture is
-    // centred on the paper whatever the margins.
+    // centred on the paper whatever the margins; the printer is left as the
+    // user set it.
+    const auto keepMode = qScopeGuard([&printer, fullPage = printer.fullPage()] { printer.setFullPage(fullPage); });
     printer.setFullPage(true);
     const QSizeF logical(scene.width, scene.height);
     const QRectF placed = placementOf(logical, logicalDpi, printer, choices.fitToPage).picture;
