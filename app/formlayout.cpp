@@ -10,6 +10,7 @@
 #include "paintbox.h"
 #include "panel.h"
 #include "opendialog.h"
+#include "printdialog.h"
 #include "savedialog.h"
 #include "scene.h"
 #include "trackbar.h"
@@ -41,6 +42,7 @@ using platform::DiagonalLine;
 using platform::GroupBox;
 using platform::OpenDialog;
 using platform::PaintBox;
+using platform::PrintDialog;
 using platform::Panel;
 using platform::SaveDialog;
 using platform::TrackBar;
@@ -198,6 +200,7 @@ void TOndulaFrom::buildControls()
 
     SaveDialog1 = std::make_unique<SaveDialog>();
     OpenDialog1 = std::make_unique<OpenDialog>();
+    PrintDialog1 = std::make_unique<PrintDialog>();
 
     // Keyboard order: the parameter block, then the about block.
     QWidget* const order[] = {tbRatio,  sbrinterval,  sbrwidth, ColorButton3, tbBalance,

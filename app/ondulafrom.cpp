@@ -6,6 +6,7 @@
 #include "opendialog.h"
 #include "paintbox.h"
 #include "panel.h"
+#include "printdialog.h"
 #include "savedialog.h"
 #include "scenepattern.h"
 #include "trackbar.h"

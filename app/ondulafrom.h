@@ -26,6 +26,7 @@ class DiagonalLine;
 class GroupBox;
 class HelpWindow;
 class OpenDialog;
+class PrintDialog;
 class PaintBox;
 class Panel;
 class SaveDialog;
@@ -88,6 +89,7 @@ public:
     QLabel* Label7;
     std::unique_ptr<platform::SaveDialog> SaveDialog1;
     std::unique_ptr<platform::OpenDialog> OpenDialog1;
+    std::unique_ptr<platform::PrintDialog> PrintDialog1;
 
     // Handlers, bound to the controls' events.
     void FormCreate(QObject* Sender);
@@ -138,6 +140,11 @@ public:
     bool canPaste() const;
     // Shows the help window, the one already open if there is one.
     void showHelp();
+    // The print dialog, then the pattern as it stood when it opened printed
+    // as the user chose there.
+    void printPicture();
+    // Logical pixels per inch where the picture is printed.
+    double printDpi() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

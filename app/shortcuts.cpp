@@ -15,7 +15,7 @@ namespace ondula::app {
 std::span<const FormAction> formActions()
 {
     using F = TOndulaFrom;
-    static const std::array<FormAction, 8> rows{{
+    static const std::array<FormAction, 9> rows{{
         {"開く…", {QKeySequence(Qt::CTRL | Qt::Key_O)},
          [](F& f) {
              const QString fileName = f.OpenDialog1->Execute(&f);
@@ -24,6 +24,7 @@ std::span<const FormAction> formActions()
          },
          nullptr},
         {"画像の保存…", {QKeySequence(Qt::CTRL | Qt::Key_S)}, [](F& f) { f.CornerButton1Click(&f); }, nullptr},
+        {"印刷…", {QKeySequence(Qt::CTRL | Qt::Key_P)}, [](F& f) { f.printPicture(); }, nullptr},
         {"コピー", {QKeySequence(Qt::CTRL | Qt::Key_C)}, [](F& f) { f.copyPicture(); }, nullptr},
         {"シーンをコピー", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, [](F& f) { f.copyScene(); }, nullptr},
         {"貼り付け", {QKeySequence(Qt::CTRL | Qt::Key_V)}, [](F& f) { f.pasteScene(); },

@@ -1,0 +1,145 @@
+#include "ondulafrom.h"
+#include "paintbox.h"
+#include "panel.h"
+#include "printdialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ondula::app;
+
+namespace {
+
+class Print : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_EQ(f.pb1->size(), QSize(640, 600)); // 6⅔ × 6¼ inches at 96 per inch
+        f.PrintDialog1->setQuestion([this](QWidget*, const QString& text) {
+            questions << text;
+            return goOn;
+        });
+    }
+
+    // Answers the print dialog as a user would: a PDF file on paper `paper`
+    // points large, "用紙に合わせる" ticked when `fit`, then confirms or
+    // cancels. Notes the options page's boxes and their starting states.
+    void answer(const QString& file, QSizeF paper, bool fit, bool confirm = true)
+    {
+        f.PrintDialog1->setRunner([=, this](QPrintDialog& dialog) {
+            ++opened;
+            boxes.clear();
+            for (const QString name : {"fitToPage", "pagePerFamily"})
+                if (const auto* box = dialog.findChild<QCheckBox*>(name))
+                    boxes[name] = {box->text(), box->isChecked()};
+            QPrinter& printer = *dialog.printer();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            printer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                              QPageLayout::Portrait, {}, QPageLayout::Point));
+            if (auto* box = dialog.findChild<QCheckBox*>("fitToPage"); box && box->isChecked() != fit)
+                box->click();
+            return confirm ? QDialog::Accepted : QDialog::Rejected;
+        });
+    }
+
+    void pressCtrlP()
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
+    }
+
+    static bool isPdf(const QString& file)
+    {
+        QFile pdf(file);
+        return pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-";
+    }
+
+    TOndulaFrom f;
+    QTemporaryDir dir;
+    int opened = 0;
+    std::map<QString, std::pair<QString, bool>> boxes;
+    QStringList questions;
+    bool goOn = true;
+};
+
+TEST_F(Print, CtrlPAndTheMenuOpenThePrintDialogWithItsOptions)
+{
+    const QSizeF letter(612, 792);
+    answer(dir.filePath("cancelled.pdf"), letter, false, false);
+    pressCtrlP();
+    EXPECT_EQ(opened, 1);
+    using Boxes = std::map<QString, std::pair<QString, bool>>;
+    EXPECT_EQ(boxes, (Boxes{{"fitToPage", {"用紙に合わせる", false}}, {"pagePerFamily", {"曲線ごとに1ページ", false}}}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("cancelled.pdf")));
+
+    answer(dir.filePath("menu.pdf"), letter, false);
+    const QPoint at = f.Panel4->mapTo(&f, QPoint(5, 100));
+    QTest::mousePress(f.windowHandle(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(f.windowHandle(), Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QAction* print = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("印刷…"))
+            print = action;
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(print).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(isPdf(dir.filePath("menu.pdf")));
+    EXPECT_TRUE(questions.isEmpty()); // the picture fits on letter paper
+}
+
+TEST_F(Print, APictureLargerThanThePaperIsPrintedOnlyWhenTheUserSaysSo)
+{
+    struct Case {
+        const char* name;
+        QSizeF paper;
+        bool fit;
+        bool goOn;
+        bool asked;
+        bool printed;
+    };
+    const QSizeF small(300, 300), large(480, 450); // 480 × 450 points: exactly the picture
+    const Case cases[] = {
+        {"cancelled", small, false, false, true, false},
+        {"printed cut", small, false, true, true, true},
+        {"fitted", small, true, false, false, true},
+        {"fits", large, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromUtf8(c.name) + ".pdf");
+        answer(file, c.paper, c.fit);
+        goOn = c.goOn;
+        pressCtrlP();
+        const QStringList asked = std::exchange(questions, {});
+        EXPECT_EQ(asked.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(asked.front().contains(QStringLiteral("用紙に合わせる"))) << asked.front().toStdString();
+        }
+        EXPECT_EQ(isPdf(file), c.printed);
+        EXPECT_EQ(QFile::exists(file), c.printed);
+    }
+    // The last dialog opened with the choice confirmed before it.
+    EXPECT_TRUE(boxes["fitToPage"].second);
+}
+
+} // namespace
