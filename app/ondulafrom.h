@@ -143,7 +143,8 @@ public:
     // The print dialog, then the pattern as it stood when it opened printed
     // as the user chose there.
     void printPicture();
-    // Logical pixels per inch where the picture is printed.
+    // Logical pixels per inch where the picture is printed: as the print
+    // size last chosen in the save dialog makes them, else 96.
     double printDpi() const;
 
 protected:

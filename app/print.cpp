@@ -2,15 +2,19 @@
 // opens, drawn as vectors on the printer the user chooses there.
 #include "ondulafrom.h"
 
+#include "panel.h"
+#include "picturesize.h"
 #include "printdialog.h"
 #include "printjob.h"
+#include "savedialog.h"
 
 #include <QMessageBox>
 #include <QPrinter>
 
 namespace ondula::app {
 
-double TOndulaFrom::printDpi() const { return 96; }
+// The print size chosen for saving in this run, else 96 per inch.
+double TOndulaFrom::printDpi() const { return output::pictureLogicalDpi(SaveDialog1->Size(), Panel2->size()); }
 
 void TOndulaFrom::printPicture()
 {

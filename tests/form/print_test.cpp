@@ -2,11 +2,15 @@
 #include "paintbox.h"
 #include "panel.h"
 #include "printdialog.h"
+#include "savedialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
@@ -140,6 +144,38 @@ TEST_F(Print, APictureLargerThanThePaperIsPrintedOnlyWhenTheUserSaysSo)
     }
     // The last dialog opened with the choice confirmed before it.
     EXPECT_TRUE(boxes["fitToPage"].second);
+}
+
+// A print size chosen in the save dialog is the size the picture prints at:
+// the drawing area exactly fills a 480 × 450 point paper at 96 per inch, and
+// is cut by it at 254 mm (720 points) across.
+TEST_F(Print, APrintSizeChosenForSavingIsTheSizePrinted)
+{
+    EXPECT_EQ(f.printDpi(), 96);
+    answer(dir.filePath("at96.pdf"), QSizeF(480, 450), false);
+    pressCtrlP();
+    EXPECT_TRUE(questions.isEmpty());
+
+    f.SaveDialog1->setRunner([this](QFileDialog& dialog) {
+        QTest::keyClick(dialog.findChild<QComboBox*>("pictureSize"), Qt::Key_End);
+        for (const auto& [name, text] : {std::pair{"printWidth", "254"}, std::pair{"printDpi", "300"}}) {
+            auto* box = dialog.findChild<QLineEdit*>(name);
+            box->clear();
+            QTest::keyClicks(box, text);
+        }
+        dialog.selectFile(dir.filePath("saved.png"));
+        static_cast<QDialog&>(dialog).accept();
+        return dialog.result();
+    });
+    ASSERT_TRUE(f.SaveDialog1->Execute(&f));
+    EXPECT_DOUBLE_EQ(f.printDpi(), 64); // 640 logical pixels over 10 inches
+
+    goOn = false;
+    const QString cut = dir.filePath("at254mm.pdf");
+    answer(cut, QSizeF(480, 450), false);
+    pressCtrlP();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_FALSE(QFile::exists(cut));
 }
 
 } // namespace
