@@ -13,6 +13,7 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 
+#include <cmath>
 #include <new>
 
 namespace ondula::output {
@@ -37,12 +38,20 @@ cairo_status_t appendTo(void* file, const unsigned char* data, unsigned int leng
 
 using SurfaceForStream = cairo_surface_t* (*)(cairo_write_func_t, void*, double, double);
 
-// A page of the pattern's size in points, at the page's dpi.
+// The page's size in points: the drawing area at the page's dpi.
+struct Points {
+    double width, height;
+};
+Points pointsOf(const PatternSettings& pattern, const VectorPage& page)
+{
+    return {pattern.width * 72 / page.logicalDpi, pattern.height * 72 / page.logicalDpi};
+}
+
 cairo_surface_t* pageSurface(SurfaceForStream create, QByteArray& file, const PatternSettings& pattern,
                              const VectorPage& page)
 {
-    const double pointsPerPixel = 72 / page.logicalDpi;
-    return create(appendTo, &file, pattern.width * pointsPerPixel, pattern.height * pointsPerPixel);
+    const Points size = pointsOf(pattern, page);
+    return create(appendTo, &file, size.width, size.height);
 }
 
 // Draws the picture on `surface` and finishes the file; takes the surface.
@@ -67,14 +76,32 @@ bool drawAndFinish(cairo_surface_t* surface, const PatternSettings& pattern, con
     return status == CAIRO_STATUS_SUCCESS;
 }
 
-// cairo dates a PostScript file in its header; a file without the date is
-// the same for the same scene, and the comment is optional.
-void removeCreationDate(QByteArray& file)
+// cairo's EPS comments date the file and bound it by its ink alone: a
+// family whose members stop short of an edge would be placed smaller than
+// its page, and shifted against the other family's sheet. Here the bounds
+// are the page (whole points, then exactly), and the date is left out, so
+// that the same scene gives the same bytes; PostScript counts no offsets.
+QByteArray withPageBounds(const QByteArray& file, Points page)
 {
-    const qsizetype at = file.indexOf("\n%%CreationDate:");
-    const qsizetype end = at < 0 ? -1 : file.indexOf('\n', at + 1);
-    if (end >= 0)
-        file.remove(at, end - at);
+    const QByteArray box = "0 0 " + QByteArray::number(std::ceil(page.width)) + ' '
+                           + QByteArray::number(std::ceil(page.height));
+    const QByteArray exact =
+        "0 0 " + QByteArray::number(page.width, 'f', 3) + ' ' + QByteArray::number(page.height, 'f', 3);
+    QByteArray settled;
+    settled.reserve(file.size() + 64);
+    for (qsizetype at = 0; at < file.size();) {
+        const qsizetype end = file.indexOf('\n', at);
+        const qsizetype next = end < 0 ? file.size() : end + 1;
+        const QByteArrayView line = QByteArrayView(file).sliced(at, next - at);
+        if (line.startsWith("%%BoundingBox:"))
+            settled += "%%BoundingBox: " + box + "\n%%HiResBoundingBox: " + exact + '\n';
+        else if (line.startsWith("%%PageBoundingBox:"))
+            settled += "%%PageBoundingBox: " + box + '\n';
+        else if (!line.startsWith("%%CreationDate:"))
+            settled += line;
+        at = next;
+    }
+    return settled;
 }
 
 } // namespace
@@ -113,8 +140,7 @@ bool encodeEps(const PatternSettings& pattern, const QByteArray& scene, QByteArr
             cairo_ps_surface_dsc_comment(surface, line.constData());
     if (!drawAndFinish(surface, pattern, page, "EPS", error))
         return false;
-    removeCreationDate(file);
-    out += file;
+    out += withPageBounds(file, pointsOf(pattern, page));
     return true;
 }
 

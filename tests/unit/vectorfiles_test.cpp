@@ -263,6 +263,27 @@ TEST(VectorFiles, PageIsTheDrawingAreaAtItsDpiWithTheMarks)
     }
 }
 
+// A family whose members stop short of the page's edges, over no
+// background, still fills its page: placed as the other family's sheet is,
+// at the same size and place.
+TEST(VectorFiles, EpsIsBoundedByItsPageNotItsInk)
+{
+    Scene scene = sized(Scene{}, 320, 240);
+    scene.first.figure = Figure::Lines;
+    scene.second.figure = Figure::Lines;
+    scene.fineness = kFineness.min;
+    scene.first.color = 0;
+    scene.background = 0;
+    scene.first.dx = 7;
+    QTemporaryDir dir;
+    const QString eps = dir.filePath("lines.eps");
+    ASSERT_TRUE(writePicture({.raster = {}, .scene = scene}, eps).ok);
+    const QImage rendered = ghostscriptPicture(eps, 96, dir.filePath("eps.png"));
+    EXPECT_EQ(rendered.size(), QSize(320, 240));
+    EXPECT_TRUE(contents(eps).contains("\n%%BoundingBox: 0 0 240 180\n%%HiResBoundingBox: 0 0 240.000 180.000\n"));
+    EXPECT_LT(differenceBetween(rendered, drawn(patternOf(scene))).worstMean(), kSmall);
+}
+
 // The same scene always gives the same bytes: no time of writing.
 TEST(VectorFiles, PdfAndEpsAreTheSameBytesEachTime)
 {
