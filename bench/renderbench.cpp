@@ -85,7 +85,7 @@ void drawCairo(QImage& image, const Case& c)
         image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
         int(image.bytesPerLine()));
     {
-        CairoCanvas canvas(surface, c.scale);
+        ondula::output::CairoCanvas canvas(surface, c.scale);
         composePattern(canvas, c.settings);
     }
     cairo_surface_flush(surface);

@@ -1,5 +1,6 @@
 #include "carriedscene.h"
 
+#include "dscscene.h"
 #include "pngchunks.h"
 #include "scenecomment.h"
 #include "scenexml.h"
@@ -278,9 +279,18 @@ CarriedReading sceneInWebp(QByteArrayView file)
     return kNone;
 }
 
-// The XMP packet of a PDF, as QPdfWriter stores it: uncompressed, so that
-// any reader finds it. Without a scene, a file that does not end in its
-// end-of-file marker (past which only line ends may follow) is damaged.
+// A PDF or PostScript file without a scene is whole when it ends in its
+// end-of-file marker, past which only line ends may follow.
+CarriedReading noneOrDamaged(QByteArrayView file)
+{
+    while (file.endsWith('\n') || file.endsWith('\r'))
+        file.chop(1);
+    return file.endsWith("%%EOF") ? kNone : kDamaged;
+}
+
+// The XMP packet of a PDF, stored uncompressed, so that any reader finds
+// it: in the body (as Qt's PDF writer put it) or in an update appended to
+// the file.
 CarriedReading sceneInPdf(QByteArrayView file)
 {
     const QByteArrayView end("</x:xmpmeta>");
@@ -289,9 +299,35 @@ CarriedReading sceneInPdf(QByteArrayView file)
     if (to >= 0)
         if (const std::optional<QByteArray> scene = sceneInXml(file.sliced(from, to + end.size() - from).toByteArray()))
             return found(*scene);
-    while (file.endsWith('\n') || file.endsWith('\r'))
-        file.chop(1);
-    return file.endsWith("%%EOF") ? kNone : kDamaged;
+    return noneOrDamaged(file);
+}
+
+// An EPS's header: comment lines up to %%EndComments or the first line that
+// is no comment. The scene is its first line that begins with the scene's
+// key, joined with the continuation lines right after it (dscscene.h).
+CarriedReading sceneInEps(QByteArrayView file)
+{
+    std::optional<QByteArray> scene;
+    bool continuing = false;
+    for (qsizetype at = 0; at < file.size() && file[at] == '%';) {
+        const qsizetype lineEnd = file.indexOf('\n', at);
+        QByteArrayView line = file.sliced(at, (lineEnd < 0 ? file.size() : lineEnd) - at);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line == "%%EndComments")
+            break;
+        if (continuing && line.startsWith(kDscMore)) {
+            scene->append(line.sliced(kDscMore.size()));
+        } else {
+            continuing = !scene && line.startsWith(kDscSceneKey);
+            if (continuing)
+                scene = line.sliced(kDscSceneKey.size()).toByteArray();
+        }
+        if (lineEnd < 0)
+            break;
+        at = lineEnd + 1;
+    }
+    return scene ? found(sceneOfDscText(*scene)) : noneOrDamaged(file);
 }
 
 } // namespace
@@ -316,6 +352,8 @@ CarriedReading readCarriedScene(const QByteArray& fileBytes)
         return sceneInWebp(fileBytes);
     if (fileBytes.startsWith("%PDF-"))
         return sceneInPdf(fileBytes);
+    if (fileBytes.startsWith("%!PS-Adobe-"))
+        return sceneInEps(fileBytes);
     // Anything else may be an SVG, whose XML may begin with a declaration,
     // a comment or white space.
     return orNone(sceneInXml(fileBytes));

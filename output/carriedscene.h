@@ -26,11 +26,12 @@ struct CarriedReading {
 // uncompressed iTXt chunk with the keyword "ondula-scene", TIFF the first
 // directory's ImageDescription, JPEG COM segments and a GIF comment
 // extension marked kSceneCommentMark (scenecomment.h), SVG, PDF (its XMP
-// packet) and WebP (its XMP chunk) an <ondula:scene> element; a GIF counts
+// packet) and WebP (its XMP chunk) an <ondula:scene> element, EPS its
+// header's scene comment (dscscene.h); a GIF counts
 // only when whole, up to its trailer, a WebP only as long as its header
 // says. A PNG, TIFF or JPEG cut short after its scene still gives it. A
 // picture is damaged when it ends before its end (PNG's IEND, JPEG's EOI,
-// GIF's trailer, PDF's %%EOF, WebP's RIFF length) or a length or offset
+// GIF's trailer, PDF's and EPS's %%EOF, WebP's RIFF length) or a length or offset
 // points past its end; an SVG is read as XML and is never called damaged.
 // A scene file (.ondula) is the scene itself and is not read here.
 // The text is returned as stored, unchecked: it is for the scene reader to

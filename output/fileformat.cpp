@@ -48,6 +48,7 @@ constexpr FormatRow kFormats[] = {
     {Webp, "WebP", {"webp", nullptr}, Raster, "XMP", kWebpMaxSide, false, false, kWebpPeak, "WebP", fromStraight<encodeWebp>},
     {Svg, "SVG", {"svg", nullptr}, Vector, "metadata", 0, false, false, 0, "SVG", nullptr},
     {Pdf, "PDF", {"pdf", nullptr}, Vector, "XMP", 0, false, false, 0, "PDF", nullptr},
+    {Eps, "EPS", {"eps", nullptr}, Vector, "DSC comment", 0, false, false, 0, "EPS", nullptr},
     {Scene, "シーン", {"ondula", nullptr}, FormatKind::Scene, "itself", 0, false, false, 0, "シーン", nullptr},
 };
 

@@ -13,7 +13,7 @@ namespace ondula::output {
 class StraightColours;
 
 // Every file the program writes, one row each in formats().
-enum class FileFormat { Png, Bmp, Gif, Jpeg, Tiff, Webp, Svg, Pdf, Scene };
+enum class FileFormat { Png, Bmp, Gif, Jpeg, Tiff, Webp, Svg, Pdf, Eps, Scene };
 
 // Whether a format is written from the picture's pixels, from the pattern's
 // strokes, or holds the scene text alone.

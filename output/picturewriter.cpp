@@ -33,10 +33,14 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
         return true;
     }
     const PatternSettings pattern = patternOf(picture.scene);
+    const VectorPage page{picture.logicalDpi, picture.marks};
     if (format == FileFormat::Svg)
-        return encodeSvg(pattern, text, picture.logicalDpi, bytes, error);
+        return encodeSvg(pattern, text, bytes, error, page);
     if (format == FileFormat::Pdf)
-        return encodePdf(pattern, text, bytes, error);
+        return encodePdf(pattern, text, bytes, error, page);
+    // A comment line of the header holds the scene: its shortest form.
+    if (format == FileFormat::Eps)
+        return encodeEps(pattern, writeScene(picture.scene, scene::SceneLayout::OneLine), bytes, error, page);
     if (picture.raster.isNull()) {
         error = tr("画像が空です（幅か高さがないか、大きすぎてメモリに確保できませんでした）");
         return false;

@@ -1,5 +1,6 @@
 // Every kind of file ondula-render writes, opened by a reader we did not
-// write: ImageMagick for pictures and GIF frames, ffprobe for videos.
+// write: ImageMagick for pictures and GIF frames, librsvg, Poppler and
+// Ghostscript for vector files, ffprobe for videos.
 #include "carried.h"
 #include "bandpool.h"
 #include "picture.h"
@@ -142,6 +143,15 @@ TEST_F(FormatsTest, VectorPicturesOpenInTheirReaders)
     const QByteArray pdf = outputOf("pdfinfo", {path("a.pdf")});
     EXPECT_TRUE(pdf.contains("Pages:           1\n")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains("Page size:       240 x 150 pts")); // 320 x 200 at 96 per inch
+    // Ghostscript's picture at 96 dpi of the EPS's bounding box: the page.
+    render({"--size", "320x200", "a.eps"});
+    outputOf("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m", "-r96",
+                    "-sOutputFile=" + path("eps.png"), path("a.eps")});
+    EXPECT_EQ(identify("eps.png"), "PNG 320 200\n");
+    Scene scene;
+    scene.width = 320;
+    scene.height = 200;
+    EXPECT_EQ(carriedScene(path("a.eps")), scene);
 }
 
 // Past 256 MiB of pixels a TIFF is drawn band by band into libtiff; a row

@@ -57,14 +57,18 @@ save_close picture.JPG 0.05
 [ "$(magic "$work/picture.gif" 3)" = 474946 ] || fail "picture.gif is not GIF"
 [ "$(magic "$work/picture.JPG" 3)" = ffd8ff ] || fail "picture.JPG is not JPEG"
 
-# Vector files by their typed extension: rendered by librsvg and by poppler,
-# they show what the screen shows.
+# Vector files by their typed extension: rendered by librsvg and by poppler
+# (the EPS after Ghostscript has read it into a PDF), they show what the
+# screen shows.
 save "$work/picture.svg"
 rsvg-convert -o "$work/svg.png" "$work/picture.svg" || fail "picture.svg does not render"
 save "$work/picture.PDF"
 pdfinfo "$work/picture.PDF" | grep -q "^Page size: *480 x 450 pts" || fail "picture.PDF has the wrong page size"
 pdftocairo -r 96 -png -singlefile "$work/picture.PDF" "$work/pdf" || fail "picture.PDF does not render"
-for f in svg pdf; do
+save "$work/picture.eps"
+ps2pdf -dEPSCrop "$work/picture.eps" "$work/eps.pdf" || fail "picture.eps does not read"
+pdftocairo -r 96 -png -singlefile "$work/eps.pdf" "$work/eps" || fail "picture.eps does not render"
+for f in svg pdf eps; do
   size=$(identify -format '%wx%h' "$work/$f.png")
   [ "$size" = 640x600 ] || fail "the $f file renders at $size"
   diff=$(mean_difference "$work/area.png" "$work/$f.png")

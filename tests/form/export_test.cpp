@@ -441,7 +441,7 @@ TEST_F(Export, AVectorFileDrawsNoPixelsAndIsTheSameAtEverySize)
         const std::lock_guard lock(mutex);
         stages.push_back(stage);
     });
-    for (const char* name : {"a.svg", "a.pdf"}) {
+    for (const char* name : {"a.svg", "a.pdf", "a.eps"}) {
         SCOPED_TRACE(name);
         QByteArray first;
         for (const auto& [index, width] : {std::pair{0, ""}, {2, ""}, {3, "100000"}}) {
@@ -451,11 +451,11 @@ TEST_F(Export, AVectorFileDrawsNoPixelsAndIsTheSameAtEverySize)
             EXPECT_EQ(messages.take(), QStringList());
             EXPECT_EQ(stages, std::vector{ExportJob::Stage::Writing});
             const QByteArray bytes = contents(name);
-            EXPECT_TRUE(bytes.startsWith("<?xml") || bytes.startsWith("%PDF")) << bytes.first(20).toStdString();
-            // A PDF carries the time it was made; an SVG is the same bytes.
+            EXPECT_TRUE(bytes.startsWith("<?xml") || bytes.startsWith("%PDF") || bytes.startsWith("%!PS"))
+                << bytes.first(20).toStdString();
             if (first.isEmpty())
                 first = bytes;
-            else if (QByteArray(name).endsWith(".svg"))
+            else
                 EXPECT_EQ(bytes, first);
         }
     }

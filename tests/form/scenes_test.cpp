@@ -321,7 +321,7 @@ TEST_F(Scenes, ASavedPictureOrSceneFileOpensAsThePictureItWas)
     const Scene saved = f.currentScene();
     const QImage picture = f.currentPicture();
     for (const char* name : {"saved.png", "saved.PNG", "saved.tif", "saved.jpg", "saved.gif", "saved.webp", "saved.svg",
-                             "saved.pdf", "saved.ondula"}) {
+                             "saved.pdf", "saved.eps", "saved.ondula"}) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(name);
         f.SaveDialog1->setRunner([&](QFileDialog& dialog) {

@@ -5,11 +5,15 @@
 #include "fileformat.h"
 #include "picturewriter.h"
 #include "rasterencoder.h"
+#include "scenexml.h"
 #include "scenewriter.h"
 #include "vectorwriters.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -52,16 +56,17 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Writes the file that the format's encoder makes of `raster` (or, for SVG
-// and PDF, of `pattern`) carrying `scene`: any text, not only what
+// Writes the file that the format's encoder makes of `raster` (or, for SVG,
+// PDF and EPS, of `pattern`) carrying `scene`: any text, not only what
 // writeScene makes, so that every character a format escapes is tried.
 bool encodeFile(const QImage& raster, const PatternSettings& pattern, const QByteArray& scene, const QString& file)
 {
     QByteArray bytes;
     QString error;
     const FileFormat format = formatFor(file);
-    const bool ok = format == FileFormat::Svg   ? encodeSvg(pattern, scene, 96, bytes, error)
+    const bool ok = format == FileFormat::Svg   ? encodeSvg(pattern, scene, bytes, error)
                     : format == FileFormat::Pdf ? encodePdf(pattern, scene, bytes, error)
+                    : format == FileFormat::Eps ? encodeEps(pattern, scene, bytes, error)
                                                 : encodeRaster(raster, format, scene, 96, patternColours(pattern), bytes, error);
     QFile out(file);
     return ok && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
@@ -108,10 +113,53 @@ TEST_P(CarriedScene, IsTheTextOfThePicturesScene)
     raster.fill(qPremultiply(scene.background));
     const WriteResult result = writePicture({.raster = raster, .scene = scene}, file());
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(readCarriedScene(contents(file())), carrying(writeScene(scene)));
+    // An EPS's header comment holds it on one line.
+    const SceneLayout layout = QByteArrayView(GetParam()) == ".eps" ? SceneLayout::OneLine : SceneLayout::Indented;
+    EXPECT_EQ(readCarriedScene(contents(file())), carrying(writeScene(scene, layout)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene, testing::Values(".png", ".tif", ".jpg", ".gif", ".webp", ".svg", ".pdf"));
+INSTANTIATE_TEST_SUITE_P(Formats, CarriedScene,
+                         testing::Values(".png", ".tif", ".jpg", ".gif", ".webp", ".svg", ".pdf", ".eps"));
+
+// A scene longer than a header line of an EPS may be, with line breaks,
+// '%' escapes across the lines' ends and bytes past ASCII, comes back byte
+// for byte from printable ASCII lines of at most 255 characters.
+TEST(CarriedSceneInEps, ComesBackFromManyLinesOfPrintableAscii)
+{
+    QByteArray scene;
+    for (int i = 0; i < 120; ++i)
+        scene += "%\n曲線" + QByteArray(i % 7, 'x');
+    QByteArray eps;
+    QString error;
+    PatternSettings pattern = startSettings();
+    pattern.width = 64;
+    pattern.height = 48;
+    ASSERT_TRUE(encodeEps(pattern, scene, eps, error)) << error.toStdString();
+    EXPECT_EQ(readCarriedScene(eps), carrying(scene));
+    const QByteArray header = eps.first(eps.indexOf("%%EndComments"));
+    int continuations = 0;
+    for (const QByteArray& line : header.split('\n')) {
+        EXPECT_LE(line.size(), 255);
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7F; }));
+        continuations += line.startsWith("%%+ ");
+    }
+    EXPECT_GT(continuations, 5);
+}
+
+// A PDF as the program wrote it before, with the packet in the body.
+TEST(CarriedSceneInPdf, ComesBackFromAPacketInTheBody)
+{
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setDocumentXmpMetadata(xmpPacket(kScene));
+        QPainter painter(&writer);
+        painter.drawLine(0, 0, 10, 10);
+    }
+    EXPECT_EQ(readCarriedScene(pdf), carrying(kScene));
+}
 
 // A whole picture without a scene is told apart from one cut short, which
 // may have lost it; nothing at all is no picture.
@@ -119,15 +167,16 @@ TEST(CarriedSceneInADamagedFile, IsToldApartFromAWholeFileWithout)
 {
     QTemporaryDir dir;
     EXPECT_EQ(readCarriedScene({}), kNone);
-    for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".webp", ".pdf"}) {
+    for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".webp", ".pdf", ".eps"}) {
         SCOPED_TRACE(suffix);
         const QString file = dir.filePath(QStringLiteral("plain") + QLatin1String(suffix));
         ASSERT_TRUE(save({}, file));
         const QByteArray whole = contents(file);
         ASSERT_EQ(readCarriedScene(whole), kNone);
         // Cut anywhere past the longest signature, up to the last byte (for
-        // PDF, its end-of-file marker).
-        const qsizetype end = QByteArrayView(suffix) == ".pdf" ? whole.lastIndexOf("%%EOF") + 1 : whole.size();
+        // PDF and EPS, their end-of-file marker).
+        const bool marked = QByteArrayView(suffix) == ".pdf" || QByteArrayView(suffix) == ".eps";
+        const qsizetype end = marked ? whole.lastIndexOf("%%EOF") + 1 : whole.size();
         for (qsizetype n = 12; n < end; ++n)
             ASSERT_EQ(readCarriedScene(whole.first(n)), kDamaged) << n << " of " << whole.size();
     }
@@ -327,7 +376,7 @@ TEST(CarriedSceneFuzz, AnyBytesAreReadWithoutHarm)
                            : 300;
     QTemporaryDir dir;
     std::vector<QByteArray> files;
-    for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".webp", ".svg", ".pdf"}) {
+    for (const char* suffix : {".png", ".tif", ".jpg", ".gif", ".webp", ".svg", ".pdf", ".eps"}) {
         const QString file = dir.filePath(QStringLiteral("seed") + QLatin1String(suffix));
         ASSERT_TRUE(save(kScene, file));
         files.push_back(contents(file));

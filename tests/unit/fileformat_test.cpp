@@ -21,7 +21,8 @@ TEST(FormatFor, ChoosesByTheExtensionInAnyCaseAndPngOtherwise)
         {"a.png", FileFormat::Png},       {"a.BMP", FileFormat::Bmp},       {"a.gif", FileFormat::Gif},
         {"a.jpg", FileFormat::Jpeg},      {"a.JPEG", FileFormat::Jpeg},     {"a.tif", FileFormat::Tiff},
         {"a.Tiff", FileFormat::Tiff},     {"a.webp", FileFormat::Webp},     {"a.WEBP", FileFormat::Webp},
-        {"a.svg", FileFormat::Svg},       {"a.pdf", FileFormat::Pdf},       {"a.ondula", FileFormat::Scene},
+        {"a.svg", FileFormat::Svg},       {"a.pdf", FileFormat::Pdf},       {"a.EPS", FileFormat::Eps},
+        {"a.ondula", FileFormat::Scene},
         {"noext", FileFormat::Png},       {"a.picture", FileFormat::Png},   {"a.png.txt", FileFormat::Png},
         {"dir.jpg/noext", FileFormat::Png}, {"a.", FileFormat::Png},       {"a.tar.gif", FileFormat::Gif},
     };

@@ -28,7 +28,7 @@ TEST(OpenDialog, OffersTheFilesThatCarryAScene)
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(openDialog.Execute(nullptr).isEmpty());
-    EXPECT_EQ(filters, QStringList({"シーンと画像 (*.png *.gif *.jpg *.jpeg *.tif *.tiff *.webp *.svg *.pdf *.ondula)",
+    EXPECT_EQ(filters, QStringList({"シーンと画像 (*.png *.gif *.jpg *.jpeg *.tif *.tiff *.webp *.svg *.pdf *.eps *.ondula)",
                                     "すべてのファイル (*)"}));
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 // The five image types first, in their order, then the formats added since.
 const QStringList kTypes{"PNG (*.png)", "BMP (*.bmp)",   "GIF (*.gif)", "JPG (*.jpg)",          "TIF (*.tif)",
-                         "WebP (*.webp)", "SVG (*.svg)", "PDF (*.pdf)", "シーン (*.ondula)"};
+                         "WebP (*.webp)", "SVG (*.svg)", "PDF (*.pdf)", "EPS (*.eps)", "シーン (*.ondula)"};
 
 // What the dialog offered when it opened.
 struct Proposal {
@@ -94,8 +94,8 @@ TEST(SaveDialog, ProposesTheLastConfirmedPathAndType)
         {"third.TIF", 5, true, "picture.jpg", 4, "third.TIF", 5},
         {"", 1, false, "third.TIF", 5, "third.TIF", 5},
         {"fourth", 6, true, "third.TIF", 5, "fourth.webp", 6},
-        {"fifth", 9, true, "fourth.webp", 6, "fifth.ondula", 9},
-        {"sixth", 1, true, "fifth.ondula", 9, "sixth.png", 1},
+        {"fifth", 10, true, "fourth.webp", 6, "fifth.ondula", 10},
+        {"sixth", 1, true, "fifth.ondula", 10, "sixth.png", 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.typed);
@@ -164,7 +164,7 @@ TEST(SaveDialog, NotesThatAVectorFileIsTheSameAtEverySize)
         const struct {
             const char* typed;
             bool noted;
-        } cases[] = {{"picture.svg", true}, {"picture.PDF", true}, {"picture.png", false},
+        } cases[] = {{"picture.svg", true}, {"picture.PDF", true}, {"picture.eps", true}, {"picture.png", false},
                      {"picture.ondula", false}, {"picture", false}};
         for (const auto& c : cases) {
             name->clear();

@@ -1,5 +1,5 @@
-// SVG and PDF files: their structure, and what independent renderers make of
-// them against our raster canvas's picture of the same pattern.
+// SVG, PDF and EPS files: their structure, and what independent renderers
+// make of them against our raster canvas's picture of the same pattern.
 #include "drawnpattern.h"
 #include "imagedifference.h"
 #include "outsideprogram.h"
@@ -13,10 +13,12 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ondula::render;
@@ -98,6 +100,41 @@ const VectorCase kCases[] = {
     {"fine lines", sized(finestLinesScene(), 320, 240)},
 };
 
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Ghostscript's picture of an EPS, cut to its bounding box, at `dpi`.
+QImage ghostscriptPicture(const QString& eps, int dpi, const QString& png)
+{
+    outputOf("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-dGraphicsAlphaBits=4", "-sDEVICE=pngalpha",
+                    QStringLiteral("-r%1").arg(dpi), "-sOutputFile=" + png, eps});
+    return QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The mean difference of the worst channel, 0 to 255: a stroke one pixel
+// out of place throughout gives tens; the renderers' own anti-aliasing
+// gives about 1, and up to 4 for the finest lines, where every edge falls
+// inside a pixel.
+constexpr double kSmall = 4;
+
+// What Poppler makes of a PDF's page at 96 dpi, and four times finer
+// averaged back (nearly exact coverage), against the raster picture of the
+// pattern on white paper, which Poppler paints on. Its cairo renderer
+// anti-aliases by coverage, its own one snaps strokes to pixels.
+void expectPopplerShowsTheRasterPicture(const QString& pdf, const PatternSettings& s, const QString& stem)
+{
+    outputOf("pdftocairo", {"-r", "96", "-png", "-singlefile", pdf, stem});
+    const QImage rendered = QImage(stem + ".png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(rendered.size(), QSize(int(s.width), int(s.height)));
+    EXPECT_LT(differenceBetween(rendered, onWhite(drawn(s))).worstMean(), kSmall);
+
+    outputOf("pdftocairo", {"-r", "384", "-png", "-singlefile", pdf, stem + "4"});
+    EXPECT_LT(differenceBetween(boxShrunk(QImage(stem + "4.png"), 4), onWhite(drawn(s))).worstMean(), kSmall);
+}
+
 class VectorFile : public testing::TestWithParam<VectorCase> {
 protected:
     QString write(const char* suffix)
@@ -109,12 +146,6 @@ protected:
     }
     QTemporaryDir dir;
 };
-
-// The mean difference of the worst channel, 0 to 255: a stroke one pixel
-// out of place throughout gives tens; the renderers' own anti-aliasing
-// gives about 1, and up to 4 for the finest lines, where every edge falls
-// inside a pixel.
-constexpr double kSmall = 4;
 
 TEST_P(VectorFile, SvgRenderedByLibrsvgLooksLikeTheRasterPicture)
 {
@@ -144,19 +175,144 @@ TEST_P(VectorFile, PdfRenderedByPopplerLooksLikeTheRasterPicture)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("/FlateDecode"));
 
-    // Poppler paints on white paper; its cairo renderer anti-aliases by
-    // coverage, its own one snaps strokes to pixels.
-    const QString stem = dir.filePath("pdf");
-    outputOf("pdftocairo", {"-r", "96", "-png", "-singlefile", pdf, stem});
-    const QImage rendered = QImage(stem + ".png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_EQ(rendered.size(), QSize(int(s.width), int(s.height)));
-    EXPECT_LT(differenceBetween(rendered, onWhite(drawn(s))).worstMean(), kSmall);
+    expectPopplerShowsTheRasterPicture(pdf, s, dir.filePath("pdf"));
+}
 
-    outputOf("pdftocairo", {"-r", "384", "-png", "-singlefile", pdf, stem + "4"});
-    EXPECT_LT(differenceBetween(boxShrunk(QImage(stem + "4.png"), 4), onWhite(drawn(s))).worstMean(), kSmall);
+// Ghostscript reads the EPS and writes it as a PDF of the same strokes.
+// PostScript has no alpha: the page is painted on white, where cairo has
+// put its pictures of the translucent parts.
+TEST_P(VectorFile, EpsReadByGhostscriptLooksLikeTheRasterPicture)
+{
+    const QString eps = write(".eps"), pdf = dir.filePath("eps.pdf");
+    outputOf("ps2pdf", {"-dEPSCrop", eps, pdf});
+    expectPopplerShowsTheRasterPicture(pdf, patternOf(GetParam().scene), dir.filePath("eps"));
+}
+
+// The operators of every content stream of a PDF, as qpdf uncompresses
+// them: each member is stroked (S) and nothing is filled but the
+// background, a stroke for each element of the SVG of the same pattern.
+TEST_P(VectorFile, PdfStrokesEveryMemberAsTheSvgHasIt)
+{
+    const QString pdf = write(".pdf"), plain = dir.filePath("plain.pdf");
+    outputOf("qpdf", {"--qdf", "--object-streams=disable", pdf, plain});
+    int strokes = 0, fills = 0;
+    bool inStream = false;
+    for (const QByteArray& line : contents(plain).split('\n')) {
+        if (line == "stream" || line == "endstream") {
+            inStream = line == "stream";
+            continue;
+        }
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (!inStream || words.isEmpty())
+            continue;
+        // A path operator closes the line, the Q after a stroke included.
+        const QByteArray last = words.size() > 1 && words.last() == "Q" ? words[words.size() - 2] : words.last();
+        strokes += last == "S";
+        fills += last == "f" || last == "f*" || last == "B" || last == "b";
+    }
+    const QByteArray svg = contents(write(".svg"));
+    const int elements = int(svg.count("<circle ") + svg.count("<line ") + svg.count("<ellipse "));
+    EXPECT_GT(elements, 10);
+    // cairo leaves out the odd stroke that misses the page by a hair past a
+    // corner, which the SVG keeps: its frame is a rectangle widened by half
+    // the stroke.
+    EXPECT_LE(strokes, elements);
+    EXPECT_GE(strokes, elements - elements / 50);
+    EXPECT_EQ(fills, svg.count("fill=\"#")); // the background's, where it is not transparent
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, VectorFile, testing::ValuesIn(kCases));
+
+// A vector page is the drawing area at the picture's logical pixels per
+// inch, 72 points to the inch; the marks are 7 mm in from each corner
+// there, black over the pattern, whose own pixels there are not black.
+TEST(VectorFiles, PageIsTheDrawingAreaAtItsDpiWithTheMarks)
+{
+    QTemporaryDir dir;
+    const Scene scene = sized(Scene{}, 320, 240);
+    const QImage unmarked = drawn(patternOf(scene));
+    for (const double dpi : {96.0, 192.0}) {
+        SCOPED_TRACE(dpi);
+        const Picture picture{.raster = {}, .scene = scene, .logicalDpi = dpi, .marks = true};
+        const QString pdf = dir.filePath("marks.pdf"), eps = dir.filePath("marks.eps");
+        for (const QString& file : {pdf, eps})
+            ASSERT_TRUE(writePicture(picture, file).ok) << file.toStdString();
+        const double points = 72 / dpi;
+        const QString info = QString::fromUtf8(outputOf("pdfinfo", {pdf}));
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +%1 x %2 pts\n").arg(320 * points).arg(240 * points))))
+            << info.toStdString();
+
+        // Rendered at the page's own dpi, a logical pixel is a pixel.
+        outputOf("pdftocairo", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, dir.filePath("pdf")});
+        const QImage fromPdf(dir.filePath("pdf.png"));
+        const QImage fromEps = ghostscriptPicture(eps, int(dpi), dir.filePath("eps.png"));
+        // The pixel where the cross's two lines meet: dark, where the
+        // pattern has red, blue or white.
+        const int inset = int(7 / 25.4 * dpi);
+        const auto dark = [](QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) < 80; };
+        for (const auto& [name, image] : {std::pair{"pdf", fromPdf}, std::pair{"eps", fromEps}}) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(image.size(), QSize(320, 240));
+            for (const QPoint mark : {QPoint(inset, inset), QPoint(319 - inset, inset), QPoint(inset, 239 - inset),
+                                      QPoint(319 - inset, 239 - inset)}) {
+                SCOPED_TRACE(testing::Message() << mark.x() << "," << mark.y());
+                EXPECT_TRUE(dark(image.pixel(mark))) << std::hex << image.pixel(mark);
+                EXPECT_FALSE(dark(unmarked.pixel(mark)));
+            }
+        }
+    }
+}
+
+// A family whose members stop short of the page's edges, over no
+// background, still fills its page: placed as the other family's sheet is,
+// at the same size and place.
+TEST(VectorFiles, EpsIsBoundedByItsPageNotItsInk)
+{
+    Scene scene = sized(Scene{}, 320, 240);
+    scene.first.figure = Figure::Lines;
+    scene.second.figure = Figure::Lines;
+    scene.fineness = kFineness.min;
+    scene.first.color = 0;
+    scene.background = 0;
+    scene.first.dx = 7;
+    QTemporaryDir dir;
+    const QString eps = dir.filePath("lines.eps");
+    ASSERT_TRUE(writePicture({.raster = {}, .scene = scene}, eps).ok);
+    const QImage rendered = ghostscriptPicture(eps, 96, dir.filePath("eps.png"));
+    EXPECT_EQ(rendered.size(), QSize(320, 240));
+    EXPECT_TRUE(contents(eps).contains("\n%%BoundingBox: 0 0 240 180\n%%HiResBoundingBox: 0 0 240.000 180.000\n"));
+    EXPECT_LT(differenceBetween(rendered, drawn(patternOf(scene))).worstMean(), kSmall);
+}
+
+// The same scene always gives the same bytes: no time of writing.
+TEST(VectorFiles, PdfAndEpsAreTheSameBytesEachTime)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name) {
+        EXPECT_TRUE(writePicture({.raster = {}, .scene = Scene{}}, dir.filePath(name)).ok) << name.toStdString();
+        return contents(dir.filePath(name));
+    };
+    const QByteArray pdf = write("1.pdf"), eps = write("1.eps");
+    QThread::sleep(1); // a time stamp would differ now
+    EXPECT_EQ(write("2.pdf"), pdf);
+    EXPECT_EQ(write("2.eps"), eps);
+    for (const QByteArray& file : {pdf, eps})
+        EXPECT_FALSE(file.contains("CreationDate"));
+}
+
+// The scene goes into the PDF as an update appended to cairo's file: qpdf
+// finds the file sound, and Poppler reads the metadata through the new
+// catalog.
+TEST(VectorFiles, PdfMetadataIsSoundForOtherReaders)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("scene.pdf");
+    ASSERT_TRUE(writePicture({.raster = {}, .scene = Scene{}}, pdf).ok);
+    const QByteArray check = outputOf("qpdf", {"--check", pdf});
+    EXPECT_TRUE(check.contains("No syntax or stream encoding errors found")) << check.toStdString();
+    const QByteArray meta = outputOf("pdfinfo", {"-meta", pdf});
+    EXPECT_TRUE(meta.contains("<ondula:scene xmlns:ondula=\"urn:x-ondula:scene\">{")) << meta.toStdString();
+}
 
 // Each family starts with a ring of radius 0, which the screen shows as a
 // dot as wide as the stroke: here a translucent blue one at the middle and

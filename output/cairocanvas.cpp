@@ -2,7 +2,12 @@
 
 #include <cmath>
 
-using namespace ondula::render;
+namespace ondula::output {
+
+using render::TAlphaColor;
+using render::TPointF;
+using render::TRectF;
+using render::TStrokeDash;
 
 CairoCanvas::CairoCanvas(cairo_surface_t* surface, double scale) : cr_(cairo_create(surface))
 {
@@ -13,6 +18,12 @@ CairoCanvas::CairoCanvas(cairo_surface_t* surface, double scale) : cr_(cairo_cre
 CairoCanvas::~CairoCanvas()
 {
     cairo_destroy(cr_);
+}
+
+void CairoCanvas::clipTo(double width, double height)
+{
+    cairo_rectangle(cr_, 0, 0, width, height);
+    cairo_clip(cr_);
 }
 
 void CairoCanvas::useColor(TAlphaColor color, float opacity)
@@ -46,6 +57,9 @@ void CairoCanvas::DrawEllipse(const TRectF& rect, float opacity)
         // The path is scaled, the pen (set after restoring) is not.
         cairo_scale(cr_, rx, ry);
         cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+        // Closed, the ring's ends meet in a join: open, a reader caps them,
+        // which notches a ring stroked as wide as its diameter.
+        cairo_close_path(cr_);
     }
     cairo_restore(cr_);
     useColor(color_, opacity);
@@ -59,3 +73,5 @@ void CairoCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
     useColor(color_, opacity);
     cairo_stroke(cr_);
 }
+
+} // namespace ondula::output
