@@ -8,6 +8,7 @@
 namespace ondula::cli {
 
 using scene::Scene;
+using output::Picture;
 using output::WriteResult;
 using output::writePicture;
 
@@ -15,11 +16,14 @@ namespace {
 
 class FrameSeries final : public FrameWriter {
 public:
-    explicit FrameSeries(const FrameNames& names) : names_(names) {}
+    FrameSeries(const FrameNames& names, const Picture& like) : names_(names), like_(like) {}
 
     bool add(const QImage& frame, const Scene& scene, QString& error) override
     {
-        const WriteResult result = writePicture({frame, scene}, names_.nameOf(next_++));
+        Picture picture = like_;
+        picture.raster = frame;
+        picture.scene = scene;
+        const WriteResult result = writePicture(picture, names_.nameOf(next_++));
         error = result.error;
         return result.ok;
     }
@@ -27,14 +31,15 @@ public:
 
 private:
     FrameNames names_;
+    Picture like_;
     int next_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names)
+std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names, const Picture& like)
 {
-    return std::make_unique<FrameSeries>(names);
+    return std::make_unique<FrameSeries>(names, like);
 }
 
 } // namespace ondula::cli

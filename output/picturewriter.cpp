@@ -3,8 +3,8 @@
 #include "atomicstore.h"
 #include "fileformat.h"
 #include "rasterencoder.h"
-#include "scenepattern.h"
 #include "scenewriter.h"
+#include "sheet.h"
 #include "vectorwriters.h"
 
 #include <QCoreApplication>
@@ -14,8 +14,6 @@
 
 namespace ondula::output {
 
-using render::PatternSettings;
-using scene::patternOf;
 using scene::writeScene;
 
 namespace {
@@ -31,16 +29,16 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
         bytes = text;
         return true;
     }
-    const PatternSettings pattern = patternOf(picture.scene);
+    const Sheet sheet = sheetOf(picture, formatRow(format).alpha);
     if (format == FileFormat::Svg)
-        return encodeSvg(pattern, text, bytes, error);
+        return encodeSvg(sheet, text, bytes, error);
     if (format == FileFormat::Pdf)
-        return encodePdf(pattern, text, bytes, error);
+        return encodePdf(sheet, text, bytes, error);
     if (picture.raster.isNull()) {
         error = tr("画像が空です（幅か高さがないか、大きすぎてメモリに確保できませんでした）");
         return false;
     }
-    return encodeRaster(picture.raster, format, text, patternColours(pattern), bytes, error);
+    return encodeRaster(picture.raster, format, text, patternColours(sheet.pattern), bytes, error);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "picturewriter.h"
 #include "pngencoder.h"
 #include "savestream.h"
-#include "scenepattern.h"
 #include "scenewriter.h"
+#include "sheet.h"
 #include "straightcolours.h"
 #include "systemreason.h"
 #include "tiffencoder.h"
@@ -18,8 +18,6 @@
 
 namespace ondula::output {
 
-using scene::Scene;
-using scene::patternOf;
 using scene::writeScene;
 
 namespace {
@@ -83,10 +81,10 @@ bool encodeBands(Encoder& encoder, Bands& bands, QString& fault)
     return false;
 }
 
-bool writeBands(QSize size, Bands& bands, const Scene& scene, FileFormat format, SaveStream& file, QString& fault)
+bool writeBands(QSize size, Bands& bands, const Picture& picture, FileFormat format, SaveStream& file, QString& fault)
 {
-    const StraightColours colours = patternColours(patternOf(scene));
-    const QByteArray text = writeScene(scene);
+    const StraightColours colours = patternColours(sheetOf(picture, formatRow(format).alpha).pattern);
+    const QByteArray text = writeScene(picture.scene);
     if (format == FileFormat::Tiff) {
         TiffEncoder encoder(file.device(), size, text, colours);
         return encodeBands(encoder, bands, fault);
@@ -103,7 +101,7 @@ bool drawnInBands(FileFormat format, QSize pixels)
     return formatRow(format).bands && qint64(pixels.width()) * pixels.height() * 4 > kWholePictureBytes;
 }
 
-WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene, const QString& fileName,
+WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& picture, const QString& fileName,
                         const std::function<bool()>& mayStore)
 {
     QString fault;
@@ -115,7 +113,7 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene
             Bands bands(size, paint);
             if (!file.open()) {
                 fault = file.fault();
-            } else if (writeBands(size, bands, scene, formatFor(fileName), file, fault)) {
+            } else if (writeBands(size, bands, picture, formatFor(fileName), file, fault)) {
                 if (mayStore && !mayStore())
                     return {false, {}};
                 if (file.commit())

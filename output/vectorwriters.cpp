@@ -16,9 +16,9 @@
 
 namespace ondula::output {
 
+using render::Canvas;
 using render::PatternSettings;
 using render::QPainterCanvas;
-using render::composePattern;
 
 namespace {
 
@@ -32,10 +32,18 @@ bool hasArea(const PatternSettings& pattern, QString& error)
     return false;
 }
 
+// What every vector file draws: only what shows, in stroke order.
+void composeVector(Canvas& canvas, const Sheet& sheet)
+{
+    FramedCanvas framed(canvas, sheet.pattern.width, sheet.pattern.height);
+    composeSheet(framed, sheet);
+}
+
 } // namespace
 
-bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error)
+bool encodeSvg(const Sheet& sheet, const QByteArray& scene, QByteArray& out, QString& error)
 {
+    const PatternSettings& pattern = sheet.pattern;
     if (!hasArea(pattern, error))
         return false;
     const QByteArray w = svgNumber(pattern.width), h = svgNumber(pattern.height);
@@ -46,14 +54,14 @@ bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, QByteArr
     out += "<clipPath id=\"frame\"><rect width=\"" + w + "\" height=\"" + h + "\"/></clipPath>\n"
            "<g clip-path=\"url(#frame)\" fill=\"none\">\n";
     SvgCanvas svg(out, pattern.width, pattern.height);
-    FramedCanvas framed(svg, pattern.width, pattern.height);
-    composePattern(framed, pattern);
+    composeVector(svg, sheet);
     out += "</g>\n</svg>\n";
     return true;
 }
 
-bool encodePdf(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error)
+bool encodePdf(const Sheet& sheet, const QByteArray& scene, QByteArray& out, QString& error)
 {
+    const PatternSettings& pattern = sheet.pattern;
     if (!hasArea(pattern, error))
         return false;
     constexpr double kPointsPerPixel = 0.75;
@@ -74,8 +82,7 @@ bool encodePdf(const PatternSettings& pattern, const QByteArray& scene, QByteArr
     }
     painter.setClipRect(QRectF(0, 0, pattern.width, pattern.height));
     QPainterCanvas canvas(painter);
-    FramedCanvas framed(canvas, pattern.width, pattern.height);
-    composePattern(framed, pattern);
+    composeVector(canvas, sheet);
     return painter.end();
 }
 

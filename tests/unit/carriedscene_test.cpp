@@ -60,8 +60,8 @@ bool encodeFile(const QImage& raster, const PatternSettings& pattern, const QByt
     QByteArray bytes;
     QString error;
     const FileFormat format = formatFor(file);
-    const bool ok = format == FileFormat::Svg   ? encodeSvg(pattern, scene, bytes, error)
-                    : format == FileFormat::Pdf ? encodePdf(pattern, scene, bytes, error)
+    const bool ok = format == FileFormat::Svg   ? encodeSvg({pattern}, scene, bytes, error)
+                    : format == FileFormat::Pdf ? encodePdf({pattern}, scene, bytes, error)
                                                 : encodeRaster(raster, format, scene, patternColours(pattern), bytes, error);
     QFile out(file);
     return ok && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
