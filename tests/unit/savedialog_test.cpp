@@ -34,6 +34,17 @@ struct Proposal {
     QString type;
 };
 
+// Names `file` and confirms, or cancels, as the user closes the dialog.
+int closeOn(QFileDialog& dialog, const QString& file, bool confirm)
+{
+    dialog.selectFile(file);
+    if (confirm)
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog's own checks run
+    else
+        dialog.reject();
+    return dialog.result();
+}
+
 // Answers the dialog as a user would: notes what it proposes, picks `type`,
 // types `file`, then confirms or cancels.
 SaveDialog::Runner answer(const QString& file, const QString& type, bool confirm, Proposal& seen)
@@ -41,12 +52,7 @@ SaveDialog::Runner answer(const QString& file, const QString& type, bool confirm
     return [=, &seen](QFileDialog& dialog) {
         seen = {dialog.selectedFiles().value(0), dialog.selectedNameFilter()};
         dialog.selectNameFilter(type);
-        dialog.selectFile(file);
-        if (confirm)
-            static_cast<QDialog&>(dialog).accept(); // QFileDialog's own checks run
-        else
-            dialog.reject();
-        return dialog.result();
+        return closeOn(dialog, file, confirm);
     };
 }
 
@@ -200,12 +206,7 @@ TEST(SaveDialog, RemembersTheConfirmedSize)
                 QTest::keyClicks(row.width, width);
             }
             shown = SizeRow(dialog).pixels;
-            dialog.selectFile(dir.filePath("picture.png"));
-            if (confirm)
-                static_cast<QDialog&>(dialog).accept();
-            else
-                dialog.reject();
-            return dialog.result();
+            return closeOn(dialog, dir.filePath("picture.png"), confirm);
         });
         saveDialog.Execute(nullptr);
     };
@@ -255,12 +256,7 @@ TEST(SaveDialog, OffersTheFamiliesAndTheMarksAndKeepsThem)
             EXPECT_EQ(check->isChecked(), proposedMarks);
             choice->setCurrentIndex(layer);
             check->setChecked(marks);
-            dialog.selectFile(dir.filePath("picture.png"));
-            if (confirm)
-                static_cast<QDialog&>(dialog).accept();
-            else
-                dialog.reject();
-            return dialog.result();
+            return closeOn(dialog, dir.filePath("picture.png"), confirm);
         });
         saveDialog.Execute(nullptr);
     };
