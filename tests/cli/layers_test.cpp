@@ -83,23 +83,31 @@ TEST_F(LayersTest, EachFamilyAloneIsItsMembersOverNothingInItsOwnFile)
     EXPECT_GT(clear, 0);
 }
 
-// A format that holds alpha leaves the background out; JPEG keeps it.
+// A format that holds alpha leaves the background out (a vector file has
+// no background element); JPEG keeps it.
 TEST_F(LayersTest, TheBackgroundStaysOnlyWhereTheFormatHoldsNoAlpha)
 {
     const struct {
         const char* name;
         bool opaque;
-    } cases[] = {{"alone.png", false}, {"alone.tif", false}, {"alone.webp", false},
-                 {"alone.bmp", false}, {"alone.gif", false}, {"alone.jpg", true}};
+    } cases[] = {{"alone.png", false}, {"alone.tif", false}, {"alone.webp", false}, {"alone.bmp", false},
+                 {"alone.gif", false}, {"alone.jpg", true},   {"alone.svg", false},  {"alone.pdf", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         render(QStringList{"-q", "--layer", "2", "--colour2", "#00000000"} + kSceneOptions + QStringList{c.name});
         // ImageMagick 6 warns about any XMP chunk in a WebP: libwebp's own
-        // reader decodes it first.
+        // reader decodes it first; librsvg and poppler render the vector
+        // files, over nothing.
         QString readable = c.name;
         if (readable.endsWith(".webp")) {
             readable += ".pam";
             outputOf("dwebp", {"-quiet", "-pam", path(c.name), "-o", path(readable)});
+        } else if (readable.endsWith(".svg")) {
+            readable += ".png";
+            outputOf("rsvg-convert", {"-o", path(readable), path(c.name)});
+        } else if (readable.endsWith(".pdf")) {
+            outputOf("pdftocairo", {"-png", "-transp", "-singlefile", "-r", "96", path(c.name), path(readable)});
+            readable += ".png";
         }
         // The family is hidden by its colour: only the background, or nothing.
         EXPECT_EQ(alphaAt(readable, 100, 75), c.opaque ? 255 : 0);

@@ -267,7 +267,8 @@ TEST_F(OptionsTest, HelpAndVersionGoToStdout)
     for (const char* option : {"--scene", "--size", "--scale", "--width", "--fineness", "--ratio",
                                "--thickness", "--crossing", "--figure1", "--figure2", "--colour1",
                                "--colour2", "--background", "--move", "--turn", "--frames", "--fps",
-                               "--turn-by", "--move-by", "--vary", "--quiet", "--help", "--version"})
+                               "--turn-by", "--move-by", "--vary", "--layer both|1|2", "--layers", "--marks",
+                               "--quiet", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
