@@ -1,6 +1,7 @@
 // Saving the picture: the pattern as it stands at the click is drawn again
 // off screen at the size chosen in the dialog and written under the name the
-// user confirms, with its scene inside.
+// user confirms, with its scene inside: both families, one alone, or each
+// alone in a file of its own.
 #include "ondulafrom.h"
 
 #include "exportprogress.h"
@@ -8,17 +9,44 @@
 #include "picturesize.h"
 #include "picturewriter.h"
 #include "savedialog.h"
+#include "sheet.h"
 
 #include <QMessageBox>
 
+#include <utility>
+#include <vector>
+
 namespace ondula::app {
 
+using platform::SaveDialog;
+using render::Layer;
 using scene::Scene;
 using output::PictureSize;
 using output::WriteResult;
+using output::layerFileName;
 using output::picturePixels;
 using output::pictureLogicalDpi;
 using output::pictureScale;
+
+namespace {
+
+// The files a confirmed save makes, each with the families it shows.
+std::vector<std::pair<Layer, QString>> filesOf(SaveDialog::LayerChoice choice, const QString& fileName)
+{
+    switch (choice) {
+    case SaveDialog::LayerChoice::First:
+        return {{Layer::First, fileName}};
+    case SaveDialog::LayerChoice::Second:
+        return {{Layer::Second, fileName}};
+    case SaveDialog::LayerChoice::Separate:
+        return {{Layer::First, layerFileName(fileName, Layer::First)},
+                {Layer::Second, layerFileName(fileName, Layer::Second)}};
+    default:
+        return {{Layer::Both, fileName}};
+    }
+}
+
+} // namespace
 
 void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
 {
@@ -37,11 +65,23 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     if (!SaveDialog1->Execute(this))
         return;
     const PictureSize size = SaveDialog1->Size();
-    const std::optional<WriteResult> result = exportProgress_->run(
-        this, {scene, pictureScale(size, area, screenScale), picturePixels(size, area, screenScale),
-               SaveDialog1->FileName(), pictureLogicalDpi(size, area)});
-    if (result && !result->ok)
-        QMessageBox::warning(this, windowTitle(), result->error);
+    // One file after the other; a failure or a cancel stops before the next.
+    for (const auto& [layer, fileName] : filesOf(SaveDialog1->Layers(), SaveDialog1->FileName())) {
+        const std::optional<WriteResult> result = exportProgress_->run(
+            this, {.scene = scene,
+                   .scale = pictureScale(size, area, screenScale),
+                   .pixels = picturePixels(size, area, screenScale),
+                   .fileName = fileName,
+                   .layer = layer,
+                   .marks = SaveDialog1->Marks(),
+                   .logicalDpi = pictureLogicalDpi(size, area)});
+        if (!result)
+            return;
+        if (!result->ok) {
+            QMessageBox::warning(this, windowTitle(), result->error);
+            return;
+        }
+    }
 }
 
 } // namespace ondula::app

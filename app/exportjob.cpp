@@ -2,7 +2,7 @@
 
 #include "picture.h"
 #include "posterwriter.h"
-#include "scenepattern.h"
+#include "sheet.h"
 #include "systemreason.h"
 
 #include <QImage>
@@ -14,15 +14,16 @@
 namespace ondula::app {
 
 using render::BandPool;
-using render::PatternSettings;
-using render::drawBand;
-using scene::patternOf;
+using output::Picture;
+using output::Sheet;
 using output::WriteResult;
+using output::drawSheetBand;
 using output::drawnInBands;
 using output::exceptionReason;
 using output::formatFor;
 using output::needsRaster;
 using output::saveFailure;
+using output::sheetFor;
 using output::writePicture;
 using output::writePoster;
 
@@ -60,6 +61,11 @@ bool ExportJob::mayStore()
     return state_.compare_exchange_strong(running, Storing);
 }
 
+Picture ExportJob::picture(QImage raster) const
+{
+    return {std::move(raster), order_.scene, order_.logicalDpi, order_.layer, order_.marks};
+}
+
 // Nothing may escape the thread: every failure becomes a result.
 void ExportJob::run()
 {
@@ -67,8 +73,7 @@ void ExportJob::run()
         WriteResult result{false, {}};
         if (!needsRaster(order_.fileName)) {
             enter(Stage::Writing);
-            result = writePicture({.raster = QImage(), .scene = order_.scene, .logicalDpi = order_.logicalDpi},
-                                  order_.fileName, [this] { return mayStore(); });
+            result = writePicture(picture(QImage()), order_.fileName, [this] { return mayStore(); });
         } else if (drawnInBands(formatFor(order_.fileName), order_.pixels)) {
             result = writeInBands();
         } else {
@@ -91,7 +96,7 @@ WriteResult ExportJob::writeWhole()
     // the writer reports with the file's name.
     QImage raster(order_.pixels, QImage::Format_ARGB32_Premultiplied);
     if (!raster.isNull())
-        drawBand(pool_, patternOf(order_.scene), order_.scale, raster, 0);
+        drawSheetBand(pool_, sheetFor(picture(QImage()), order_.fileName), order_.scale, raster, 0);
     else if (!order_.pixels.isEmpty())
         throw std::bad_alloc();
 
@@ -100,8 +105,7 @@ WriteResult ExportJob::writeWhole()
     if (state_ == Cancelled)
         return {false, {}};
     enter(Stage::Writing);
-    return writePicture({.raster = raster, .scene = order_.scene, .logicalDpi = order_.logicalDpi}, order_.fileName,
-                        [this] { return mayStore(); });
+    return writePicture(picture(raster), order_.fileName, [this] { return mayStore(); });
 }
 
 // Drawn and written together: each band goes to the file as soon as it is
@@ -109,16 +113,17 @@ WriteResult ExportJob::writeWhole()
 WriteResult ExportJob::writeInBands()
 {
     enter(Stage::Writing);
-    const PatternSettings pattern = patternOf(order_.scene);
+    const Picture whole = picture(QImage());
+    const Sheet sheet = sheetFor(whole, order_.fileName);
     return writePoster(
         order_.pixels,
         [&](QImage& band, int top) {
             if (state_ == Cancelled)
                 return false;
-            drawBand(pool_, pattern, order_.scale, band, top);
+            drawSheetBand(pool_, sheet, order_.scale, band, top);
             return true;
         },
-        order_.scene, order_.logicalDpi, order_.fileName, [this] { return mayStore(); });
+        whole, order_.fileName, [this] { return mayStore(); });
 }
 
 void ExportJob::enter(Stage stage)

@@ -30,7 +30,11 @@ public:
         double scale; // device pixels per logical pixel
         QSize pixels; // the raster's size in device pixels
         QString fileName;
-        double logicalDpi = 96; // the scene's logical pixels per inch where printed
+        // What the file shows (picturewriter.h's Picture): one family or
+        // both, the marks, and the logical pixels per inch they are sized by.
+        render::Layer layer = render::Layer::Both;
+        bool marks = false;
+        double logicalDpi = 96;
     };
 
     // Draws on the threads of `pool`, which must outlive the job.
@@ -61,6 +65,8 @@ private:
     // Asked before the file goes to disk: true, and a later cancel is
     // refused, unless a cancel came first.
     bool mayStore();
+    // The order as the writers take it, with `raster` as its pixels.
+    output::Picture picture(QImage raster) const;
     void enter(Stage stage);
     void report(const output::WriteResult& result, bool cancelled);
 

@@ -8,6 +8,7 @@
 namespace ondula::cli {
 
 using scene::Scene;
+using output::Picture;
 using output::WriteResult;
 using output::writePicture;
 
@@ -15,12 +16,14 @@ namespace {
 
 class FrameSeries final : public FrameWriter {
 public:
-    FrameSeries(const FrameNames& names, double logicalDpi) : names_(names), logicalDpi_(logicalDpi) {}
+    FrameSeries(const FrameNames& names, const Picture& like) : names_(names), like_(like) {}
 
     bool add(const QImage& frame, const Scene& scene, QString& error) override
     {
-        const WriteResult result =
-            writePicture({.raster = frame, .scene = scene, .logicalDpi = logicalDpi_}, names_.nameOf(next_++));
+        Picture picture = like_;
+        picture.raster = frame;
+        picture.scene = scene;
+        const WriteResult result = writePicture(picture, names_.nameOf(next_++));
         error = result.error;
         return result.ok;
     }
@@ -28,15 +31,15 @@ public:
 
 private:
     FrameNames names_;
-    double logicalDpi_;
+    Picture like_;
     int next_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names, double logicalDpi)
+std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names, const Picture& like)
 {
-    return std::make_unique<FrameSeries>(names, logicalDpi);
+    return std::make_unique<FrameSeries>(names, like);
 }
 
 } // namespace ondula::cli

@@ -276,6 +276,9 @@ PlannedJob planJob(const Options& options)
         Job job;
         job.fileName = options.output;
         job.quiet = options.quiet;
+        job.layer = options.layer.value_or(render::Layer::Both);
+        job.separateLayers = options.layers;
+        job.marks = options.marks;
         job.output = outputOf(options, job.names);
         job.scene = sceneOf(options);
         job.animation = animationOf(options);

@@ -31,6 +31,12 @@ struct Job {
     Output output = Output::Picture;
     QString fileName;
     std::optional<FrameNames> names; // Series only
+    // What each file shows (picturewriter.h's Picture): one family or both,
+    // or each alone in a file of its own (NAME-1.EXT, NAME-2.EXT), and
+    // the marks, sized by the logical pixels per inch.
+    render::Layer layer = render::Layer::Both;
+    bool separateLayers = false;
+    bool marks = false;
     bool quiet = false;
 };
 

@@ -137,6 +137,18 @@ Figure figure(const QString& option, const QString& text)
     refuse(option, tr("「%1」は %2ありません").arg(text, words.join(u' ')));
 }
 
+// "both", "1" or "2": the families drawn.
+render::Layer layer(const QString& option, const QString& text)
+{
+    if (text == QLatin1String("both"))
+        return render::Layer::Both;
+    if (text == QLatin1String("1"))
+        return render::Layer::First;
+    if (text == QLatin1String("2"))
+        return render::Layer::Second;
+    refuse(option, tr("「%1」は both でも 1 でも 2 でもありません").arg(text));
+}
+
 // The names --vary takes, as -h and its refusal list them.
 QString varyNames()
 {
@@ -185,6 +197,9 @@ void addOptions(QCommandLineParser& parser)
     valued({"background"}, "COLOUR");
     valued({"move"}, "DX,DY");
     valued({"turn"}, "RADIANS");
+    valued({"layer"}, "both|1|2");
+    parser.addOption(QCommandLineOption(QStringList{"layers"}));
+    parser.addOption(QCommandLineOption(QStringList{"marks"}));
     valued({"frames"}, "N");
     valued({"fps"}, "F");
     valued({"turn-by"}, "RADIANS");
@@ -216,6 +231,9 @@ Options readOptions(const QCommandLineParser& parser)
     take(parser, QStringLiteral("background"), o.background, colour);
     take(parser, QStringLiteral("move"), o.move, offset);
     take(parser, QStringLiteral("turn"), o.turn, floatNumber);
+    take(parser, QStringLiteral("layer"), o.layer, layer);
+    o.layers = parser.isSet(QStringLiteral("layers"));
+    o.marks = parser.isSet(QStringLiteral("marks"));
     take(parser, QStringLiteral("frames"), o.frames, wholeNumber);
     take(parser, QStringLiteral("fps"), o.fps, positive);
     take(parser, QStringLiteral("turn-by"), o.turnBy, floatNumber);
@@ -230,6 +248,8 @@ Options readOptions(const QCommandLineParser& parser)
     // Each of them sets the pixels per logical pixel.
     if ((o.printWidthMm || o.dpi) && (o.scale || o.width))
         refuse(QLatin1String(o.printWidthMm ? "print-width" : "dpi"), tr("--scale とも --width とも一緒には使えません"));
+    if (o.layer && o.layers)
+        refuse(QStringLiteral("layer"), tr("--layers と一緒には使えません"));
     return o;
 }
 
@@ -241,7 +261,7 @@ ParsedOptions parseOptions(const QStringList& arguments)
     addOptions(parser);
     ParsedOptions parsed;
     if (!parser.parse(QStringList{QStringLiteral("ondula-render")} + arguments)) {
-        parsed.error = parseFault(parser, arguments, {"--quiet", "--help", "--version"});
+        parsed.error = parseFault(parser, arguments, {"--quiet", "--help", "--version", "--layers", "--marks"});
         return parsed;
     }
     if (parser.isSet(QStringLiteral("help"))) {
@@ -331,6 +351,11 @@ QString helpText()
            sceneOptionsHelp() +
            tr("      --move DX,DY  --turn RADIANS\n"
               "                           曲線1 の移動と回転\n"
+              "      --layer both|1|2     描く曲線: 両方（既定）、曲線1だけ、曲線2だけ（背景は透明、\n"
+              "                           JPEG と動画では背景の色）\n"
+              "      --layers             曲線1と曲線2を別々のファイルに書く（NAME-1.EXT と NAME-2.EXT、\n"
+              "                           連番では frame-%03d-1.png のように拡張子の前に番号）\n"
+              "      --marks              四隅にトンボ（位置合わせの十字）を描く\n"
               "アニメーション:\n"
               "      --frames N           フレーム数\n"
               "      --fps F              毎秒のフレーム数（既定 30）\n"

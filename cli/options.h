@@ -48,6 +48,10 @@ struct Options {
     std::optional<render::TAlphaColor> background;
     std::optional<Offset> move;
     std::optional<float> turn;
+    // the families drawn, and the registration marks
+    std::optional<render::Layer> layer;
+    bool layers = false; // each family alone, in a file of its own
+    bool marks = false;
     // animation
     std::optional<int> frames;
     std::optional<double> fps;

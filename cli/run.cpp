@@ -7,7 +7,7 @@
 #include "picturewriter.h"
 #include "posterwriter.h"
 #include "progress.h"
-#include "scenepattern.h"
+#include "sheet.h"
 #include "systemreason.h"
 #include "videowriter.h"
 
@@ -16,18 +16,25 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace ondula::cli {
 
 using render::BandPool;
-using render::PatternSettings;
-using render::drawBand;
+using render::Layer;
 using scene::Scene;
-using scene::patternOf;
+using output::Picture;
+using output::Sheet;
 using output::WriteResult;
+using output::drawSheetBand;
 using output::exceptionReason;
+using output::formatFor;
+using output::formatRow;
+using output::layerFileName;
 using output::needsRaster;
 using output::saveFailure;
+using output::sheetFor;
+using output::sheetOf;
 using output::writePicture;
 using output::writePoster;
 
@@ -37,20 +44,27 @@ QString tr(const char* text) { return QCoreApplication::translate("Run", text); 
 
 bool showsProgress(const Job& job) { return !job.quiet && Progress::isTerminal(stderr); }
 
+// `scene` as the job's files show it, with `raster` as its pixels.
+Picture pictureOf(const Job& job, const Scene& scene, QImage raster = {})
+{
+    return {std::move(raster), scene, job.logicalDpi, job.layer, job.marks};
+}
+
 // The whole picture at the job's scale, or a null image when memory cannot hold it.
-QImage drawPicture(BandPool& pool, const Scene& scene, const Job& job)
+QImage drawPicture(BandPool& pool, const Sheet& sheet, const Job& job)
 {
     QImage picture(job.deviceSize, QImage::Format_ARGB32_Premultiplied);
     if (!picture.isNull())
-        drawBand(pool, patternOf(scene), job.scale, picture, 0);
+        drawSheetBand(pool, sheet, job.scale, picture, 0);
     return picture;
 }
 
 bool writeStill(BandPool& pool, const Job& job, QString& error)
 {
-    const QImage pixels = needsRaster(job.fileName) ? drawPicture(pool, job.scene, job) : QImage();
-    const WriteResult result =
-        writePicture({.raster = pixels, .scene = job.scene, .logicalDpi = job.logicalDpi}, job.fileName);
+    Picture picture = pictureOf(job, job.scene);
+    if (needsRaster(job.fileName))
+        picture.raster = drawPicture(pool, sheetFor(picture, job.fileName), job);
+    const WriteResult result = writePicture(picture, job.fileName);
     error = result.error;
     return result.ok;
 }
@@ -58,15 +72,16 @@ bool writeStill(BandPool& pool, const Job& job, QString& error)
 bool writeBands(BandPool& pool, const Job& job, QString& error)
 {
     Progress progress(stderr, showsProgress(job), job.deviceSize.height(), tr("行"));
-    const PatternSettings pattern = patternOf(job.scene);
+    const Picture picture = pictureOf(job, job.scene);
+    const Sheet sheet = sheetFor(picture, job.fileName);
     const WriteResult result = writePoster(
         job.deviceSize,
         [&](QImage& band, int top) {
-            drawBand(pool, pattern, job.scale, band, top);
+            drawSheetBand(pool, sheet, job.scale, band, top);
             progress.update(top + band.height());
             return true;
         },
-        job.scene, job.logicalDpi, job.fileName);
+        picture, job.fileName);
     error = result.error;
     return result.ok;
 }
@@ -79,8 +94,14 @@ std::unique_ptr<FrameWriter> openFrames(const Job& job, QString& error)
     case Output::GifAnimation:
         return openGifAnimation(job.fileName, job.deviceSize, job.animation.fps, error);
     default:
-        return openFrameSeries(*job.names, job.logicalDpi);
+        return openFrameSeries(*job.names, pictureOf(job, job.scene));
     }
+}
+
+// A video holds no transparency: a family alone lies over the background.
+bool framesHoldAlpha(const Job& job)
+{
+    return job.output != Output::Video && formatRow(formatFor(job.names ? job.names->nameOf(0) : job.fileName)).alpha;
 }
 
 bool writeFrames(BandPool& pool, const Job& job, QString& error)
@@ -95,9 +116,10 @@ bool writeFrames(BandPool& pool, const Job& job, QString& error)
         return false;
     }
     Progress progress(stderr, showsProgress(job), job.animation.frames, tr("フレーム"));
+    const bool alpha = framesHoldAlpha(job);
     for (int frame = 0; frame < job.animation.frames; ++frame) {
         const Scene scene = sceneAt(job.scene, job.animation, frame);
-        drawBand(pool, patternOf(scene), job.scale, picture, 0);
+        drawSheetBand(pool, sheetOf(pictureOf(job, scene), alpha), job.scale, picture, 0);
         if (!frames->add(picture, scene, error))
             return false;
         progress.update(frame + 1);
@@ -105,9 +127,7 @@ bool writeFrames(BandPool& pool, const Job& job, QString& error)
     return frames->finish(error);
 }
 
-} // namespace
-
-bool runJob(const Job& job, QString& error)
+bool runOne(const Job& job, QString& error)
 {
     BandPool pool;
     try {
@@ -124,6 +144,29 @@ bool runJob(const Job& job, QString& error)
         error = saveFailure(job.fileName, exceptionReason(failure));
         return false;
     }
+}
+
+} // namespace
+
+bool runJob(const Job& job, QString& error)
+{
+    if (!job.separateLayers)
+        return runOne(job, error);
+    // The first family's file, then the second's; a failure stops there.
+    for (const Layer layer : {Layer::First, Layer::Second}) {
+        Job alone = job;
+        alone.separateLayers = false;
+        alone.layer = layer;
+        alone.fileName = layerFileName(job.fileName, layer);
+        // The number added holds no %, so the name reads as the one given did.
+        if (job.names) {
+            QString fault;
+            alone.names = FrameNames::parse(alone.fileName, fault);
+        }
+        if (!runOne(alone, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace ondula::cli

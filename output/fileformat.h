@@ -34,6 +34,7 @@ struct FormatRow {
     const char* name;          // as messages name it
     const char* extensions[2]; // lower case, without the dot; the first is the one a typed name gets
     FormatKind kind;
+    bool alpha;                // holds transparency, so a family alone lies over nothing
     const char* carries;       // where the file holds the scene, in a word; null for nowhere
     int largestSide;           // the widest and tallest picture it holds; 0: as many as memory
     bool bytesIn32Bits;        // its file's size is counted in 32 bits, pixels stored uncompressed

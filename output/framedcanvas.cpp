@@ -31,14 +31,20 @@ void FramedCanvas::SetStrokeThickness(float thickness)
     inner_.SetStrokeThickness(thickness);
 }
 
-void FramedCanvas::SetStrokeColor(TAlphaColor color) { inner_.SetStrokeColor(color); }
+void FramedCanvas::SetStrokeColor(TAlphaColor color)
+{
+    color_ = color;
+    inner_.SetStrokeColor(color);
+}
+
+bool FramedCanvas::strokeShows(float opacity) const { return thickness_ > 0 && color_ >> 24 != 0 && opacity > 0; }
 
 void FramedCanvas::DrawEllipse(const TRectF& rect, float opacity)
 {
     const double half = thickness_ / 2.0;
     const double cx = (double{rect.Left} + rect.Right) / 2, cy = (double{rect.Top} + rect.Bottom) / 2;
     const double rx = std::abs(double{rect.Right} - rect.Left) / 2, ry = std::abs(double{rect.Bottom} - rect.Top) / 2;
-    if (!(thickness_ > 0) || !allFinite({cx, cy, rx, ry}))
+    if (!strokeShows(opacity) || !allFinite({cx, cy, rx, ry}))
         return;
     // The stroke lies between the inner and the outer ellipse; it misses the
     // frame when the frame lies wholly outside the outer one's box, or wholly
@@ -70,7 +76,7 @@ void FramedCanvas::passDisc(const TRectF& rect, float opacity)
 // Liang and Barsky's clipping of the segment to the widened frame.
 void FramedCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
 {
-    if (!(thickness_ > 0) || !allFinite({p1.X, p1.Y, p2.X, p2.Y}))
+    if (!strokeShows(opacity) || !allFinite({p1.X, p1.Y, p2.X, p2.Y}))
         return;
     const double half = thickness_ / 2.0;
     const double dx = double{p2.X} - p1.X, dy = double{p2.Y} - p1.Y;

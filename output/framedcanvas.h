@@ -8,9 +8,10 @@ namespace ondula::output {
 // (width, height): a ring whose stroke misses the frame, or a line whose
 // stroke lies wholly outside it, is left out, and a line is cut to the
 // frame widened by half its stroke, so that what is passed on strokes the
-// same pixels. Strokes of no width, figures with NaN or infinite numbers,
-// and a fully transparent Clear (a vector page starts transparent) pass
-// nothing. A ring of radius 0 strokes a disc as wide as its stroke, as on
+// same pixels. Strokes of no width, strokes that do not show (a fully
+// transparent colour or no opacity: a family hidden so leaves no trace in
+// the file), figures with NaN or infinite numbers, and a fully transparent
+// Clear (a vector page starts transparent) pass nothing. A ring of radius 0 strokes a disc as wide as its stroke, as on
 // screen; readers of a file draw nothing for a stroke of no length, so it
 // is passed as a ring of a quarter of that width stroked half as wide,
 // which covers the same disc. For files that list their strokes, where
@@ -28,11 +29,13 @@ public:
 
 private:
     void passDisc(const render::TRectF& rect, float opacity);
+    bool strokeShows(float opacity) const;
 
     render::Canvas& inner_;
     float width_;
     float height_;
     float thickness_ = 1;
+    render::TAlphaColor color_ = 0xFF000000;
 };
 
 } // namespace ondula::output

@@ -4,8 +4,8 @@
 #include "fileformat.h"
 #include "rasterencoder.h"
 #include "resolution.h"
-#include "scenepattern.h"
 #include "scenewriter.h"
+#include "sheet.h"
 #include "vectorwriters.h"
 
 #include <QCoreApplication>
@@ -15,8 +15,6 @@
 
 namespace ondula::output {
 
-using render::PatternSettings;
-using scene::patternOf;
 using scene::writeScene;
 
 namespace {
@@ -32,7 +30,8 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
         bytes = text;
         return true;
     }
-    const PatternSettings pattern = patternOf(picture.scene);
+    // A family alone over nothing where the format holds transparency.
+    const PatternSettings pattern = sheetOf(picture, formatRow(format).alpha).pattern;
     const VectorPage page{picture.logicalDpi, picture.marks};
     if (format == FileFormat::Svg)
         return encodeSvg(pattern, text, bytes, error, page);

@@ -5,8 +5,8 @@
 #include "pngencoder.h"
 #include "resolution.h"
 #include "savestream.h"
-#include "scenepattern.h"
 #include "scenewriter.h"
+#include "sheet.h"
 #include "straightcolours.h"
 #include "systemreason.h"
 #include "tiffencoder.h"
@@ -19,8 +19,6 @@
 
 namespace ondula::output {
 
-using scene::Scene;
-using scene::patternOf;
 using scene::writeScene;
 
 namespace {
@@ -84,12 +82,11 @@ bool encodeBands(Encoder& encoder, Bands& bands, QString& fault)
     return false;
 }
 
-bool writeBands(QSize size, Bands& bands, const Scene& scene, double logicalDpi, FileFormat format, SaveStream& file,
-                QString& fault)
+bool writeBands(QSize size, Bands& bands, const Picture& picture, FileFormat format, SaveStream& file, QString& fault)
 {
-    const StraightColours colours = patternColours(patternOf(scene));
-    const QByteArray text = writeScene(scene);
-    const double pixelsPerInch = rasterPixelsPerInch(logicalDpi, size.width(), scene.width);
+    const StraightColours colours = patternColours(sheetOf(picture, formatRow(format).alpha).pattern);
+    const QByteArray text = writeScene(picture.scene);
+    const double pixelsPerInch = rasterPixelsPerInch(picture.logicalDpi, size.width(), picture.scene.width);
     if (format == FileFormat::Tiff) {
         TiffEncoder encoder(file.device(), size, text, pixelsPerInch, colours);
         return encodeBands(encoder, bands, fault);
@@ -106,8 +103,8 @@ bool drawnInBands(FileFormat format, QSize pixels)
     return formatRow(format).bands && qint64(pixels.width()) * pixels.height() * 4 > kWholePictureBytes;
 }
 
-WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene, double logicalDpi,
-                        const QString& fileName, const std::function<bool()>& mayStore)
+WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& picture, const QString& fileName,
+                        const std::function<bool()>& mayStore)
 {
     QString fault;
     if (size.isEmpty()) {
@@ -118,7 +115,7 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const Scene& scene
             Bands bands(size, paint);
             if (!file.open()) {
                 fault = file.fault();
-            } else if (writeBands(size, bands, scene, logicalDpi, formatFor(fileName), file, fault)) {
+            } else if (writeBands(size, bands, picture, formatFor(fileName), file, fault)) {
                 if (mayStore && !mayStore())
                     return {false, {}};
                 if (file.commit())

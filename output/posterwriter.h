@@ -31,13 +31,14 @@ using BandPainter = std::function<bool(QImage& band, int top)>;
 // (fileformat.h) is TIFF, otherwise as PNG, without ever holding it
 // whole: it is drawn band by band, each band straight into the encoder. The
 // file is the one writePicture makes of the same pixels: straight colours
-// by the scene's pattern, its text carried inside, its resolution from
-// `logicalDpi` as Picture's. Atomic as writePicture:
+// by the picture's sheet (sheet.h), the whole scene's text carried inside,
+// its resolution from the picture's logicalDpi; the picture's raster is not
+// used. Atomic as writePicture:
 // after a failure or a stop the folder holds what it held before;
 // `mayStore`, when given, is asked after the last band, before the file
 // replaces the old one, and false stops there with a result that is not ok
 // and has no error.
-WriteResult writePoster(QSize size, const BandPainter& paint, const scene::Scene& scene, double logicalDpi,
-                        const QString& fileName, const std::function<bool()>& mayStore = {});
+WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& picture, const QString& fileName,
+                        const std::function<bool()>& mayStore = {});
 
 } // namespace ondula::output

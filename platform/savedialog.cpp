@@ -3,6 +3,7 @@
 #include "fileformat.h"
 #include "picturesizerow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -101,6 +102,38 @@ PictureSizeRow* addSizeRow(QFileDialog& dialog, const PictureSize& size, QSize a
     return row;
 }
 
+// The layer row's choices, in the order of LayerChoice.
+constexpr const char* kLayerTexts[] = {"両方", "曲線1だけ", "曲線2だけ", "別々のファイル"};
+
+struct LayerRows {
+    QComboBox* layers;
+    QCheckBox* marks;
+};
+
+// Adds the families' row and the marks' check box below the size row,
+// reached by Alt+L and next after the size row by Tab.
+LayerRows addLayerRows(QFileDialog& dialog, QWidget* afterSize, SaveDialog::LayerChoice layers, bool marks)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    auto* choice = new QComboBox(&dialog);
+    choice->setObjectName(QStringLiteral("layerChoice"));
+    for (const char* text : kLayerTexts)
+        choice->addItem(QString::fromUtf8(text));
+    choice->setCurrentIndex(static_cast<int>(layers));
+    auto* label = new QLabel(QStringLiteral("曲線(&L):"), &dialog);
+    label->setBuddy(choice);
+    auto* check = new QCheckBox(QStringLiteral("トンボ"), &dialog);
+    check->setObjectName(QStringLiteral("marksCheck"));
+    check->setChecked(marks);
+    const int at = grid->rowCount();
+    grid->addWidget(label, at, 0);
+    grid->addWidget(choice, at, 1, Qt::AlignLeft);
+    grid->addWidget(check, at + 1, 1);
+    QWidget::setTabOrder(afterSize, choice);
+    QWidget::setTabOrder(choice, check);
+    return {choice, check};
+}
+
 } // namespace
 
 SaveDialog::SaveDialog() : runner_([](QFileDialog& dialog) { return dialog.exec(); }) {}
@@ -121,12 +154,15 @@ bool SaveDialog::Execute(QWidget* parent)
         dialog.selectFile(fileName_);
     const PictureSizeRow* sizeRow = addSizeRow(dialog, size_, area_, screenScale_);
     dialog.sizeRow = sizeRow;
+    const LayerRows layerRows = addLayerRows(dialog, sizeRow->controls().constLast(), layers_, marks_);
 
     if (runner_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     fileName_ = dialog.selectedFiles().constFirst();
     filterIndex_ = static_cast<int>(filters().indexOf(dialog.selectedNameFilter())) + 1;
     size_ = sizeRow->value();
+    layers_ = static_cast<LayerChoice>(layerRows.layers->currentIndex());
+    marks_ = layerRows.marks->isChecked();
     return true;
 }
 
@@ -141,6 +177,10 @@ void SaveDialog::setAreaSize(QSize area, double screenScale)
     area_ = area;
     screenScale_ = screenScale;
 }
+
+SaveDialog::LayerChoice SaveDialog::Layers() const { return layers_; }
+
+bool SaveDialog::Marks() const { return marks_; }
 
 void SaveDialog::setRunner(Runner runner) { runner_ = std::move(runner); }
 

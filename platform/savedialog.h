@@ -14,12 +14,17 @@ namespace ondula::platform {
 
 // The program's save-file dialog: every format's type (fileformat.h), the
 // selected type's extension appended to a name typed without one, no
-// question before replacing a file, and a row below the type for the
-// picture's size. It remembers the last confirmed path, type and size for as
+// question before replacing a file, and rows below the type for the
+// picture's size, the families it shows and its registration marks. It
+// remembers the last confirmed path, type, size, families and marks for as
 // long as it lives and proposes them the next time; a cancel changes none of
 // them.
 class SaveDialog {
 public:
+    // The families a save shows: both in one picture, one alone, or each
+    // alone in a file of its own.
+    enum class LayerChoice { Both, First, Second, Separate };
+
     // Shows the configured dialog and returns its QDialog::DialogCode; the
     // default one runs it modally. Tests replace it to answer without a window.
     using Runner = std::function<int(QFileDialog&)>;
@@ -35,6 +40,11 @@ public:
     int FilterIndex() const;
     // The last confirmed size; as on screen until the first confirmation.
     output::PictureSize Size() const;
+    // The last confirmed families; both until the first confirmation.
+    LayerChoice Layers() const;
+    // Whether the last confirmation asked for registration marks; off until
+    // the first.
+    bool Marks() const;
     // The drawing area's size, which the size row scales to show the pixels,
     // and the screen's device pixels per logical pixel, which "as on screen" is.
     void setAreaSize(QSize area, double screenScale = 1);
@@ -45,6 +55,8 @@ private:
     QString fileName_;
     int filterIndex_ = 1;
     output::PictureSize size_;
+    LayerChoice layers_ = LayerChoice::Both;
+    bool marks_ = false;
     QSize area_;
     double screenScale_ = 1;
     Runner runner_;

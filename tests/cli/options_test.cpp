@@ -166,6 +166,11 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"-x", "a.png"}, 2, "-x: そのようなオプションはありません", "a.png"},
         {{"a.png", "--size"}, 2, "--size: 値がありません", "a.png"},
         {{"--quiet=yes", "a.png"}, 2, "--quiet: このオプションは値を取りません", "a.png"},
+        {{"--layer", "3", "a.png"}, 2, "--layer: 「3」は both でも 1 でも 2 でもありません", "a.png"},
+        {{"--layer", "first", "a.png"}, 2, "--layer: 「first」は both でも 1 でも 2 でもありません", "a.png"},
+        {{"--layer", "1", "--layers", "a.png"}, 2, "--layer: --layers と一緒には使えません", "a-1.png"},
+        {{"--layers=2", "a.png"}, 2, "--layers: このオプションは値を取りません", "a-2.png"},
+        {{"--marks=yes", "a.png"}, 2, "--marks: このオプションは値を取りません", "a.png"},
         {{}, 2, "出力ファイルの名前がありません", ""},
         {{"a.png", "b.png"}, 2, "出力ファイルは一つだけです", "a.png"},
         {{"-s", "", "a.png"}, 2, "--scene: ファイルの名前が空です", "a.png"},
@@ -278,7 +283,8 @@ TEST_F(OptionsTest, HelpAndVersionGoToStdout)
     for (const char* option : {"--scene", "--size", "--scale", "--width", "--fineness", "--ratio",
                                "--thickness", "--crossing", "--figure1", "--figure2", "--colour1",
                                "--colour2", "--background", "--move", "--turn", "--frames", "--fps",
-                               "--turn-by", "--move-by", "--vary", "--quiet", "--help", "--version"})
+                               "--turn-by", "--move-by", "--vary", "--layer both|1|2", "--layers", "--marks",
+                               "--quiet", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);

@@ -387,7 +387,7 @@ TEST_P(PosterFault, IsSaidInTheUsersWords)
                 band = picture.copy(0, top, band.width(), band.height());
                 return true;
             },
-            ringsScene(0xFFFFFFFF, kWidth, kHeight), 96, file);
+            {.scene = ringsScene(0xFFFFFFFF, kWidth, kHeight)}, file);
     };
     const QString missing = path(QStringLiteral("missing/poster") + GetParam());
     const WriteResult noFolder = poster(missing);

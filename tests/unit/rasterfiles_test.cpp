@@ -234,7 +234,7 @@ TEST(TiffEncoder, MakesTheSameFileWholeOrBandByBand)
             band = picture.copy(0, top, band.width(), band.height());
             return true;
         },
-        scene, 96, poster);
+        {.scene = scene}, poster);
     ASSERT_TRUE(written.ok) << written.error.toStdString();
     for (const QString& file : {still, poster}) {
         QFile read(file);
@@ -269,7 +269,7 @@ TEST(PosterWriter, StopsBetweenBandsAndLeavesTheOldFile)
             band.fill(Qt::white);
             return ++bands < 2;
         },
-        Scene{}, 96, file);
+        {}, file);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, QString());
     EXPECT_EQ(bands, 2);

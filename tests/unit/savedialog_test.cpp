@@ -1,6 +1,7 @@
 #include "picturesizerow.h"
 #include "savedialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,6 +33,17 @@ struct Proposal {
     QString file; // the folder alone when no name is proposed
     QString type;
 };
+
+// Names `file` and confirms, or cancels, as the user closes the dialog.
+int closeOn(QFileDialog& dialog, const QString& file, bool confirm)
+{
+    dialog.selectFile(file);
+    if (confirm)
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog's own checks run
+    else
+        dialog.reject();
+    return dialog.result();
+}
 
 // Answers the dialog as a user would: notes what it proposes, picks `type`,
 // types `file`, then confirms or cancels.
@@ -284,6 +296,71 @@ TEST(SaveDialog, AsOnScreenCountsTheScreensOwnPixels)
         return int(QDialog::Rejected);
     });
     saveDialog.Execute(nullptr);
+}
+
+// The families and the marks: below the size, reached by Alt+L and Tab,
+// both and no marks at first, kept from one confirmation to the next and
+// left as they were by a cancel.
+TEST(SaveDialog, OffersTheFamiliesAndTheMarksAndKeepsThem)
+{
+    QTemporaryDir dir;
+    SaveDialog saveDialog;
+    saveDialog.setAreaSize({640, 600});
+    // Checks what the dialog proposes, then picks `layer` and `marks` and
+    // confirms or cancels.
+    const auto answer = [&](int proposedLayer, bool proposedMarks, int layer, bool marks, bool confirm) {
+        saveDialog.setRunner([=, &dir](QFileDialog& dialog) {
+            auto* choice = dialog.findChild<QComboBox*>("layerChoice");
+            auto* check = dialog.findChild<QCheckBox*>("marksCheck");
+            EXPECT_TRUE(choice && check);
+            if (!choice || !check)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(choice->currentIndex(), proposedLayer);
+            EXPECT_EQ(check->isChecked(), proposedMarks);
+            choice->setCurrentIndex(layer);
+            check->setChecked(marks);
+            return closeOn(dialog, dir.filePath("picture.png"), confirm);
+        });
+        saveDialog.Execute(nullptr);
+    };
+    saveDialog.setRunner([](QFileDialog& dialog) {
+        auto* choice = dialog.findChild<QComboBox*>("layerChoice");
+        auto* check = dialog.findChild<QCheckBox*>("marksCheck");
+        EXPECT_TRUE(choice && check);
+        if (!choice || !check)
+            return int(QDialog::Rejected);
+        QStringList texts;
+        for (int i = 0; i < choice->count(); ++i)
+            texts << choice->itemText(i);
+        EXPECT_EQ(texts, (QStringList{"両方", "曲線1だけ", "曲線2だけ", "別々のファイル"}));
+        EXPECT_EQ(check->text(), QStringLiteral("トンボ"));
+        const auto labels = dialog.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->text() == QStringLiteral("曲線(&L):") && label->buddy() == choice;
+        }));
+        // Tab: the size row's width, then the families, then the marks.
+        QList<QWidget*> chain;
+        for (QWidget* w = dialog.findChild<QComboBox*>("fileTypeCombo"); chain.size() < 100; w = w->nextInFocusChain())
+            chain << w;
+        const qsizetype width = chain.indexOf(SizeRow(dialog).width);
+        EXPECT_GE(width, 0);
+        EXPECT_GT(chain.indexOf(choice), width);
+        EXPECT_EQ(choice->nextInFocusChain(), check);
+        return int(QDialog::Rejected);
+    });
+    saveDialog.Execute(nullptr);
+    EXPECT_EQ(saveDialog.Layers(), SaveDialog::LayerChoice::Both);
+    EXPECT_FALSE(saveDialog.Marks());
+
+    answer(0, false, 3, true, true);
+    EXPECT_EQ(saveDialog.Layers(), SaveDialog::LayerChoice::Separate);
+    EXPECT_TRUE(saveDialog.Marks());
+    answer(3, true, 1, false, false);
+    EXPECT_EQ(saveDialog.Layers(), SaveDialog::LayerChoice::Separate);
+    EXPECT_TRUE(saveDialog.Marks());
+    answer(3, true, 2, false, true);
+    EXPECT_EQ(saveDialog.Layers(), SaveDialog::LayerChoice::Second);
+    EXPECT_FALSE(saveDialog.Marks());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "sceneexamples.h"
 #include "picturewriter.h"
 #include "scenepattern.h"
+#include "marks.h"
 
 #include <QFile>
 #include <QImage>
@@ -464,6 +465,60 @@ TEST(Svg, WorkedExampleTwoHasItsLinesCutToTheFrame)
     }
     EXPECT_GT(lines, 10);
     EXPECT_GT(circles, 10);
+}
+
+// What an SVG of the start pattern holds, by element and colour: a layer
+// alone holds only its family's members and no background; a family hidden
+// by its colour's opacity 0 leaves no element; the marks are four crosses.
+TEST(Svg, HoldsOnlyTheFamiliesThatShowAndTheMarks)
+{
+    Scene hidden;
+    hidden.first.color = 0x00FF0000;
+    struct Counted {
+        int red, blue, black;
+        bool background;
+    };
+    const struct {
+        const char* name;
+        Scene scene;
+        Layer layer;
+        bool marks;
+        Counted counted;
+    } cases[] = {
+        {"both", Scene{}, Layer::Both, false, {21, 18, 0, true}},
+        {"first alone", Scene{}, Layer::First, false, {21, 0, 0, false}},
+        {"second alone", Scene{}, Layer::Second, false, {0, 18, 0, false}},
+        {"first hidden", hidden, Layer::Both, false, {0, 18, 0, true}},
+        {"hidden alone", hidden, Layer::First, true, {0, 0, 8, false}},
+        {"both with marks", Scene{}, Layer::Both, true, {21, 18, 8, true}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath("sheet.svg");
+        ASSERT_TRUE(writePicture({.scene = c.scene, .layer = c.layer, .marks = c.marks}, file).ok);
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QXmlStreamAttributes root;
+        QString background;
+        Counted counted{0, 0, 0, false};
+        for (const Stroke& stroke : strokesOf(in.readAll(), root, background)) {
+            const bool mark = stroke.element == u"line" && stroke.colour == u"#000000";
+            counted.red += stroke.colour == u"#FF0000";
+            counted.blue += stroke.colour == u"#0000FF";
+            counted.black += mark;
+            // 6 mm across, 0.2 mm wide at 96 dpi.
+            if (mark) {
+                EXPECT_NEAR(std::hypot(stroke.c - stroke.a, stroke.d - stroke.b), 6 * kPixelsPerMmAt96Dpi, 0.01);
+                EXPECT_NEAR(stroke.width, 0.2 * kPixelsPerMmAt96Dpi, 0.001);
+            }
+        }
+        counted.background = !background.isEmpty();
+        EXPECT_EQ(counted.red, c.counted.red);
+        EXPECT_EQ(counted.blue, c.counted.blue);
+        EXPECT_EQ(counted.black, c.counted.black);
+        EXPECT_EQ(counted.background, c.counted.background);
+    }
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#include "sheet.h"
+
+#include "fileformat.h"
+#include "marks.h"
+#include "picture.h"
+#include "resolution.h"
+#include "scenepattern.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+
+namespace ondula::output {
+
+using render::Canvas;
+using render::Layer;
+
+Sheet sheetOf(const Picture& picture, bool alpha)
+{
+    return {scene::patternOf(picture.scene, picture.layer, !alpha),
+            picture.marks ? static_cast<float>(picture.logicalDpi / kMillimetresPerInch) : 0.0f};
+}
+
+Sheet sheetFor(const Picture& picture, const QString& fileName)
+{
+    return sheetOf(picture, formatRow(formatFor(fileName)).alpha);
+}
+
+void drawSheetBand(render::BandPool& pool, const Sheet& sheet, double scale, QImage& band, int top)
+{
+    render::drawBand(pool, sheet.pattern, scale, band, top);
+    if (sheet.marksPixelsPerMm > 0)
+        render::renderPicture(
+            band, pool,
+            [&sheet](Canvas& canvas) {
+                render::drawRegistrationMarks(canvas, sheet.pattern.width, sheet.pattern.height,
+                                              sheet.marksPixelsPerMm);
+            },
+            {.map = {scale, static_cast<double>(top)}});
+}
+
+QString layerFileName(const QString& fileName, Layer layer)
+{
+    const QString number = layer == Layer::Second ? QStringLiteral("-2") : QStringLiteral("-1");
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.isEmpty())
+        return fileName + number;
+    return fileName.chopped(suffix.size() + 1) + number + u'.' + suffix;
+}
+
+} // namespace ondula::output
