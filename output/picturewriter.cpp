@@ -31,7 +31,7 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
         return true;
     }
     // A family alone over nothing where the format holds transparency.
-    const PatternSettings pattern = sheetOf(picture, formatRow(format).alpha).pattern;
+    const render::PatternSettings pattern = sheetOf(picture, formatRow(format).alpha).pattern;
     const VectorPage page{picture.logicalDpi, picture.marks};
     if (format == FileFormat::Svg)
         return encodeSvg(pattern, text, bytes, error, page);
