@@ -15,11 +15,11 @@ namespace {
 
 class FrameSeries final : public FrameWriter {
 public:
-    explicit FrameSeries(const FrameNames& names) : names_(names) {}
+    FrameSeries(const FrameNames& names, float fringeLine) : names_(names), fringeLine_(fringeLine) {}
 
     bool add(const QImage& frame, const Scene& scene, QString& error) override
     {
-        const WriteResult result = writePicture({frame, scene}, names_.nameOf(next_++));
+        const WriteResult result = writePicture({.raster = frame, .scene = scene, .fringeLine = fringeLine_}, names_.nameOf(next_++));
         error = result.error;
         return result.ok;
     }
@@ -27,14 +27,15 @@ public:
 
 private:
     FrameNames names_;
+    float fringeLine_;
     int next_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names)
+std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names, float fringeLine)
 {
-    return std::make_unique<FrameSeries>(names);
+    return std::make_unique<FrameSeries>(names, fringeLine);
 }
 
 } // namespace ondula::cli

@@ -8,7 +8,8 @@
 namespace ondula::cli {
 
 // One file per frame, each written by writePicture and carrying its scene;
-// a failure keeps the frames already written, each complete.
-std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names);
+// a failure keeps the frames already written, each complete. A vector
+// frame draws the fringes over it in lines `fringeLine` wide (0: none).
+std::unique_ptr<FrameWriter> openFrameSeries(const FrameNames& names, float fringeLine);
 
 } // namespace ondula::cli

@@ -255,11 +255,13 @@ PlannedJob planJob(const Options& options)
         Job job;
         job.fileName = options.output;
         job.quiet = options.quiet;
-        job.output = outputOf(options, job.names);
+        job.fringes = options.fringes;
+        job.output = options.analyse ? Output::Analysis : outputOf(options, job.names);
         job.scene = sceneOf(options);
         job.animation = animationOf(options);
         checkVary(job.scene, job.animation);
-        sizeJob(options, job);
+        if (job.output != Output::Analysis)
+            sizeJob(options, job);
         return {job, {}};
     } catch (const Refusal& refusal) {
         return {std::nullopt, refusal.message};

@@ -16,6 +16,7 @@ namespace ondula::cli {
 enum class Output {
     Picture,      // one file by writePicture, drawn whole
     Poster,       // one PNG or TIFF too large to hold, drawn band by band
+    Analysis,     // --analyse: a line of JSON per frame on stdout, no file
     GifAnimation, // --frames into a .gif
     Video,        // --frames into a .mp4 or .webm
     Series,       // --frames into one file per frame
@@ -30,6 +31,7 @@ struct Job {
     Output output = Output::Picture;
     QString fileName;
     std::optional<FrameNames> names; // Series only
+    bool fringes = false;            // the predicted fringes drawn over every picture
     bool quiet = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "picture.h"
+#include "fringes.h"
 #include "frameseries.h"
 #include "gifanimation.h"
 #include "picturewriter.h"
@@ -37,19 +38,30 @@ QString tr(const char* text) { return QCoreApplication::translate("Run", text); 
 
 bool showsProgress(const Job& job) { return !job.quiet && Progress::isTerminal(stderr); }
 
+// The fringes, where asked for, one device pixel wide.
+float fringeLineOf(const Job& job) { return job.fringes ? static_cast<float>(1 / job.scale) : 0; }
+
+PatternSettings patternFor(const Job& job, const Scene& scene)
+{
+    PatternSettings pattern = patternOf(scene);
+    pattern.fringeLine = fringeLineOf(job);
+    return pattern;
+}
+
 // The whole picture at the job's scale, or a null image when memory cannot hold it.
 QImage drawPicture(BandPool& pool, const Scene& scene, const Job& job)
 {
     QImage picture(job.deviceSize, QImage::Format_ARGB32_Premultiplied);
     if (!picture.isNull())
-        drawBand(pool, patternOf(scene), job.scale, picture, 0);
+        drawBand(pool, patternFor(job, scene), job.scale, picture, 0);
     return picture;
 }
 
 bool writeStill(BandPool& pool, const Job& job, QString& error)
 {
     const QImage pixels = needsRaster(job.fileName) ? drawPicture(pool, job.scene, job) : QImage();
-    const WriteResult result = writePicture({pixels, job.scene}, job.fileName);
+    const WriteResult result =
+        writePicture({.raster = pixels, .scene = job.scene, .fringeLine = fringeLineOf(job)}, job.fileName);
     error = result.error;
     return result.ok;
 }
@@ -57,7 +69,7 @@ bool writeStill(BandPool& pool, const Job& job, QString& error)
 bool writeBands(BandPool& pool, const Job& job, QString& error)
 {
     Progress progress(stderr, showsProgress(job), job.deviceSize.height(), tr("行"));
-    const PatternSettings pattern = patternOf(job.scene);
+    const PatternSettings pattern = patternFor(job, job.scene);
     const WriteResult result = writePoster(
         job.deviceSize,
         [&](QImage& band, int top) {
@@ -78,7 +90,7 @@ std::unique_ptr<FrameWriter> openFrames(const Job& job, QString& error)
     case Output::GifAnimation:
         return openGifAnimation(job.fileName, job.deviceSize, job.animation.fps, error);
     default:
-        return openFrameSeries(*job.names);
+        return openFrameSeries(*job.names, fringeLineOf(job));
     }
 }
 
@@ -96,12 +108,33 @@ bool writeFrames(BandPool& pool, const Job& job, QString& error)
     Progress progress(stderr, showsProgress(job), job.animation.frames, tr("フレーム"));
     for (int frame = 0; frame < job.animation.frames; ++frame) {
         const Scene scene = sceneAt(job.scene, job.animation, frame);
-        drawBand(pool, patternOf(scene), job.scale, picture, 0);
+        drawBand(pool, patternFor(job, scene), job.scale, picture, 0);
         if (!frames->add(picture, scene, error))
             return false;
         progress.update(frame + 1);
     }
     return frames->finish(error);
+}
+
+// {"fringes": "lines", "spacing": 123.45, "angle": 12.3} and the like.
+QByteArray analysisLine(const PatternSettings& pattern)
+{
+    const render::FringeAnalysis a = render::analyseFringes(pattern);
+    QByteArray line = QByteArray("{\"fringes\": \"") + render::wordsOf(a.kind).word + '"';
+    if (a.kind == render::FringeKind::Lines) {
+        // An angle a hair below 180 reads as 0, where the range starts again.
+        const QByteArray angle = QByteArray::number(a.angle, 'f', 1);
+        line += ", \"spacing\": " + QByteArray::number(a.spacing, 'f', 2) +
+                ", \"angle\": " + (angle == "180.0" ? QByteArray("0.0") : angle);
+    }
+    return line + "}\n";
+}
+
+bool writeAnalysis(const Job& job)
+{
+    for (int frame = 0; frame < job.animation.frames; ++frame)
+        std::fputs(analysisLine(patternOf(sceneAt(job.scene, job.animation, frame))).constData(), stdout);
+    return true;
 }
 
 } // namespace
@@ -115,6 +148,8 @@ bool runJob(const Job& job, QString& error)
             return writeStill(pool, job, error);
         case Output::Poster:
             return writeBands(pool, job, error);
+        case Output::Analysis:
+            return writeAnalysis(job);
         default:
             return writeFrames(pool, job, error);
         }

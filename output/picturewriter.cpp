@@ -31,7 +31,8 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
         bytes = text;
         return true;
     }
-    const PatternSettings pattern = patternOf(picture.scene);
+    PatternSettings pattern = patternOf(picture.scene);
+    pattern.fringeLine = picture.fringeLine;
     if (format == FileFormat::Svg)
         return encodeSvg(pattern, text, bytes, error);
     if (format == FileFormat::Pdf)

@@ -1,8 +1,11 @@
 #include "picture.h"
 
+#include "fringelines.h"
+#include "qpaintercanvas.h"
 #include "rastercanvas.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -20,8 +23,19 @@ RasterEngine renderPicture(QImage& target, BandPool& pool,
 
 void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QImage& band, int top)
 {
-    renderPicture(band, pool, [&pattern](Canvas& canvas) { composePattern(canvas, pattern); },
+    // The families alone go to the raster engines, which draw them fastest
+    // as families; the fringes follow over the drawn band.
+    PatternSettings families = pattern;
+    families.fringeLine = 0;
+    renderPicture(band, pool, [&families](Canvas& canvas) { composePattern(canvas, families); },
                   {.map = {scale, static_cast<double>(top)}});
+    if (pattern.fringeLine > 0) {
+        QPainter painter(&band);
+        painter.translate(0, -top);
+        painter.scale(scale, scale);
+        QPainterCanvas canvas(painter);
+        drawFringes(canvas, pattern, pattern.fringeLine);
+    }
 }
 
 QSize deviceSize(QSizeF logical, double scale)
