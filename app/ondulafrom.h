@@ -138,6 +138,9 @@ public:
     bool canPaste() const;
     // Shows the help window, the one already open if there is one.
     void showHelp();
+    // Shows or hides the predicted fringes over the drawing area, with their
+    // numbers in its corner; off at start, on the screen alone.
+    void toggleFringes();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -164,6 +167,9 @@ private:
     void setColorPanelVisible(bool visible);
     void setOuterWidth(int width);
     void setOuterHeight(int height);
+
+    // Draws the fringes of the picture on the screen, when they are shown.
+    void drawFringes(render::Canvas& canvas, float pixel);
 
     void addShortcuts();
     void buildContextMenu();
@@ -208,6 +214,7 @@ private:
     std::vector<BoundAction> actions_;
     QMenu* contextMenu_ = nullptr;
     platform::HelpWindow* helpWindow_ = nullptr;
+    bool fringesShown_ = false;
 
     float dx2 = 0;
     float dy2 = 0;

@@ -122,10 +122,8 @@ QByteArray analysisLine(const PatternSettings& pattern)
     const render::FringeAnalysis a = render::analyseFringes(pattern);
     QByteArray line = QByteArray("{\"fringes\": \"") + render::wordsOf(a.kind).word + '"';
     if (a.kind == render::FringeKind::Lines) {
-        // An angle a hair below 180 reads as 0, where the range starts again.
-        const QByteArray angle = QByteArray::number(a.angle, 'f', 1);
         line += ", \"spacing\": " + QByteArray::number(a.spacing, 'f', 2) +
-                ", \"angle\": " + (angle == "180.0" ? QByteArray("0.0") : angle);
+                ", \"angle\": " + QByteArray::number(render::shownAngle(a.angle, 1), 'f', 1);
     }
     return line + "}\n";
 }

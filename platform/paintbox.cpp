@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "failuremessage.h"
 #include "picture.h"
+#include "qpaintercanvas.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -16,6 +17,7 @@ namespace ondula::platform {
 
 using render::BandPool;
 using render::Canvas;
+using render::QPainterCanvas;
 using render::deviceSize;
 using render::renderPicture;
 
@@ -36,6 +38,29 @@ void PaintBox::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), frame_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    {
+        QPainterCanvas canvas(painter);
+        emit overlay(canvas, static_cast<float>(1 / devicePixelRatioF()));
+    }
+    drawLabel(painter);
+}
+
+// Black on a pale box, so that it reads over any picture.
+void PaintBox::drawLabel(QPainter& painter) const
+{
+    if (label_.isEmpty())
+        return;
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const QRectF text = painter.boundingRect(QRectF(6, 4, width(), height()), Qt::AlignLeft | Qt::AlignTop, label_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.drawRect(text.adjusted(-4, -2, 4, 2));
+    painter.setPen(Qt::black);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, label_);
 }
 
 void PaintBox::render()

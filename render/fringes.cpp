@@ -244,6 +244,13 @@ const FringeKindWords& wordsOf(FringeKind kind)
                          [kind](const FringeKindWords& row) { return row.kind == kind; });
 }
 
+double shownAngle(double angle, int decimals)
+{
+    const double unit = std::pow(10.0, decimals);
+    const double rounded = std::nearbyint(angle * unit) / unit;
+    return rounded >= 180 ? 0 : rounded;
+}
+
 FringeAnalysis analyseFringes(const PatternSettings& s)
 {
     if (!allFinite({s.first.dx, s.first.dy, s.first.turn, s.spacing, s.ratio}) || !(s.spacing > 0))

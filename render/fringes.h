@@ -75,6 +75,10 @@ struct FringeAnalysis {
 
 inline constexpr double kMillimetresPerPixel = 25.4 / 96;
 
+// An angle in [0, 180) rounded to `decimals` places as it is shown, one a
+// hair below 180 shown as 0, where the range starts again.
+double shownAngle(double angle, int decimals);
+
 // The fringes' kind, and for two line families their spacing and angle,
 // 1 / |f₁ − f₂| with fᵢ each family's unit normal over its spacing.
 FringeAnalysis analyseFringes(const PatternSettings& s);
