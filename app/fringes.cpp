@@ -36,14 +36,14 @@ void TOndulaFrom::toggleFringes()
     pb1->update();
 }
 
-void TOndulaFrom::drawFringes(render::Canvas& canvas, float pixel)
+void TOndulaFrom::drawFringes(QPainter& painter)
 {
     if (!fringesShown_) {
         pb1->setLabel({});
         return;
     }
     const PatternSettings pattern = scene::patternOf(currentScene());
-    render::drawFringes(canvas, pattern, pixel);
+    render::paintFringes(painter, pattern, static_cast<float>(1 / pb1->devicePixelRatioF()));
     pb1->setLabel(labelOf(render::analyseFringes(pattern)));
 }
 

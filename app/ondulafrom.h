@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QPainter;
 class QPushButton;
 struct FormProbe;
 
@@ -169,7 +170,7 @@ private:
     void setOuterHeight(int height);
 
     // Draws the fringes of the picture on the screen, when they are shown.
-    void drawFringes(render::Canvas& canvas, float pixel);
+    void drawFringes(QPainter& painter);
 
     void addShortcuts();
     void buildContextMenu();

@@ -3,7 +3,6 @@
 #include "accessibility.h"
 #include "failuremessage.h"
 #include "picture.h"
-#include "qpaintercanvas.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -17,7 +16,6 @@ namespace ondula::platform {
 
 using render::BandPool;
 using render::Canvas;
-using render::QPainterCanvas;
 using render::deviceSize;
 using render::renderPicture;
 
@@ -39,10 +37,7 @@ void PaintBox::paintEvent(QPaintEvent* /*event*/)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), frame_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    {
-        QPainterCanvas canvas(painter);
-        emit overlay(canvas, static_cast<float>(1 / devicePixelRatioF()));
-    }
+    emit overlay(painter);
     drawLabel(painter);
 }
 

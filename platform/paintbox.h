@@ -31,10 +31,10 @@ signals:
     // Raised once per paint, with a canvas covering the paint box in
     // logical pixels.
     void paint(render::Canvas& canvas);
-    // Raised once per paint after the frame is on screen, with a canvas over
-    // it in logical pixels, where `pixel` is one device pixel: what is drawn
-    // there shows on the screen alone, never in the frame.
-    void overlay(render::Canvas& canvas, float pixel);
+    // Raised once per paint after the frame is on screen, with the painter
+    // over it in logical pixels: what is drawn there shows on the screen
+    // alone, never in the frame.
+    void overlay(QPainter& painter);
     // A paint could not render its frame, for the reason `message` gives
     // in the words the user reads. Raised from the event loop after the
     // paint, never inside it (where no message box may open), and not again

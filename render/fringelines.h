@@ -3,6 +3,8 @@
 #include "canvas.h"
 #include "pattern.h"
 
+class QPainter;
+
 namespace ondula::render {
 
 // Strokes the fringes traceFringes finds for `s` on `canvas`, `width` wide
@@ -10,5 +12,9 @@ namespace ondula::render {
 // black dashes over it, so that it shows on any colours. The dashes are
 // short solid lines, which every canvas can stroke.
 void drawFringes(Canvas& canvas, const PatternSettings& s, float width);
+
+// The same through a QPainter, in its own units, with its own dashes: the
+// fast way for pixels, on the screen and in raster pictures.
+void paintFringes(QPainter& painter, const PatternSettings& s, float width);
 
 } // namespace ondula::render

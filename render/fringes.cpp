@@ -45,7 +45,30 @@ double FringeField::indexOf(const Family& f, double x, double y)
 {
     const double ux = x - f.x;
     const double uy = y - f.y;
-    return (f.rings ? std::hypot(ux, uy) : ux * f.nx + uy * f.ny) / f.spacing;
+    return (f.rings ? std::sqrt(ux * ux + uy * uy) : ux * f.nx + uy * f.ny) / f.spacing;
+}
+
+double FringeField::gradientOf(const Family& f, double x, double y, double d, double& gx, double& gy)
+{
+    if (!f.rings) {
+        gx = f.nx / f.spacing;
+        gy = f.ny / f.spacing;
+        return 0;
+    }
+    const double ux = x - f.x, uy = y - f.y;
+    const double r = std::sqrt(ux * ux + uy * uy);
+    if (!(r > d))
+        return HUGE_VAL;
+    gx = ux / r / f.spacing;
+    gy = uy / r / f.spacing;
+    return 1 / (f.spacing * (r - d));
+}
+
+double FringeField::reach(double x, double y, double d) const
+{
+    double g1x = 0, g1y = 0, g2x = 0, g2y = 0;
+    const double bend = gradientOf(first_, x, y, d, g1x, g1y) + gradientOf(second_, x, y, d, g2x, g2y);
+    return std::sqrt((g1x - g2x) * (g1x - g2x) + (g1y - g2y) * (g1y - g2y)) * d + bend * d * d / 2;
 }
 
 double FringeField::at(double x, double y) const
@@ -105,7 +128,7 @@ TPointF crossing(const FringeField& field, double ax, double ay, double fa, doub
         if (!(t > t0 && t < t1))
             t = (t0 + t1) / 2;
         const double g = field.at(ax + t * (bx - ax), ay + t * (by - ay)) - k;
-        if (std::abs(g) < 1e-9 || t1 - t0 < 1e-12)
+        if (std::abs(g) < 1e-6 || t1 - t0 < 1e-12)
             break;
         if ((g < 0) == (g0 < 0)) {
             t0 = t;
@@ -158,6 +181,46 @@ std::vector<Polyline> chain(const std::vector<TPointF>& points,
     return lines;
 }
 
+// One cell's pieces of every fringe through it. Corners clockwise from the
+// top left; edge e runs from corner e to corner e + 1.
+template <typename EdgePoint>
+void traceCell(int i, int j, const std::array<double, 4>& v, EdgePoint& edgePoint,
+               std::vector<std::array<int, 2>>& segments)
+{
+    for (int e = 0; e < 4; ++e)
+        if (!(std::abs(v[e]) < kLargestIndex && std::abs(v[e] - v[(e + 1) % 4]) < 1))
+            return;
+    const double low = *std::min_element(v.begin(), v.end());
+    const double high = *std::max_element(v.begin(), v.end());
+    for (double k = std::floor(low) + 1; k <= high; ++k) {
+        const auto above = [&](int c) { return v[c] >= k; };
+        std::array<int, 4> at{};
+        int found = 0;
+        for (int e = 0; e < 4; ++e) {
+            if (above(e) == above((e + 1) % 4))
+                continue;
+            // top, right, bottom, left
+            static constexpr int di[] = {0, 1, 0, 0}, dj[] = {0, 0, 1, 0};
+            static constexpr bool alongY[] = {false, true, false, true};
+            at[found++] = edgePoint(i + di[e], j + dj[e], alongY[e], k);
+        }
+        if (found == 2) {
+            segments.push_back({at[0], at[1]});
+        } else if (found == 4) {
+            // A saddle: the cell's mean tells which corners the curves keep
+            // apart.
+            const bool centreAbove = (v[0] + v[1] + v[2] + v[3]) / 4 >= k;
+            if (centreAbove == above(0)) {
+                segments.push_back({at[0], at[1]});
+                segments.push_back({at[2], at[3]});
+            } else {
+                segments.push_back({at[3], at[0]});
+                segments.push_back({at[1], at[2]});
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Polyline> traceFringes(const PatternSettings& s)
@@ -169,72 +232,52 @@ std::vector<Polyline> traceFringes(const PatternSettings& s)
     const FringeField field(s);
 
     const int across = grid.columns + 1;
-    std::vector<double> values(static_cast<std::size_t>(across) * (grid.rows + 1));
-    for (int j = 0; j <= grid.rows; ++j)
-        for (int i = 0; i <= grid.columns; ++i)
-            values[static_cast<std::size_t>(j) * across + i] = field.at(grid.x(i), grid.y(j));
-    auto value = [&](int i, int j) { return values[static_cast<std::size_t>(j) * across + i]; };
-
     // Each grid edge's crossing, found once and shared by the cells beside it:
     // edges along x are numbered 2n, edges along y 2n + 1, n the grid point
     // they start at.
-    std::vector<int> crossingOf(values.size() * 2, -1);
+    std::vector<int> crossingOf(static_cast<std::size_t>(across) * (grid.rows + 1) * 2, -1);
     std::vector<TPointF> points;
     std::vector<std::array<int, 2>> segments;
+
     auto edgePoint = [&](int i, int j, bool alongY, double k) {
         int& id = crossingOf[(static_cast<std::size_t>(j) * across + i) * 2 + alongY];
         if (id < 0) {
             const int i2 = i + !alongY, j2 = j + alongY;
+            const double xa = grid.x(i), ya = grid.y(j), xb = grid.x(i2), yb = grid.y(j2);
             id = static_cast<int>(points.size());
-            points.push_back(crossing(field, grid.x(i), grid.y(j), value(i, j), grid.x(i2),
-                                      grid.y(j2), value(i2, j2), k));
+            points.push_back(crossing(field, xa, ya, field.at(xa, ya), xb, yb, field.at(xb, yb), k));
         }
         return id;
     };
-
-    for (int j = 0; j < grid.rows; ++j) {
-        for (int i = 0; i < grid.columns; ++i) {
-            // Corners clockwise from the top left; edge e runs from corner e
-            // to corner e + 1.
-            const std::array<double, 4> v{value(i, j), value(i + 1, j), value(i + 1, j + 1),
-                                          value(i, j + 1)};
-            bool usable = true;
-            for (int e = 0; e < 4; ++e)
-                usable = usable && std::abs(v[e]) < kLargestIndex &&
-                         std::abs(v[e] - v[(e + 1) % 4]) < 1;
-            if (!usable)
-                continue;
-            const double low = *std::min_element(v.begin(), v.end());
-            const double high = *std::max_element(v.begin(), v.end());
-            for (double k = std::floor(low) + 1; k <= high; ++k) {
-                const auto above = [&](int c) { return v[c] >= k; };
-                std::array<int, 4> at{};
-                int found = 0;
-                for (int e = 0; e < 4; ++e) {
-                    if (above(e) == above((e + 1) % 4))
-                        continue;
-                    // top, right, bottom, left
-                    static constexpr int di[] = {0, 1, 0, 0}, dj[] = {0, 0, 1, 0};
-                    static constexpr bool alongY[] = {false, true, false, true};
-                    at[found++] = edgePoint(i + di[e], j + dj[e], alongY[e], k);
-                }
-                if (found == 2) {
-                    segments.push_back({at[0], at[1]});
-                } else if (found == 4) {
-                    // A saddle: the cell's mean tells which corners the
-                    // curves keep apart.
-                    const bool centreAbove = (v[0] + v[1] + v[2] + v[3]) / 4 >= k;
-                    if (centreAbove == above(0)) {
-                        segments.push_back({at[0], at[1]});
-                        segments.push_back({at[2], at[3]});
-                    } else {
-                        segments.push_back({at[3], at[0]});
-                        segments.push_back({at[1], at[2]});
-                    }
-                }
-            }
+    // The grid is walked as a tree of blocks; a block whose whole area
+    // provably holds no whole difference is passed over without a look at
+    // its cells, so the work follows the fringes' length more than the area.
+    auto visit = [&](auto& self, int bi, int bj, int size) -> void {
+        if (bi >= grid.columns || bj >= grid.rows)
+            return;
+        const int ci = std::min(size, grid.columns - bi), cj = std::min(size, grid.rows - bj);
+        const double x0 = grid.x(bi), x1 = grid.x(bi + ci), y0 = grid.y(bj), y1 = grid.y(bj + cj);
+        const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+        const double centre = field.at(mx, my);
+        const double reach = field.reach(mx, my, std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) / 2);
+        if (std::floor(centre - reach) == std::floor(centre + reach))
+            return;
+        if (size == 1) {
+            traceCell(bi, bj,
+                      {field.at(x0, y0), field.at(x1, y0), field.at(x1, y1), field.at(x0, y1)},
+                      edgePoint, segments);
+            return;
         }
-    }
+        const int half = size / 2;
+        self(self, bi, bj, half);
+        self(self, bi + half, bj, half);
+        self(self, bi, bj + half, half);
+        self(self, bi + half, bj + half, half);
+    };
+    constexpr int kTop = 32; // cells a side of the largest blocks
+    for (int bj = 0; bj < grid.rows; bj += kTop)
+        for (int bi = 0; bi < grid.columns; bi += kTop)
+            visit(visit, bi, bj, kTop);
     return chain(points, segments);
 }
 

@@ -22,6 +22,10 @@ class FringeField {
 public:
     explicit FringeField(const PatternSettings& s);
     double at(double x, double y) const;
+    // How far the difference can be from its value at (x, y) anywhere within
+    // `d` of it: from its gradient there and how fast a ring family's
+    // gradient turns; infinite where a ring centre lies that close.
+    double reach(double x, double y, double d) const;
 
 private:
     struct Family {
@@ -31,6 +35,9 @@ private:
         double spacing;
     };
     static double indexOf(const Family& f, double x, double y);
+    // The index's gradient at (x, y) into (gx, gy), and the bound on its
+    // second derivative within d of there.
+    static double gradientOf(const Family& f, double x, double y, double d, double& gx, double& gy);
     Family first_;
     Family second_;
 };

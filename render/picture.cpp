@@ -1,7 +1,6 @@
 #include "picture.h"
 
 #include "fringelines.h"
-#include "qpaintercanvas.h"
 #include "rastercanvas.h"
 
 #include <QImage>
@@ -29,13 +28,17 @@ void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QIma
     families.fringeLine = 0;
     renderPicture(band, pool, [&families](Canvas& canvas) { composePattern(canvas, families); },
                   {.map = {scale, static_cast<double>(top)}});
-    if (pattern.fringeLine > 0) {
-        QPainter painter(&band);
-        painter.translate(0, -top);
-        painter.scale(scale, scale);
-        QPainterCanvas canvas(painter);
-        drawFringes(canvas, pattern, pattern.fringeLine);
-    }
+    drawFringesOver(band, pattern, scale, top);
+}
+
+void drawFringesOver(QImage& band, const PatternSettings& pattern, double scale, int top)
+{
+    if (!(pattern.fringeLine > 0))
+        return;
+    QPainter painter(&band);
+    painter.translate(0, -top);
+    painter.scale(scale, scale);
+    paintFringes(painter, pattern, pattern.fringeLine);
 }
 
 QSize deviceSize(QSizeF logical, double scale)
