@@ -1,7 +1,9 @@
+#include "fringelines.h"
 #include "fringes.h"
 
 #include "numbers.h"
 #include "patternexamples.h"
+#include "recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -210,4 +212,43 @@ TEST(FringeTracer, HostileScenesDrawNothingWrongAndEnd)
         const FringeAnalysis a = analyseFringes(c.s);
         EXPECT_TRUE(std::isfinite(a.spacing) && std::isfinite(a.angle));
     }
+}
+
+TEST(FringeLines, WhiteUnderBlackDashesThatRunOnAcrossSegments)
+{
+    // Lines over turned lines: straight fringes, each traced as many short
+    // segments.
+    const PatternSettings s = scene(L, L, 40, 0, 0.3f, 0, 12);
+    const float width = 0.5f;
+    RecordingCanvas canvas;
+    drawFringes(canvas, s, width);
+    double white = 0, black = 0;
+    bool blackBegun = false;
+    for (const RecordingCanvas::Call& call : canvas.draws()) {
+        ASSERT_EQ(call.op, RecordingCanvas::Op::DrawLine);
+        ASSERT_EQ(call.thickness, width);
+        const double length = std::hypot(call.p2.X - call.p1.X, call.p2.Y - call.p1.Y);
+        if (call.color == 0xFF000000) {
+            blackBegun = true;
+            black += length;
+            // no piece longer than one dash, 4 line widths
+            ASSERT_LE(length, 4 * width + 1e-3);
+        } else {
+            ASSERT_EQ(call.color, 0xFFFFFFFFu);
+            ASSERT_FALSE(blackBegun) << "white over black";
+            white += length;
+        }
+        for (const TPointF& p : {call.p1, call.p2}) {
+            const double order = orderAt(s, p.X, p.Y);
+            ASSERT_NEAR(order, std::nearbyint(order), 0.05);
+        }
+    }
+    ASSERT_GT(white, 1000);
+    // Dashes and gaps of equal length, carried on from segment to segment.
+    EXPECT_NEAR(black / white, 0.5, 0.02);
+
+    // Nothing to draw with no width.
+    RecordingCanvas none;
+    drawFringes(none, s, 0);
+    EXPECT_TRUE(none.calls().empty());
 }
