@@ -84,8 +84,8 @@ namespace {
 // at most.
 constexpr double kFinestStep = 2;
 constexpr double kMostCells = 1 << 20;
-// Beyond this a double holds the index to far less than a member's
-// hundredth no longer across a cell: such cells are left out.
+// Beyond this size a double no longer tells an index difference to a
+// hundredth of a member from its neighbour's: such cells are left out.
 constexpr double kLargestIndex = 1e9;
 
 struct Grid {
