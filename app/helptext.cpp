@@ -102,6 +102,18 @@ QString keys()
                          "それぞれ一手とし、最後の 1000 手を覚えています。</p>");
 }
 
+QString fringes()
+{
+    return QStringLiteral(
+        "<p>F2（メニューの「縞の予測」）で、理論が予測するモアレ縞の中心を白と黒の細い破線で描画領域に重ね、"
+        "左上にその数値を示します。それぞれの族の線に連続した番号 φ（同心円なら中心からの距離 ÷ 間隔、"
+        "平行線なら基準線からの距離 ÷ 間隔）を振ると、二つの番号の差 φ₁ − φ₂ が整数になる曲線の上で"
+        "両方の線が重なり、縞がいちばん明るくなります。平行線どうしでは縞も等間隔の直線で、間隔は"
+        "1 ÷ |f₁ − f₂|（f は線の法線 ÷ 間隔）、その間隔（ピクセルと 96 dpi でのミリメートル）と向き"
+        "（x 軸から時計回りの度）を示し、ほかの組み合わせでは曲線の種類（双曲線、楕円、放物線、円、曲線）を、"
+        "縞ができないときは「縞なし」を示します。予測は画面だけのもので、保存する画像にもコピーにも入りません。</p>");
+}
+
 QString kindText(FormatKind kind)
 {
     switch (kind) {
@@ -140,8 +152,9 @@ QString helpHtml(const QString& version)
                           "<h3>操作部</h3>%2"
                           "<h3>マウス（描画領域で）</h3>%3"
                           "<h3>キー</h3>%4"
-                          "<h3>ファイル形式</h3>%5")
-        .arg(version.toHtmlEscaped(), controls(), mouse(), keys(), fileFormats());
+                          "<h3>縞の予測</h3>%5"
+                          "<h3>ファイル形式</h3>%6")
+        .arg(version.toHtmlEscaped(), controls(), mouse(), keys(), fringes(), fileFormats());
 }
 
 } // namespace ondula::app

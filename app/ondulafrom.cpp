@@ -64,6 +64,7 @@ TOndulaFrom::~TOndulaFrom() = default;
 void TOndulaFrom::bindHandlers()
 {
     connect(pb1, &PaintBox::paint, this, [this](Canvas& canvas) { pb1Paint(pb1, canvas); });
+    connect(pb1, &PaintBox::overlay, this, &TOndulaFrom::drawFringes);
     connect(pb1, &PaintBox::failed, this, &TOndulaFrom::refuse);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Change(ListBox1); });
     connect(ListBox2, &QListWidget::itemSelectionChanged, this, [this] { ListBox2Change(ListBox2); });

@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QPainter;
 class QPushButton;
 struct FormProbe;
 
@@ -146,6 +147,9 @@ public:
     // Logical pixels per inch where the picture is printed: as the print
     // size last chosen in the save dialog makes them, else 96.
     double printDpi() const;
+    // Shows or hides the predicted fringes over the drawing area, with their
+    // numbers in its corner; off at start, on the screen alone.
+    void toggleFringes();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -172,6 +176,9 @@ private:
     void setColorPanelVisible(bool visible);
     void setOuterWidth(int width);
     void setOuterHeight(int height);
+
+    // Draws the fringes of the picture on the screen, when they are shown.
+    void drawFringes(QPainter& painter);
 
     void addShortcuts();
     void buildContextMenu();
@@ -216,6 +223,7 @@ private:
     std::vector<BoundAction> actions_;
     QMenu* contextMenu_ = nullptr;
     platform::HelpWindow* helpWindow_ = nullptr;
+    bool fringesShown_ = false;
 
     float dx2 = 0;
     float dy2 = 0;

@@ -15,7 +15,7 @@ namespace ondula::app {
 std::span<const FormAction> formActions()
 {
     using F = TOndulaFrom;
-    static const std::array<FormAction, 9> rows{{
+    static const std::array<FormAction, 10> rows{{
         {"開く…", {QKeySequence(Qt::CTRL | Qt::Key_O)},
          [](F& f) {
              const QString fileName = f.OpenDialog1->Execute(&f);
@@ -33,6 +33,7 @@ std::span<const FormAction> formActions()
          [](const F& f) { return f.canUndo(); }},
         {"やり直し", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          [](F& f) { f.redo(); }, [](const F& f) { return f.canRedo(); }},
+        {"縞の予測", {QKeySequence(Qt::Key_F2)}, [](F& f) { f.toggleFringes(); }, nullptr},
         {"ヘルプ", {QKeySequence(Qt::Key_F1)}, [](F& f) { f.showHelp(); }, nullptr},
     }};
     return rows;

@@ -39,7 +39,7 @@ PatternSettings sameColour(PatternSettings s)
     return s;
 }
 
-const std::array<Case, 8> kCases{{
+const std::array<Case, 9> kCases{{
     {"start-640x600", startSettings()},
     {"start-1920x1080", [] {
          PatternSettings s = startSettings();
@@ -61,6 +61,12 @@ const std::array<Case, 8> kCases{{
          return s;
      }()},
     {"scale2-3840x2160", finestRings(1920, 1080), 2},
+    // The finest rings with the predicted fringes over them.
+    {"fringes-1920x1080", [] {
+         PatternSettings s = finestRings(1920, 1080);
+         s.fringeLine = 1;
+         return s;
+     }()},
 }};
 
 using Draw = std::function<void(QImage&, const Case&)>;
@@ -94,10 +100,15 @@ void drawCairo(QImage& image, const Case& c)
 
 BandPool pool;
 
+// The families by the engines, then any fringes over them, as drawBand
+// draws a picture.
 void drawRaster(QImage& image, const Case& c, int threads, bool general)
 {
-    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, c.settings); },
+    PatternSettings families = c.settings;
+    families.fringeLine = 0;
+    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, families); },
                   {.map = {c.scale, 0}, .threads = threads, .figureStrokerOnly = general});
+    drawFringesOver(image, c.settings, c.scale, 0);
 }
 
 void fillFrame(QImage& image, const Case& /*c*/)
@@ -189,6 +200,8 @@ void printSummary()
                 ms[6][Raster] / ms[2][Raster]);
     std::printf("ratio scale2-3840x2160/fine-3840x2160-circles: raster=%.2fx\n",
                 ms[7][Raster] / ms[4][Raster]);
+    std::printf("ratio fringes-1920x1080/fine-1920x1080-circles: raster=%.2fx\n",
+                ms[8][Raster] / ms[2][Raster]);
 }
 
 } // namespace

@@ -279,11 +279,13 @@ PlannedJob planJob(const Options& options)
         job.layer = options.layer.value_or(render::Layer::Both);
         job.separateLayers = options.layers;
         job.marks = options.marks;
-        job.output = outputOf(options, job.names);
+        job.fringes = options.fringes;
+        job.output = options.analyse ? Output::Analysis : outputOf(options, job.names);
         job.scene = sceneOf(options);
         job.animation = animationOf(options);
         checkVary(job.scene, job.animation);
-        sizeJob(options, job);
+        if (job.output != Output::Analysis)
+            sizeJob(options, job);
         return {job, {}};
     } catch (const Refusal& refusal) {
         return {std::nullopt, refusal.message};

@@ -16,6 +16,7 @@ namespace ondula::cli {
 enum class Output {
     Picture,      // one file by writePicture, drawn whole
     Poster,       // one PNG or TIFF too large to hold, drawn band by band
+    Analysis,     // --analyse: a line of JSON per frame on stdout, no file
     GifAnimation, // --frames into a .gif
     Video,        // --frames into a .mp4 or .webm
     Series,       // --frames into one file per frame
@@ -37,6 +38,7 @@ struct Job {
     render::Layer layer = render::Layer::Both;
     bool separateLayers = false;
     bool marks = false;
+    bool fringes = false;            // the predicted fringes drawn over every picture
     bool quiet = false;
 };
 

@@ -205,6 +205,8 @@ void addOptions(QCommandLineParser& parser)
     valued({"turn-by"}, "RADIANS");
     valued({"move-by"}, "DX,DY");
     valued({"vary"}, "NAME:FROM:TO");
+    parser.addOption(QCommandLineOption(QStringList{"fringes"}));
+    parser.addOption(QCommandLineOption(QStringList{"analyse"}));
     parser.addOption(QCommandLineOption(QStringList{"q", "quiet"}));
     parser.addOption(QCommandLineOption(QStringList{"h", "help"}));
     parser.addOption(QCommandLineOption(QStringList{"v", "version"}));
@@ -240,6 +242,8 @@ Options readOptions(const QCommandLineParser& parser)
     take(parser, QStringLiteral("move-by"), o.moveBy, offset);
     for (const QString& text : parser.values(QStringLiteral("vary")))
         o.vary.push_back(vary(QStringLiteral("vary"), text));
+    o.fringes = parser.isSet(QStringLiteral("fringes"));
+    o.analyse = parser.isSet(QStringLiteral("analyse"));
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     if (parser.isSet(QStringLiteral("scene")) && o.sceneFile.isEmpty())
         refuse(QStringLiteral("scene"), tr("ファイルの名前が空です"));
@@ -279,12 +283,12 @@ ParsedOptions parseOptions(const QStringList& arguments)
         return parsed;
     }
     const QStringList outputs = parser.positionalArguments();
-    if (outputs.isEmpty())
-        parsed.error = tr("出力ファイルの名前がありません（ondula-render -h で使い方を表示します）");
-    else if (outputs.size() > 1)
+    if (outputs.size() > 1)
         parsed.error = tr("出力ファイルは一つだけです: %1").arg(outputs.join(u' '));
-    else
+    else if (!outputs.isEmpty())
         parsed.options.output = outputs.first();
+    else if (!parsed.options.analyse) // the analysis writes no file
+        parsed.error = tr("出力ファイルの名前がありません（ondula-render -h で使い方を表示します）");
     return parsed;
 }
 
@@ -362,6 +366,10 @@ QString helpText()
               "      --turn-by RADIANS    曲線1 をクリップ全体でこれだけ回す\n"
               "      --move-by DX,DY      曲線1 をクリップ全体でこれだけ動かす\n"
               "      --vary NAME:FROM:TO  %1 を FROM から TO へ変える（繰り返し可）\n"
+              "\n"
+              "      --fringes            予測したモアレ縞を破線で重ねて描く（静止画・ベクター・各フレーム）\n"
+              "      --analyse            縞の種類を（平行線どうしなら間隔と向きも）JSON で\n"
+              "                           フレームごとに一行ずつ標準出力に書き、ファイルは書かない\n"
               "\n"
               "  -q, --quiet              進み具合を表示しない\n"
               "  -h, --help               この説明を表示する\n"

@@ -58,6 +58,8 @@ struct Options {
     std::optional<float> turnBy;
     std::optional<Offset> moveBy;
     std::vector<Vary> vary;
+    bool fringes = false; // draw the predicted fringes over the picture
+    bool analyse = false; // say what the fringes are instead of writing a file
     bool quiet = false;
 };
 

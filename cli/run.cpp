@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "picture.h"
+#include "fringes.h"
 #include "frameseries.h"
 #include "gifanimation.h"
 #include "picturewriter.h"
@@ -44,10 +45,13 @@ QString tr(const char* text) { return QCoreApplication::translate("Run", text); 
 
 bool showsProgress(const Job& job) { return !job.quiet && Progress::isTerminal(stderr); }
 
+// The fringes, where asked for, one device pixel wide.
+float fringeLineOf(const Job& job) { return job.fringes ? static_cast<float>(1 / job.scale) : 0; }
+
 // `scene` as the job's files show it, with `raster` as its pixels.
 Picture pictureOf(const Job& job, const Scene& scene, QImage raster = {})
 {
-    return {std::move(raster), scene, job.logicalDpi, job.layer, job.marks};
+    return {std::move(raster), scene, job.logicalDpi, job.layer, job.marks, fringeLineOf(job)};
 }
 
 // The whole picture at the job's scale, or a null image when memory cannot hold it.
@@ -127,6 +131,25 @@ bool writeFrames(BandPool& pool, const Job& job, QString& error)
     return frames->finish(error);
 }
 
+// {"fringes": "lines", "spacing": 123.45, "angle": 12.3} and the like.
+QByteArray analysisLine(const PatternSettings& pattern)
+{
+    const render::FringeAnalysis a = render::analyseFringes(pattern);
+    QByteArray line = QByteArray("{\"fringes\": \"") + render::wordsOf(a.kind).word + '"';
+    if (a.kind == render::FringeKind::Lines) {
+        line += ", \"spacing\": " + QByteArray::number(a.spacing, 'f', 2) +
+                ", \"angle\": " + QByteArray::number(render::shownAngle(a.angle, 1), 'f', 1);
+    }
+    return line + "}\n";
+}
+
+bool writeAnalysis(const Job& job)
+{
+    for (int frame = 0; frame < job.animation.frames; ++frame)
+        std::fputs(analysisLine(patternOf(sceneAt(job.scene, job.animation, frame))).constData(), stdout);
+    return true;
+}
+
 bool runOne(const Job& job, QString& error)
 {
     BandPool pool;
@@ -136,6 +159,8 @@ bool runOne(const Job& job, QString& error)
             return writeStill(pool, job, error);
         case Output::Poster:
             return writeBands(pool, job, error);
+        case Output::Analysis:
+            return writeAnalysis(job);
         default:
             return writeFrames(pool, job, error);
         }
@@ -150,7 +175,8 @@ bool runOne(const Job& job, QString& error)
 
 bool runJob(const Job& job, QString& error)
 {
-    if (!job.separateLayers)
+    // The numbers are the whole pattern's, whatever files the layers would make.
+    if (!job.separateLayers || job.output == Output::Analysis)
         return runOne(job, error);
     // The first family's file, then the second's; a failure stops there.
     for (const Layer layer : {Layer::First, Layer::Second}) {

@@ -25,6 +25,9 @@ struct Picture {
     // a vector format draws it. Every file carries the whole scene.
     render::Layer layer = render::Layer::Both;
     bool marks = false; // registration marks over the picture
+    // The predicted fringes over the picture, as PatternSettings has them;
+    // the raster was drawn so by the caller, a vector format draws them.
+    float fringeLine = 0;
 };
 
 // The outcome of one write; `error` names the file and says why it failed.

@@ -17,8 +17,9 @@ using render::Layer;
 
 Sheet sheetOf(const Picture& picture, bool alpha)
 {
-    return {scene::patternOf(picture.scene, picture.layer, !alpha),
-            picture.marks ? static_cast<float>(picture.logicalDpi / kMillimetresPerInch) : 0.0f};
+    render::PatternSettings pattern = scene::patternOf(picture.scene, picture.layer, !alpha);
+    pattern.fringeLine = picture.fringeLine;
+    return {pattern, picture.marks ? static_cast<float>(picture.logicalDpi / kMillimetresPerInch) : 0.0f};
 }
 
 Sheet sheetFor(const Picture& picture, const QString& fileName)

@@ -36,6 +36,26 @@ void PaintBox::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), frame_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    emit overlay(painter);
+    drawLabel(painter);
+}
+
+// Black on a pale box, so that it reads over any picture.
+void PaintBox::drawLabel(QPainter& painter) const
+{
+    if (label_.isEmpty())
+        return;
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const QRectF text = painter.boundingRect(QRectF(6, 4, width(), height()), Qt::AlignLeft | Qt::AlignTop, label_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.drawRect(text.adjusted(-4, -2, 4, 2));
+    painter.setPen(Qt::black);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, label_);
 }
 
 void PaintBox::render()

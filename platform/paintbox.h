@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 namespace ondula::platform {
 
 // The drawing surface of a window: it takes no pointer input (that passes
@@ -20,10 +22,19 @@ public:
     // `pool` renders the frames; it must outlive the paint box's paints.
     PaintBox(QWidget* parent, render::BandPool& pool);
 
+    // A few words drawn small in the top left corner over the picture and
+    // its overlay; empty for none. Set from an `overlay` receiver, it shows
+    // in the same paint.
+    void setLabel(const QString& text) { label_ = text; }
+
 signals:
     // Raised once per paint, with a canvas covering the paint box in
     // logical pixels.
     void paint(render::Canvas& canvas);
+    // Raised once per paint after the frame is on screen, with the painter
+    // over it in logical pixels: what is drawn there shows on the screen
+    // alone, never in the frame.
+    void overlay(QPainter& painter);
     // A paint could not render its frame, for the reason `message` gives
     // in the words the user reads. Raised from the event loop after the
     // paint, never inside it (where no message box may open), and not again
@@ -37,11 +48,13 @@ protected:
 private:
     void render();
     void report(const QString& message);
+    void drawLabel(QPainter& painter) const;
 
     render::BandPool& pool_;
     QImage frame_;   // the last picture rendered whole
     QImage scratch_; // the next one, until it is
     bool reporting_ = false;
+    QString label_;
 };
 
 } // namespace ondula::platform

@@ -1,6 +1,7 @@
 #include "pattern.h"
 
 #include "figures.h"
+#include "fringelines.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -52,6 +53,8 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
             drawF(Mcanvas, w1, h1, s.first.dx, s.first.dy, s.first.turn, static_cast<float>(Wide(-i) * rinterval2),
                   thickness2, color2);
     }
+    if (s.fringeLine > 0)
+        drawFringes(Mcanvas, s, s.fringeLine);
 }
 
 } // namespace ondula::render

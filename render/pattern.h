@@ -41,12 +41,17 @@ struct PatternSettings {
     float width;     // drawing area
     float height;
     Layer layer = Layer::Both;
+    // The predicted fringes drawn over the picture in lines this wide
+    // (logical pixels); 0 draws none. The window leaves it 0 and shows them
+    // on the screen alone, so they never reach a saved picture.
+    float fringeLine = 0;
 };
 
 // Clears the canvas to the background and strokes both families member by
 // member, alternating: the second family (centred, unturned) first in every
 // step, then the first family over it. A layer alone strokes only its own
-// family's members, in the same order.
+// family's members, in the same order. The fringes, where asked for, come
+// last, over both.
 void composePattern(Canvas& Mcanvas, const PatternSettings& s);
 
 } // namespace ondula::render

@@ -1,8 +1,10 @@
 #include "picture.h"
 
+#include "fringelines.h"
 #include "rastercanvas.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -20,8 +22,23 @@ RasterEngine renderPicture(QImage& target, BandPool& pool,
 
 void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QImage& band, int top)
 {
-    renderPicture(band, pool, [&pattern](Canvas& canvas) { composePattern(canvas, pattern); },
+    // The families alone go to the raster engines, which draw them fastest
+    // as families; the fringes follow over the drawn band.
+    PatternSettings families = pattern;
+    families.fringeLine = 0;
+    renderPicture(band, pool, [&families](Canvas& canvas) { composePattern(canvas, families); },
                   {.map = {scale, static_cast<double>(top)}});
+    drawFringesOver(band, pattern, scale, top);
+}
+
+void drawFringesOver(QImage& band, const PatternSettings& pattern, double scale, int top)
+{
+    if (!(pattern.fringeLine > 0))
+        return;
+    QPainter painter(&band);
+    painter.translate(0, -top);
+    painter.scale(scale, scale);
+    paintFringes(painter, pattern, pattern.fringeLine);
 }
 
 QSize deviceSize(QSizeF logical, double scale)

@@ -29,6 +29,11 @@ RasterEngine renderPicture(QImage& target, BandPool& pool,
 // draws it; throws when drawing fails.
 void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QImage& band, int top);
 
+// The fringes `pattern` asks for (its fringeLine), drawn over the band
+// `drawBand` would draw with the same arguments; nothing where it asks for
+// none.
+void drawFringesOver(QImage& band, const PatternSettings& pattern, double scale, int top);
+
 // The device pixels of a picture of `logical` size at `scale`: each side
 // rounded to the nearest whole pixel, halves up, as Qt rounds a widget's and
 // its window's device size (qRound of the product), so that the screen's

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "canvas.h"
+#include "pattern.h"
+
+#include <vector>
+
+namespace ondula::render {
+
+// Where the theory puts a pattern's moiré fringes. Each family's members
+// are numbered by a continuous index φ (a ring family's: the distance from
+// its centre over its spacing; a line family's: the signed distance from its
+// reference line along its x axis over its spacing); members of the two
+// families coincide, and the fringes are brightest, where φ₁ − φ₂ is a whole
+// number. Plain data in, plain data out; nothing here draws.
+
+// The index difference φ₁ − φ₂ at a point of the drawing area, in logical
+// pixels. Two line families are numbered so that their normals point within
+// a right angle of each other: lines turned by half a turn are the same
+// lines, and the fringes one sees are those of the smaller difference.
+class FringeField {
+public:
+    explicit FringeField(const PatternSettings& s);
+    double at(double x, double y) const;
+    // How far the difference can be from its value at (x, y) anywhere within
+    // `d` of it: from its gradient there and how fast a ring family's
+    // gradient turns; infinite where a ring centre lies that close.
+    double reach(double x, double y, double d) const;
+
+private:
+    struct Family {
+        bool rings;
+        double x, y;   // a ring family's centre, a line family's point on its reference line
+        double nx, ny; // a line family's unit normal
+        double spacing;
+    };
+    static double indexOf(const Family& f, double x, double y);
+    // The index's gradient at (x, y) into (gx, gy), and the bound on its
+    // second derivative within d of there.
+    static double gradientOf(const Family& f, double x, double y, double d, double& gx, double& gy);
+    Family first_;
+    Family second_;
+};
+
+using Polyline = std::vector<TPointF>;
+
+// The curves φ₁ − φ₂ = k for every whole k that shows in the drawing area,
+// each vertex on its curve to well under a hundredth of a member. The work
+// is bounded by the area alone: fringes finer than the tracing grid, where
+// the scene is not finite or where the indices are too large to tell one
+// whole number from the next are left out rather than guessed.
+std::vector<Polyline> traceFringes(const PatternSettings& s);
+
+// What kind of curves the fringes are.
+enum class FringeKind { None, Lines, Hyperbolas, Ellipses, Parabolas, Circles, Curves };
+
+struct FringeKindWords {
+    FringeKind kind;
+    const char* word;     // the command line's analysis
+    const char* japanese; // what the window's label says
+};
+
+inline constexpr FringeKindWords kFringeKinds[] = {
+    {FringeKind::None, "none", "縞なし"},
+    {FringeKind::Lines, "lines", "直線"},
+    {FringeKind::Hyperbolas, "hyperbolas", "双曲線"},
+    {FringeKind::Ellipses, "ellipses", "楕円"},
+    {FringeKind::Parabolas, "parabolas", "放物線"},
+    {FringeKind::Circles, "circles", "円"},
+    {FringeKind::Curves, "curves", "曲線"},
+};
+
+const FringeKindWords& wordsOf(FringeKind kind);
+
+struct FringeAnalysis {
+    FringeKind kind;
+    // For straight fringes alone: their spacing in logical pixels and their
+    // direction in degrees clockwise from the x axis, in [0, 180).
+    double spacing = 0;
+    double angle = 0;
+};
+
+inline constexpr double kMillimetresPerPixel = 25.4 / 96;
+
+// An angle in [0, 180) rounded to `decimals` places as it is shown, one a
+// hair below 180 shown as 0, where the range starts again.
+double shownAngle(double angle, int decimals);
+
+// The fringes' kind, and for two line families their spacing and angle,
+// 1 / |f₁ − f₂| with fᵢ each family's unit normal over its spacing.
+FringeAnalysis analyseFringes(const PatternSettings& s);
+
+} // namespace ondula::render

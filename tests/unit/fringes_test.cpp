@@ -1,0 +1,254 @@
+#include "fringelines.h"
+#include "fringes.h"
+
+#include "numbers.h"
+#include "patternexamples.h"
+#include "recordingcanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace ondula::render;
+
+namespace {
+
+// Each family's index worked out from where composePattern strokes its
+// members, apart from the field under test.
+double indexOf(Figure figure, double x, double y, double cx, double cy, double turn, double spacing)
+{
+    const double ux = x - cx, uy = y - cy;
+    if (figure == Figure::Rings)
+        return std::hypot(ux, uy) / spacing;
+    return (ux * std::cos(turn) + uy * std::sin(turn)) / spacing;
+}
+
+double orderAt(const PatternSettings& s, double x, double y)
+{
+    const double turn = s.first.turn;
+    const double cx = s.width / 2 + s.first.dx * std::cos(turn) - s.first.dy * std::sin(turn);
+    const double cy = s.height / 2 + s.first.dx * std::sin(turn) + s.first.dy * std::cos(turn);
+    const double p1 = static_cast<float>(spacingFactorOf(s.ratio) * s.spacing);
+    // Line families are numbered with their normals within a right angle.
+    const double sign = s.first.figure == Figure::Lines && s.second.figure == Figure::Lines &&
+                                std::cos(turn) < 0
+                            ? -1
+                            : 1;
+    return sign * indexOf(s.first.figure, x, y, cx, cy, turn, p1) -
+           indexOf(s.second.figure, x, y, s.width / 2, s.height / 2, 0, s.spacing);
+}
+
+PatternSettings scene(Figure first, Figure second, float dx, float dy, float turn, float ratio,
+                      float spacing)
+{
+    PatternSettings s = startSettings();
+    s.first.figure = first;
+    s.second.figure = second;
+    s.first.dx = dx;
+    s.first.dy = dy;
+    s.first.turn = turn;
+    s.ratio = ratio;
+    s.spacing = spacing;
+    return s;
+}
+
+constexpr Figure R = Figure::Rings;
+constexpr Figure L = Figure::Lines;
+
+} // namespace
+
+TEST(FringeTracer, EveryVertexLiesOnAWholeOrderAndEveryOrderThatShowsIsTraced)
+{
+    const PatternSettings cases[] = {
+        startSettings(),
+        scene(R, R, 100, 0, 0, 0.4f, 26),
+        scene(R, R, -37.5f, 81, 1.1f, -0.7f, 6),
+        scene(L, L, 40, 0, 0.3f, 0, 12),
+        scene(L, L, 13, -9, 0.05f, 0.9f, 46),
+        scene(L, L, 40, 7, static_cast<float>(M_PI) + 0.3f, -0.2f, 12),
+        scene(R, L, 60, 30, 0.5f, 0, 20),
+        scene(R, L, -120, 200, 2.0f, -1, 9),
+        scene(L, R, 25, -40, 0.8f, 0.5f, 30),
+        scene(L, R, 0, 0, 0.2f, 0, 6),
+    };
+    for (const PatternSettings& s : cases) {
+        SCOPED_TRACE(::testing::Message() << "figures " << int(s.first.figure) << int(s.second.figure)
+                                          << " move " << s.first.dx << "," << s.first.dy << " turn "
+                                          << s.first.turn << " ratio " << s.ratio);
+        const auto lines = traceFringes(s);
+        std::set<long> traced;
+        for (const Polyline& line : lines) {
+            ASSERT_GE(line.size(), 2u);
+            for (const TPointF& p : line) {
+                ASSERT_GE(p.X, 0);
+                ASSERT_LE(p.X, s.width);
+                ASSERT_GE(p.Y, 0);
+                ASSERT_LE(p.Y, s.height);
+                const double order = orderAt(s, p.X, p.Y);
+                ASSERT_NEAR(order, std::nearbyint(order), 0.05) << "at " << p.X << "," << p.Y;
+                traced.insert(std::lround(order));
+            }
+        }
+        double low = HUGE_VAL, high = -HUGE_VAL;
+        for (double y = 0; y <= s.height; y += 3)
+            for (double x = 0; x <= s.width; x += 3) {
+                low = std::min(low, orderAt(s, x, y));
+                high = std::max(high, orderAt(s, x, y));
+            }
+        ASSERT_LT(low + 2, high);
+        for (double k = std::ceil(low) + 1; k < high - 1; ++k)
+            EXPECT_TRUE(traced.count(std::lround(k))) << "fringe " << k << " not traced";
+    }
+}
+
+TEST(FringeTracer, ClosedFringesComeBackToTheirStart)
+{
+    // Concentric rings of different spacings: every fringe is a whole circle.
+    const auto lines = traceFringes(scene(R, R, 0, 0, 0, 0.6f, 20));
+    ASSERT_FALSE(lines.empty());
+    for (const Polyline& line : lines) {
+        const TPointF a = line.front(), b = line.back();
+        const double r = std::hypot(a.X - 320.0, a.Y - 300.0);
+        if (r + 4 < 300) { // wholly inside the area
+            EXPECT_LT(std::hypot(a.X - b.X, a.Y - b.Y), 1e-3) << "radius " << r;
+        }
+    }
+}
+
+TEST(FringeTracer, EqualFrequenciesHaveNoFringes)
+{
+    EXPECT_TRUE(traceFringes(scene(R, R, 0, 0, 0, 0, 26)).empty());
+    EXPECT_TRUE(traceFringes(scene(L, L, 0, 50, 0, 0, 26)).empty());
+}
+
+TEST(FringeAnalysis, LinesOverLinesHaveTheirSpacingAndDirection)
+{
+    struct Case {
+        float turn, ratio, spacing;
+        double wantSpacing, wantAngle;
+    };
+    const double p = 20, q = static_cast<float>(std::pow(2.0L, 0.25L) * 20);
+    const Case cases[] = {
+        // equal spacings turned by t: p / (2 sin(t / 2)), along half the turn
+        {0.3f, 0, 20, p / (2 * std::sin(0.15)), 0.15 * 180 / M_PI},
+        {1.0f, 0, 20, p / (2 * std::sin(0.5)), 0.5 * 180 / M_PI},
+        // unturned, different spacings: beats p q / |q − p|, upright
+        {0, 0.5f, 20, p * q / (q - p), 90},
+        // lines turned by half a turn and a little are the same lines
+        {static_cast<float>(M_PI) + 0.3f, 0, 20, p / (2 * std::sin(0.15)), 0.15 * 180 / M_PI},
+        // turned the other way: the direction stays within [0, 180)
+        {-0.3f, 0, 20, p / (2 * std::sin(0.15)), 180 - 0.15 * 180 / M_PI},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        const FringeAnalysis a = analyseFringes(scene(L, L, 17, 5, c.turn, c.ratio, c.spacing));
+        EXPECT_EQ(a.kind, FringeKind::Lines);
+        EXPECT_NEAR(a.spacing, c.wantSpacing, 1e-4 * c.wantSpacing);
+        EXPECT_NEAR(a.angle, c.wantAngle, 1e-3);
+    }
+}
+
+TEST(FringeAnalysis, TheKindOfCurves)
+{
+    struct Case {
+        PatternSettings s;
+        FringeKind want;
+    };
+    const Case cases[] = {
+        {startSettings(), FringeKind::Hyperbolas},
+        {scene(R, R, 0, 0, 0.4f, 0, 26), FringeKind::None},
+        {scene(R, R, 0, 0, 0, 0.5f, 26), FringeKind::Circles},
+        {scene(R, R, 10, 0, 0, 0.5f, 26), FringeKind::Curves},
+        {scene(R, L, 10, 3, 0.2f, 0, 26), FringeKind::Parabolas},
+        {scene(L, R, 10, 3, 0.2f, 0, 26), FringeKind::Parabolas},
+        {scene(R, L, 10, 3, 0.2f, 0.5f, 26), FringeKind::Hyperbolas}, // rings the wider
+        {scene(R, L, 10, 3, 0.2f, -0.5f, 26), FringeKind::Ellipses},
+        {scene(L, R, 10, 3, 0.2f, 0.5f, 26), FringeKind::Ellipses},    // lines the wider
+        {scene(L, L, 0, 9, 0, 0, 26), FringeKind::None},
+        {scene(L, L, 0, 9, static_cast<float>(M_PI), 0, 26), FringeKind::Lines},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n)
+        EXPECT_STREQ(wordsOf(analyseFringes(cases[n].s).kind).word, wordsOf(cases[n].want).word)
+            << "case " << n;
+}
+
+TEST(FringeTracer, HostileScenesDrawNothingWrongAndEnd)
+{
+    const float nan = std::nanf("");
+    const float inf = HUGE_VALF;
+    struct Case {
+        const char* name;
+        PatternSettings s;
+    };
+    auto with = [](PatternSettings s, auto change) {
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"NaN move", scene(R, R, nan, 0, 0, 0, 26)},
+        {"NaN turn", scene(L, L, 0, 0, nan, 0, 26)},
+        {"infinite move", scene(R, L, inf, 0, 0, 0, 26)},
+        {"huge move", scene(R, R, 3e30f, -2e30f, 0, 0, 26)},
+        {"centre far away", scene(R, R, 1e7f, 1e7f, 0.3f, 0, 6)},
+        {"ratio far up", scene(R, L, 10, 0, 0, 300, 26)},
+        {"ratio far down", scene(L, L, 10, 0, 0.2f, -300, 26)},
+        {"spacing tiny", scene(R, R, 100, 0, 0, 0, 1e-20f)},
+        {"spacing huge", scene(R, R, 100, 0, 0, 0, 3e38f)},
+        {"spacing NaN", scene(L, R, 100, 0, 0, 0, nan)},
+        {"area huge", with(startSettings(), [](PatternSettings& s) { s.width = s.height = 1e30f; })},
+        {"area long and thin", with(startSettings(), [](PatternSettings& s) { s.width = 1e12f; s.height = 1; })},
+        {"area NaN", with(startSettings(), [nan](PatternSettings& s) { s.height = nan; })},
+        {"area empty", with(startSettings(), [](PatternSettings& s) { s.width = 0; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Polyline& line : traceFringes(c.s))
+            for (const TPointF& p : line) {
+                ASSERT_TRUE(p.X >= 0 && p.X <= c.s.width && p.Y >= 0 && p.Y <= c.s.height);
+                const double order = orderAt(c.s, p.X, p.Y);
+                ASSERT_NEAR(order, std::nearbyint(order), 0.05);
+            }
+        const FringeAnalysis a = analyseFringes(c.s);
+        EXPECT_TRUE(std::isfinite(a.spacing) && std::isfinite(a.angle));
+    }
+}
+
+TEST(FringeLines, WhiteUnderBlackDashesThatRunOnAcrossSegments)
+{
+    // Lines over turned lines: straight fringes, each traced as many short
+    // segments.
+    const PatternSettings s = scene(L, L, 40, 0, 0.3f, 0, 12);
+    const float width = 0.5f;
+    RecordingCanvas canvas;
+    drawFringes(canvas, s, width);
+    double white = 0, black = 0;
+    bool blackBegun = false;
+    for (const RecordingCanvas::Call& call : canvas.draws()) {
+        ASSERT_EQ(call.op, RecordingCanvas::Op::DrawLine);
+        ASSERT_EQ(call.thickness, width);
+        const double length = std::hypot(call.p2.X - call.p1.X, call.p2.Y - call.p1.Y);
+        if (call.color == 0xFF000000) {
+            blackBegun = true;
+            black += length;
+            // no piece longer than one dash, 4 line widths
+            ASSERT_LE(length, 4 * width + 1e-3);
+        } else {
+            ASSERT_EQ(call.color, 0xFFFFFFFFu);
+            ASSERT_FALSE(blackBegun) << "white over black";
+            white += length;
+        }
+        for (const TPointF& p : {call.p1, call.p2}) {
+            const double order = orderAt(s, p.X, p.Y);
+            ASSERT_NEAR(order, std::nearbyint(order), 0.05);
+        }
+    }
+    ASSERT_GT(white, 1000);
+    // Dashes and gaps of equal length, carried on from segment to segment.
+    EXPECT_NEAR(black / white, 0.5, 0.02);
+
+    // Nothing to draw with no width.
+    RecordingCanvas none;
+    drawFringes(none, s, 0);
+    EXPECT_TRUE(none.calls().empty());
+}
