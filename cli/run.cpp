@@ -1,13 +1,13 @@
 #include "run.h"
 
 #include "bandpool.h"
-#include "picture.h"
-#include "fringes.h"
 #include "frameseries.h"
+#include "fringes.h"
 #include "gifanimation.h"
 #include "picturewriter.h"
 #include "posterwriter.h"
 #include "progress.h"
+#include "scenepattern.h"
 #include "sheet.h"
 #include "systemreason.h"
 #include "videowriter.h"
@@ -23,7 +23,9 @@ namespace ondula::cli {
 
 using render::BandPool;
 using render::Layer;
+using render::PatternSettings;
 using scene::Scene;
+using scene::patternOf;
 using output::Picture;
 using output::Sheet;
 using output::WriteResult;
