@@ -3,6 +3,7 @@
 // the moiré is left, then its period (lines over lines) or its brightest
 // places (rings over rings) are measured and held against the prediction.
 #include "drawnpattern.h"
+#include "fringes.h"
 #include "numbers.h"
 #include "pattern.h"
 #include "patternexamples.h"
@@ -38,45 +39,30 @@ double length(Vec a) { return std::hypot(a.x, a.y); }
 Vec heading(double radians) { return {std::cos(radians), std::sin(radians)}; }
 
 // ---------------------------------------------------------------------------
-// The prediction. This block stands in for the program's own fringe
-// analysis, so that the picture is held against what the program says; it
-// is the one place to point at that analysis.
+// The prediction: the program's own fringe analysis, which the overlay and
+// ondula-render --analyse show.
 
 struct LineFringes {
     double spacing; // logical pixels, across the fringes
     double angle;   // the fringes' direction, degrees clockwise from the x axis, 0 to 180
 };
 
+LineFringes predictedLineFringes(const PatternSettings& s)
+{
+    const FringeAnalysis analysis = analyseFringes(s);
+    EXPECT_EQ(analysis.kind, FringeKind::Lines);
+    return {analysis.spacing, analysis.angle};
+}
+
+// Rings over rings: the index difference phi1 - phi2 at a point of the
+// drawing area.
+double predictedRingOrder(const PatternSettings& s, Vec p) { return FringeField(s).at(p.x, p.y); }
+
 // Each family's member spacing, exactly as the pattern strokes them.
 double secondSpacing(const PatternSettings& s) { return s.spacing; }
 double firstSpacing(const PatternSettings& s)
 {
     return static_cast<float>(spacingFactorOf(s.ratio) * s.spacing);
-}
-
-// Lines over lines: the fringes are where the members' indices differ by a
-// whole number, straight and 1 / |f1 - f2| apart, fi the family's unit
-// normal over its spacing. The second family's lines are upright; the first
-// family's normal is turned clockwise with it.
-LineFringes predictedLineFringes(const PatternSettings& s)
-{
-    const Vec f1 = (1 / firstSpacing(s)) * heading(s.first.turn);
-    const Vec f2 = {1 / secondSpacing(s), 0};
-    const Vec g = f1 - f2;
-    double angle = std::atan2(g.x, -g.y) * 180 / kPi; // perpendicular to g
-    angle = std::fmod(angle + 360, 180);
-    return {1 / length(g), angle};
-}
-
-// Rings over rings: the index difference phi1 - phi2 at a point of the
-// drawing area, phi = distance from the family's centre over its spacing.
-// The first family's centre is its offset turned about the area's centre.
-double predictedRingOrder(const PatternSettings& s, Vec p)
-{
-    const Vec centre2 = {s.width / 2.0, s.height / 2.0};
-    const Vec turned = s.first.dx * heading(s.first.turn) + s.first.dy * heading(s.first.turn + kPi / 2);
-    const Vec centre1 = centre2 + turned;
-    return length(p - centre1) / firstSpacing(s) - length(p - centre2) / secondSpacing(s);
 }
 
 // ---------------------------------------------------------------------------
