@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # On screens of 2, 1.5 and 1.25 device pixels per logical pixel the drawing
-# area shows the picture rendered at that scale, pixel for pixel, and a drag
-# still moves the first family by logical pixels.
+# area shows the picture rendered at that scale, pixel for pixel, a drag
+# still moves the first family by logical pixels, and "画面と同じ" saves the
+# pixels the screen shows, recording the resolution that prints them at the
+# size of a logical pixel, 1/96 inch.
 ONDULA=$1
 REFERENCE=$2
 source "$(dirname "$0")/lib.sh"
@@ -19,6 +21,14 @@ for factor in 2 1.5; do
   settle
   shot
   same_as_reference "scale $factor, left drag by 10" dx2=110 scale=$factor
+
+  xdotool key ctrl+s
+  answer "$save_title" "$work/screen-$factor.png"
+  wait_for "screen-$factor.png was not written" test -s "$work/screen-$factor.png"
+  # PNG keeps whole pixels per metre: 144 dpi reads back as 143.99.
+  saved=$(identify -units PixelsPerInch -format "%wx%h %[fx:round(resolution.x)]" "$work/screen-$factor.png")
+  expected="$(at 640)x$(at 600) $(at 96)"
+  [ "$saved" = "$expected" ] || fail "scale $factor: saved $saved, expected $expected"
 
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true
