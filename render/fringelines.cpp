@@ -2,10 +2,13 @@
 
 #include "fringes.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ondula::render {
 
@@ -75,6 +78,53 @@ void paintFringes(QPainter& painter, const PatternSettings& s, float width)
     for (const QPolygonF& polygon : polygons)
         painter.drawPolyline(polygon);
     painter.restore();
+}
+
+void plotFringes(QImage& band, const PatternSettings& s, float width, double scale, int top)
+{
+    const double device = width * scale; // the line's width in pixels
+    if (!(device > 0) || !std::isfinite(device) || band.depth() != 32)
+        return;
+    const std::vector<Polyline> lines = traceFringes(s);
+    const int columns = band.width(), rows = band.height();
+    const std::size_t stride = static_cast<std::size_t>(band.bytesPerLine()) / 4;
+    auto* pixels = reinterpret_cast<std::uint32_t*>(band.bits());
+    const int thick = static_cast<int>(std::lround(std::clamp(device, 1.0, 64.0)));
+    const double dash = double{kDashLength} * thick;
+
+    // One pixel across the line (or `thick`) at each whole step along its
+    // longer direction, at the pixel centres the chord passes.
+    auto plot = [&](int major, double minor, double along, bool steep) {
+        const std::uint32_t colour = static_cast<std::int64_t>(std::floor(along / dash)) % 2 ? kUnder : kDash;
+        const int first = static_cast<int>(std::floor(minor - (thick - 1) / 2.0));
+        for (int n = std::max(first, 0); n < std::min(first + thick, steep ? columns : rows); ++n) {
+            const int x = steep ? n : major, y = steep ? major : n;
+            pixels[y * stride + x] = colour;
+        }
+    };
+    for (const Polyline& line : lines) {
+        double phase = 0; // how far along the curve the segment starts, in pixels
+        for (std::size_t n = 1; n < line.size(); ++n) {
+            const double ax = line[n - 1].X * scale, ay = line[n - 1].Y * scale - top;
+            const double bx = line[n].X * scale, by = line[n].Y * scale - top;
+            const double length = std::hypot(bx - ax, by - ay);
+            const bool steep = std::abs(by - ay) > std::abs(bx - ax);
+            // along the longer direction m, across it c
+            const double am = steep ? ay : ax, bm = steep ? by : bx;
+            const double ac = steep ? ax : ay, bc = steep ? bx : by;
+            const double limit = steep ? rows : columns;
+            const double across = steep ? columns : rows;
+            if (length > 0 && !(std::max(ac, bc) < -thick || std::min(ac, bc) > across + thick)) {
+                const double low = std::max(std::ceil(std::min(am, bm) - 0.5), 0.0);
+                const double high = std::min(std::ceil(std::max(am, bm) - 0.5), limit);
+                for (double m = low; m < high; ++m) {
+                    const double t = (m + 0.5 - am) / (bm - am);
+                    plot(static_cast<int>(m), ac + t * (bc - ac), phase + t * length, steep);
+                }
+            }
+            phase += length;
+        }
+    }
 }
 
 void drawFringes(Canvas& canvas, const PatternSettings& s, float width)
