@@ -92,34 +92,35 @@ void plotFringes(QImage& band, const PatternSettings& s, float width, double sca
     const int thick = static_cast<int>(std::lround(std::clamp(device, 1.0, 64.0)));
     const double dash = double{kDashLength} * thick;
 
-    // One pixel across the line (or `thick`) at each whole step along its
-    // longer direction, at the pixel centres the chord passes.
-    auto plot = [&](int major, double minor, double along, bool steep) {
-        const std::uint32_t colour = static_cast<std::int64_t>(std::floor(along / dash)) % 2 ? kUnder : kDash;
-        const int first = static_cast<int>(std::floor(minor - (thick - 1) / 2.0));
-        for (int n = std::max(first, 0); n < std::min(first + thick, steep ? columns : rows); ++n) {
-            const int x = steep ? n : major, y = steep ? major : n;
-            pixels[y * stride + x] = colour;
-        }
-    };
     for (const Polyline& line : lines) {
-        double phase = 0; // how far along the curve the segment starts, in pixels
+        // How far along the curve the current segment starts, in pixels:
+        // dashes and gaps take turns along the whole curve.
+        double phase = 0;
         for (std::size_t n = 1; n < line.size(); ++n) {
             const double ax = line[n - 1].X * scale, ay = line[n - 1].Y * scale - top;
             const double bx = line[n].X * scale, by = line[n].Y * scale - top;
-            const double length = std::hypot(bx - ax, by - ay);
+            const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
             const bool steep = std::abs(by - ay) > std::abs(bx - ax);
-            // along the longer direction m, across it c
+            // Along the longer direction m one pixel a step, at the pixel
+            // centres the chord passes; across it c, `thick` pixels.
             const double am = steep ? ay : ax, bm = steep ? by : bx;
             const double ac = steep ? ax : ay, bc = steep ? bx : by;
-            const double limit = steep ? rows : columns;
-            const double across = steep ? columns : rows;
-            if (length > 0 && !(std::max(ac, bc) < -thick || std::min(ac, bc) > across + thick)) {
+            const int limit = steep ? rows : columns;
+            const int across = steep ? columns : rows;
+            const std::size_t stepM = steep ? stride : 1, stepC = steep ? 1 : stride;
+            if (length > 0 && std::max(ac, bc) > -thick && std::min(ac, bc) < across + thick) {
                 const double low = std::max(std::ceil(std::min(am, bm) - 0.5), 0.0);
-                const double high = std::min(std::ceil(std::max(am, bm) - 0.5), limit);
-                for (double m = low; m < high; ++m) {
-                    const double t = (m + 0.5 - am) / (bm - am);
-                    plot(static_cast<int>(m), ac + t * (bc - ac), phase + t * length, steep);
+                const double high = std::min(std::ceil(std::max(am, bm) - 0.5), double(limit));
+                const double perM = 1 / (bm - am);
+                for (int m = static_cast<int>(low); m < high; ++m) {
+                    const double t = (m + 0.5 - am) * perM;
+                    const double along = phase + t * length;
+                    const std::uint32_t colour = static_cast<std::int64_t>(along / dash) & 1 ? kUnder : kDash;
+                    const int first = static_cast<int>(std::floor(ac + t * (bc - ac) - (thick - 1) / 2.0));
+                    const int from = std::max(first, 0), to = std::min(first + thick, across);
+                    std::uint32_t* pixel = pixels + m * stepM + from * stepC;
+                    for (int c = from; c < to; ++c, pixel += stepC)
+                        *pixel = colour;
                 }
             }
             phase += length;
