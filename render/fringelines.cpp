@@ -2,10 +2,13 @@
 
 #include "fringes.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ondula::render {
 
@@ -75,6 +78,54 @@ void paintFringes(QPainter& painter, const PatternSettings& s, float width)
     for (const QPolygonF& polygon : polygons)
         painter.drawPolyline(polygon);
     painter.restore();
+}
+
+void plotFringes(QImage& band, const PatternSettings& s, float width, double scale, int top)
+{
+    const double device = width * scale; // the line's width in pixels
+    if (!(device > 0) || !std::isfinite(device) || band.depth() != 32)
+        return;
+    const std::vector<Polyline> lines = traceFringes(s);
+    const int columns = band.width(), rows = band.height();
+    const std::size_t stride = static_cast<std::size_t>(band.bytesPerLine()) / 4;
+    auto* pixels = reinterpret_cast<std::uint32_t*>(band.bits());
+    const int thick = static_cast<int>(std::lround(std::clamp(device, 1.0, 64.0)));
+    const double dash = double{kDashLength} * thick;
+
+    for (const Polyline& line : lines) {
+        // How far along the curve the current segment starts, in pixels:
+        // dashes and gaps take turns along the whole curve.
+        double phase = 0;
+        for (std::size_t n = 1; n < line.size(); ++n) {
+            const double ax = line[n - 1].X * scale, ay = line[n - 1].Y * scale - top;
+            const double bx = line[n].X * scale, by = line[n].Y * scale - top;
+            const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+            const bool steep = std::abs(by - ay) > std::abs(bx - ax);
+            // Along the longer direction m one pixel a step, at the pixel
+            // centres the chord passes; across it c, `thick` pixels.
+            const double am = steep ? ay : ax, bm = steep ? by : bx;
+            const double ac = steep ? ax : ay, bc = steep ? bx : by;
+            const int limit = steep ? rows : columns;
+            const int across = steep ? columns : rows;
+            const std::size_t stepM = steep ? stride : 1, stepC = steep ? 1 : stride;
+            if (length > 0 && std::max(ac, bc) > -thick && std::min(ac, bc) < across + thick) {
+                const double low = std::max(std::ceil(std::min(am, bm) - 0.5), 0.0);
+                const double high = std::min(std::ceil(std::max(am, bm) - 0.5), double(limit));
+                const double perM = 1 / (bm - am);
+                for (int m = static_cast<int>(low); m < high; ++m) {
+                    const double t = (m + 0.5 - am) * perM;
+                    const double along = phase + t * length;
+                    const std::uint32_t colour = static_cast<std::int64_t>(along / dash) & 1 ? kUnder : kDash;
+                    const int first = static_cast<int>(std::floor(ac + t * (bc - ac) - (thick - 1) / 2.0));
+                    const int from = std::max(first, 0), to = std::min(first + thick, across);
+                    std::uint32_t* pixel = pixels + m * stepM + from * stepC;
+                    for (int c = from; c < to; ++c, pixel += stepC)
+                        *pixel = colour;
+                }
+            }
+            phase += length;
+        }
+    }
 }
 
 void drawFringes(Canvas& canvas, const PatternSettings& s, float width)

@@ -48,27 +48,19 @@ double FringeField::indexOf(const Family& f, double x, double y)
     return (f.rings ? std::sqrt(ux * ux + uy * uy) : ux * f.nx + uy * f.ny) / f.spacing;
 }
 
-double FringeField::gradientOf(const Family& f, double x, double y, double d, double& gx, double& gy)
+double FringeField::indexOf(const Family& f, double x, double y, double& gx, double& gy)
 {
+    const double ux = x - f.x;
+    const double uy = y - f.y;
     if (!f.rings) {
         gx = f.nx / f.spacing;
         gy = f.ny / f.spacing;
-        return 0;
+        return (ux * f.nx + uy * f.ny) / f.spacing;
     }
-    const double ux = x - f.x, uy = y - f.y;
     const double r = std::sqrt(ux * ux + uy * uy);
-    if (!(r > d))
-        return HUGE_VAL;
-    gx = ux / r / f.spacing;
-    gy = uy / r / f.spacing;
-    return 1 / (f.spacing * (r - d));
-}
-
-double FringeField::reach(double x, double y, double d) const
-{
-    double g1x = 0, g1y = 0, g2x = 0, g2y = 0;
-    const double bend = gradientOf(first_, x, y, d, g1x, g1y) + gradientOf(second_, x, y, d, g2x, g2y);
-    return std::sqrt((g1x - g2x) * (g1x - g2x) + (g1y - g2y) * (g1y - g2y)) * d + bend * d * d / 2;
+    gx = ux / (r * f.spacing);
+    gy = uy / (r * f.spacing);
+    return r / f.spacing;
 }
 
 double FringeField::at(double x, double y) const
@@ -76,48 +68,88 @@ double FringeField::at(double x, double y) const
     return indexOf(first_, x, y) - indexOf(second_, x, y);
 }
 
-namespace {
-
-// The grid has cells of two logical pixels, or coarser where that would
-// exceed this many cells; within a cell the index difference changes by less
-// than one over every slider setting, so each cell edge crosses one fringe
-// at most.
-constexpr double kFinestStep = 2;
-constexpr double kMostCells = 1 << 20;
-// Beyond this size a double no longer tells an index difference to a
-// hundredth of a member from its neighbour's: such cells are left out.
-constexpr double kLargestIndex = 1e9;
-
-struct Grid {
-    double step;
-    int columns; // cells across
-    int rows;    // cells down
-    double width;
-    double height;
-    double x(int i) const { return std::min(i * step, width); }
-    double y(int j) const { return std::min(j * step, height); }
-};
-
-bool gridFor(const PatternSettings& s, Grid& grid)
+double FringeField::at(double x, double y, double& gx, double& gy) const
 {
-    const double w = s.width;
-    const double h = s.height;
-    if (!(w > 0 && h > 0) || !allFinite({w, h}))
+    double g2x = 0, g2y = 0;
+    const double difference = indexOf(first_, x, y, gx, gy) - indexOf(second_, x, y, g2x, g2y);
+    gx -= g2x;
+    gy -= g2y;
+    return difference;
+}
+
+double FringeField::bend(double x, double y, double d) const
+{
+    // A ring index's second derivative is at most one over its spacing
+    // times the distance from its centre; a line index has none.
+    double bound = 0;
+    for (const Family* f : {&first_, &second_})
+        if (f->rings) {
+            const double r = std::sqrt((x - f->x) * (x - f->x) + (y - f->y) * (y - f->y));
+            bound += r > d ? 1 / (f->spacing * (r - d)) : HUGE_VAL;
+        }
+    return bound;
+}
+
+bool FringeField::axis(double& x, double& y, double& dx, double& dy) const
+{
+    if (!first_.rings && !second_.rings)
         return false;
-    const double step = std::max(kFinestStep, std::sqrt(w * h / kMostCells));
-    const double columns = std::ceil(w / step);
-    const double rows = std::ceil(h / step);
-    // A very thin area of great length would still make too many cells.
-    if (columns * rows > 4 * kMostCells)
-        return false;
-    grid = {step, static_cast<int>(columns), static_cast<int>(rows), w, h};
+    const Family& ring = first_.rings ? first_ : second_;
+    const Family& other = first_.rings ? second_ : first_;
+    x = ring.x;
+    y = ring.y;
+    if (!other.rings) {
+        // rings over lines: conics with their axis along the lines' normal
+        dx = other.nx;
+        dy = other.ny;
+    } else if (other.x == ring.x && other.y == ring.y) {
+        // concentric: circles, which every line through the centre crosses
+        dx = 1;
+        dy = 0;
+    } else {
+        dx = other.x - ring.x;
+        dy = other.y - ring.y;
+    }
     return true;
 }
 
+namespace {
+
+// The fringes are followed one by one: seeded where they cross the border
+// or the line every closed one crosses, then walked in steps along their
+// tangent, each corrected back onto its fringe, so that the work follows the
+// drawn length.
+
+// How far the middle of a chord between vertices may stray from its fringe,
+// in members.
+constexpr double kChordError = 0.02;
+// How far a step may take its first guess off its fringe: well short of
+// half a member, so that the correction comes back to this fringe and not
+// the next.
+constexpr double kGuessError = 0.25;
+// How far a corrected vertex may be from its fringe, in members.
+constexpr double kVertexError = 1e-6;
+constexpr double kLongestStep = 64;
+constexpr double kShortestStep = 1.0 / 256;
+// Fringes closer than this many samples of the seed lines are left out.
+constexpr double kFinestFringe = 2;
+// Samples along all the seed lines together, at one a pixel or fewer.
+constexpr double kMostSamples = 1 << 16;
+// Steps tried over all the fringes: a hostile scene ends here at worst.
+constexpr long kMostSteps = 1 << 22;
+// Beyond this size a double no longer tells an index difference to a
+// hundredth of a member from its neighbour's: such fringes are left out.
+constexpr double kLargestIndex = 1e9;
+
+struct Point {
+    double x, y;
+};
+
+double distance(Point a, Point b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+
 // The point between a and b where the field is k, by regula falsi with the
 // Illinois step; the field changes sign over [a, b] and is continuous.
-TPointF crossing(const FringeField& field, double ax, double ay, double fa, double bx, double by,
-                 double fb, double k)
+Point crossing(const FringeField& field, Point a, double fa, Point b, double fb, double k)
 {
     double t0 = 0, t1 = 1;
     double g0 = fa - k, g1 = fb - k;
@@ -127,8 +159,8 @@ TPointF crossing(const FringeField& field, double ax, double ay, double fa, doub
         t = (t0 * g1 - t1 * g0) / (g1 - g0);
         if (!(t > t0 && t < t1))
             t = (t0 + t1) / 2;
-        const double g = field.at(ax + t * (bx - ax), ay + t * (by - ay)) - k;
-        if (std::abs(g) < 1e-6 || t1 - t0 < 1e-12)
+        const double g = field.at(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)) - k;
+        if (std::abs(g) < 1e-9 || t1 - t0 < 1e-12)
             break;
         if ((g < 0) == (g0 < 0)) {
             t0 = t;
@@ -144,141 +176,302 @@ TPointF crossing(const FringeField& field, double ax, double ay, double fa, doub
             side = 1;
         }
     }
-    return {static_cast<float>(ax + t * (bx - ax)), static_cast<float>(ay + t * (by - ay))};
+    return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
 }
 
-// Joins segments that share an edge's crossing into polylines; every
-// crossing belongs to at most two segments, one in each cell beside it.
-std::vector<Polyline> chain(const std::vector<TPointF>& points,
-                            const std::vector<std::array<int, 2>>& segments)
-{
-    std::vector<std::array<int, 2>> touching(points.size(), {-1, -1});
-    for (int n = 0; n < static_cast<int>(segments.size()); ++n)
-        for (int end : segments[n])
-            touching[end][touching[end][0] < 0 ? 0 : 1] = n;
+// The border's edges clockwise from the top, then the axis where there is
+// one.
+struct SeedLine {
+    Point a, b;
+    Point inward; // an edge's normal into the area
+};
+constexpr int kEdges = 4;
 
-    std::vector<bool> used(segments.size(), false);
-    std::vector<Polyline> lines;
-    auto walk = [&](int start, int segment) {
-        Polyline line{points[start]};
-        int at = start;
-        while (segment >= 0 && !used[segment]) {
-            used[segment] = true;
-            at = segments[segment][0] == at ? segments[segment][1] : segments[segment][0];
-            line.push_back(points[at]);
-            const auto& next = touching[at];
-            segment = next[0] == segment ? next[1] : next[0];
-        }
-        lines.push_back(std::move(line));
-    };
-    // Open curves first, from one of their ends; what is left is closed.
-    for (int p = 0; p < static_cast<int>(points.size()); ++p)
-        if (touching[p][1] < 0 && touching[p][0] >= 0 && !used[touching[p][0]])
-            walk(p, touching[p][0]);
-    for (int n = 0; n < static_cast<int>(segments.size()); ++n)
-        if (!used[n])
-            walk(segments[n][0], n);
-    return lines;
-}
+struct Seed {
+    double k;
+    Point p;
+    int line;
+    bool used;
+};
 
-// One cell's pieces of every fringe through it. Corners clockwise from the
-// top left; edge e runs from corner e to corner e + 1.
-template <typename EdgePoint>
-void traceCell(int i, int j, const std::array<double, 4>& v, EdgePoint& edgePoint,
-               std::vector<std::array<int, 2>>& segments)
+// The part of the line through p along d inside [0, w] x [0, h], if any.
+bool clipped(Point p, Point d, double w, double h, SeedLine& out)
 {
-    for (int e = 0; e < 4; ++e)
-        if (!(std::abs(v[e]) < kLargestIndex && std::abs(v[e] - v[(e + 1) % 4]) < 1))
-            return;
-    const double low = *std::min_element(v.begin(), v.end());
-    const double high = *std::max_element(v.begin(), v.end());
-    for (double k = std::floor(low) + 1; k <= high; ++k) {
-        const auto above = [&](int c) { return v[c] >= k; };
-        std::array<int, 4> at{};
-        int found = 0;
-        for (int e = 0; e < 4; ++e) {
-            if (above(e) == above((e + 1) % 4))
-                continue;
-            // top, right, bottom, left
-            static constexpr int di[] = {0, 1, 0, 0}, dj[] = {0, 0, 1, 0};
-            static constexpr bool alongY[] = {false, true, false, true};
-            at[found++] = edgePoint(i + di[e], j + dj[e], alongY[e], k);
+    double t0 = -HUGE_VAL, t1 = HUGE_VAL;
+    for (const auto& [from, along, size] : {std::array{p.x, d.x, w}, std::array{p.y, d.y, h}}) {
+        if (along == 0) {
+            if (!(from >= 0 && from <= size))
+                return false;
+            continue;
         }
-        if (found == 2) {
-            segments.push_back({at[0], at[1]});
-        } else if (found == 4) {
-            // A saddle: the cell's mean tells which corners the curves keep
-            // apart.
-            const bool centreAbove = (v[0] + v[1] + v[2] + v[3]) / 4 >= k;
-            if (centreAbove == above(0)) {
-                segments.push_back({at[0], at[1]});
-                segments.push_back({at[2], at[3]});
-            } else {
-                segments.push_back({at[3], at[0]});
-                segments.push_back({at[1], at[2]});
-            }
-        }
+        const double ta = -from / along, tb = (size - from) / along;
+        t0 = std::max(t0, std::min(ta, tb));
+        t1 = std::min(t1, std::max(ta, tb));
     }
+    if (!(t0 < t1))
+        return false;
+    out = {{p.x + t0 * d.x, p.y + t0 * d.y}, {p.x + t1 * d.x, p.y + t1 * d.y}, {0, 0}};
+    return true;
+}
+
+class Tracer {
+public:
+    Tracer(const FringeField& field, double width, double height, double finest, std::vector<Seed>& seeds,
+           const std::vector<SeedLine>& lines)
+        : field_(field), width_(width), height_(height), finest_(finest), seeds_(seeds), lines_(lines)
+    {
+    }
+
+    enum class End { Border, Closed, Stopped };
+
+    // Walks fringe k from p, on it, in the sense (+1 or -1) of the gradient
+    // turned a right angle clockwise, appending the vertices after p, until
+    // the border, `start` again (when `closes`) or a place it cannot go on.
+    End follow(Point p, double k, double sense, bool closes, Polyline& out)
+    {
+        const Point start = p;
+        double gx = 0, gy = 0;
+        field_.at(p.x, p.y, gx, gy);
+        double step = 4;
+        double travelled = 0;
+        while (steps_ < kMostSteps) {
+            const double g = std::sqrt(gx * gx + gy * gy);
+            if (!(g > 0 && g * finest_ <= 1))
+                return End::Stopped;
+            const double tx = -gy / g * sense, ty = gx / g * sense;
+            const double back = distance(p, start);
+            if (closes && back <= step && travelled > 2 * back && (start.x - p.x) * tx + (start.y - p.y) * ty > 0 &&
+                std::abs(field_.at((p.x + start.x) / 2, (p.y + start.y) / 2) - k) < kChordError) {
+                out.push_back(vertex(start));
+                return End::Closed;
+            }
+            Point q{};
+            double qgx = 0, qgy = 0;
+            bool first = true;
+            for (;; step /= 2, first = false) {
+                ++steps_;
+                if (!(step >= kShortestStep))
+                    return End::Stopped;
+                q = {p.x + step * tx, p.y + step * ty};
+                double off = field_.at(q.x, q.y, qgx, qgy) - k;
+                if (!(std::abs(off) < kGuessError))
+                    continue;
+                // Newton's steps back onto the fringe along the gradient.
+                for (int n = 0; n < 4 && !(std::abs(off) < kVertexError); ++n) {
+                    const double g2 = qgx * qgx + qgy * qgy;
+                    q.x -= off * qgx / g2;
+                    q.y -= off * qgy / g2;
+                    off = field_.at(q.x, q.y, qgx, qgy) - k;
+                }
+                if (std::abs(off) < kVertexError && distance(p, q) < 2 * step &&
+                    std::abs(field_.at((p.x + q.x) / 2, (p.y + q.y) / 2) - k) < kChordError)
+                    break;
+            }
+            if (!(q.x >= 0 && q.x <= width_ && q.y >= 0 && q.y <= height_)) {
+                out.push_back(vertex(exit(p, q, k, step)));
+                return End::Border;
+            }
+            markAxisSeeds(p, q, k, step);
+            out.push_back(vertex(q));
+            travelled += distance(p, q);
+            p = q;
+            gx = qgx;
+            gy = qgy;
+            if (first)
+                step = std::min(step * 1.5, kLongestStep);
+        }
+        return End::Stopped;
+    }
+
+    TPointF vertex(Point p) const
+    {
+        return {std::clamp(static_cast<float>(p.x), 0.0f, static_cast<float>(width_)),
+                std::clamp(static_cast<float>(p.y), 0.0f, static_cast<float>(height_))};
+    }
+
+private:
+    // Where the chord from p inside to q outside leaves the area: the seed
+    // of fringe k found there on the border, which is then not walked again,
+    // or the chord's own point, which is as near its fringe.
+    Point exit(Point p, Point q, double k, double step)
+    {
+        double t = 1;
+        if (q.x < 0) t = std::min(t, -p.x / (q.x - p.x));
+        if (q.x > width_) t = std::min(t, (width_ - p.x) / (q.x - p.x));
+        if (q.y < 0) t = std::min(t, -p.y / (q.y - p.y));
+        if (q.y > height_) t = std::min(t, (height_ - p.y) / (q.y - p.y));
+        const Point e{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+        if (Seed* seed = nearestSeed(e, k, step, true)) {
+            seed->used = true;
+            return seed->p;
+        }
+        return e;
+    }
+
+    // Passing the axis, the fringe passes one of its seeds there: that one
+    // is not walked again.
+    void markAxisSeeds(Point p, Point q, double k, double step)
+    {
+        if (static_cast<int>(lines_.size()) <= kEdges)
+            return;
+        const SeedLine& axis = lines_[kEdges];
+        const double dx = axis.b.x - axis.a.x, dy = axis.b.y - axis.a.y;
+        const double sp = dx * (p.y - axis.a.y) - dy * (p.x - axis.a.x);
+        const double sq = dx * (q.y - axis.a.y) - dy * (q.x - axis.a.x);
+        if ((sp < 0) == (sq < 0))
+            return;
+        const double t = sp / (sp - sq);
+        if (Seed* seed = nearestSeed({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)}, k, step, false))
+            seed->used = true;
+    }
+
+    // The unwalked seed of fringe k nearest to `at` within a step, on the
+    // border or on the axis.
+    Seed* nearestSeed(Point at, double k, double step, bool onBorder)
+    {
+        auto n = std::lower_bound(seeds_.begin(), seeds_.end(), k,
+                                  [](const Seed& seed, double order) { return seed.k < order; });
+        Seed* nearest = nullptr;
+        double best = step + 1;
+        for (; n != seeds_.end() && n->k == k; ++n)
+            if (!n->used && (n->line < kEdges) == onBorder && distance(n->p, at) < best) {
+                best = distance(n->p, at);
+                nearest = &*n;
+            }
+        return nearest;
+    }
+
+    const FringeField& field_;
+    double width_, height_;
+    double finest_; // the closest fringes walked, in pixels
+    std::vector<Seed>& seeds_;
+    const std::vector<SeedLine>& lines_;
+    long steps_ = 0;
+};
+
+// Every crossing of a whole difference along the seed line, from samples
+// `sample` pixels apart or closer, where the fringes are at least `finest`
+// apart along it. Runs of samples are passed over where the difference
+// provably passes no whole number, and solved at once where it provably
+// changes one way only.
+void seedAlong(const FringeField& field, const SeedLine& line, int index, double sample, double finest,
+               std::vector<Seed>& seeds)
+{
+    const double length = distance(line.a, line.b);
+    const double samples = std::ceil(length / sample);
+    if (!(samples >= 1))
+        return;
+    const int count = static_cast<int>(samples);
+    const double apart = length / count;
+    const double ux = (line.b.x - line.a.x) / length, uy = (line.b.y - line.a.y) / length;
+    auto pointAt = [&](int n) {
+        const double t = static_cast<double>(n) / count;
+        return Point{line.a.x + t * (line.b.x - line.a.x), line.a.y + t * (line.b.y - line.a.y)};
+    };
+    auto solve = [&](int i, double fi, int j, double fj) {
+        if (!(std::abs(fi) < kLargestIndex && std::abs(fj) < kLargestIndex))
+            return;
+        const Point a = pointAt(i), b = pointAt(j);
+        for (double k = std::floor(std::min(fi, fj)) + 1; k <= std::max(fi, fj); ++k)
+            seeds.push_back({k, crossing(field, a, fi, b, fj, k), index, false});
+    };
+    // Samples i to j, the difference fi and fj there.
+    auto visit = [&](auto& self, int i, double fi, int j, double fj) -> void {
+        if (j - i <= 1) {
+            if (std::abs(fj - fi) * finest < apart)
+                solve(i, fi, j, fj);
+            return;
+        }
+        const int m = (i + j) / 2;
+        const Point p = pointAt(m);
+        double gx = 0, gy = 0;
+        const double fm = field.at(p.x, p.y, gx, gy);
+        const double d = apart * std::max(m - i, j - m);
+        const double slope = std::abs(gx * ux + gy * uy);
+        const double turn = field.bend(p.x, p.y, d) * d; // how far the slope can change over the run
+        const double reach = (slope + turn / 2) * d;
+        if (std::floor(fm - reach) == std::floor(fm + reach))
+            return;
+        if (slope > turn && (slope + turn) * finest <= 1) {
+            solve(i, fi, j, fj);
+            return;
+        }
+        self(self, i, fi, m, fm);
+        self(self, m, fm, j, fj);
+    };
+    const Point a = pointAt(0), b = pointAt(count);
+    visit(visit, 0, field.at(a.x, a.y), count, field.at(b.x, b.y));
 }
 
 } // namespace
 
 std::vector<Polyline> traceFringes(const PatternSettings& s)
 {
-    Grid grid;
-    if (!allFinite({s.first.dx, s.first.dy, s.first.turn, s.spacing, s.ratio}) || !(s.spacing > 0) ||
-        !gridFor(s, grid))
+    const double w = s.width, h = s.height;
+    if (!allFinite({s.first.dx, s.first.dy, s.first.turn, s.spacing, s.ratio, w, h}) || !(s.spacing > 0) ||
+        !(w > 0 && h > 0))
         return {};
     const FringeField field(s);
 
-    const int across = grid.columns + 1;
-    // Each grid edge's crossing, found once and shared by the cells beside it:
-    // edges along x are numbered 2n, edges along y 2n + 1, n the grid point
-    // they start at.
-    std::vector<int> crossingOf(static_cast<std::size_t>(across) * (grid.rows + 1) * 2, -1);
-    std::vector<TPointF> points;
-    std::vector<std::array<int, 2>> segments;
+    std::vector<SeedLine> lines{{{0, 0}, {w, 0}, {0, 1}},
+                                {{w, 0}, {w, h}, {-1, 0}},
+                                {{w, h}, {0, h}, {0, -1}},
+                                {{0, h}, {0, 0}, {1, 0}}};
+    double ax = 0, ay = 0, adx = 0, ady = 0;
+    SeedLine axis{};
+    if (field.axis(ax, ay, adx, ady) && allFinite({ax, ay, adx, ady}) && clipped({ax, ay}, {adx, ady}, w, h, axis))
+        lines.push_back(axis);
+    double length = 0;
+    for (const SeedLine& line : lines)
+        length += distance(line.a, line.b);
+    const double sample = std::max(1.0, length / kMostSamples);
+    const double finest = kFinestFringe * sample;
 
-    auto edgePoint = [&](int i, int j, bool alongY, double k) {
-        int& id = crossingOf[(static_cast<std::size_t>(j) * across + i) * 2 + alongY];
-        if (id < 0) {
-            const int i2 = i + !alongY, j2 = j + alongY;
-            const double xa = grid.x(i), ya = grid.y(j), xb = grid.x(i2), yb = grid.y(j2);
-            id = static_cast<int>(points.size());
-            points.push_back(crossing(field, xa, ya, field.at(xa, ya), xb, yb, field.at(xb, yb), k));
-        }
-        return id;
+    std::vector<Seed> seeds;
+    for (int n = 0; n < static_cast<int>(lines.size()); ++n)
+        seedAlong(field, lines[n], n, sample, finest, seeds);
+    // By fringe, each fringe's border seeds in the border's order first.
+    std::stable_sort(seeds.begin(), seeds.end(), [](const Seed& a, const Seed& b) { return a.k < b.k; });
+
+    Tracer tracer(field, w, h, finest, seeds, lines);
+    std::vector<Polyline> traced;
+    auto keep = [&traced](Polyline&& line) {
+        if (line.size() >= 2)
+            traced.push_back(std::move(line));
     };
-    // The grid is walked as a tree of blocks; a block whose whole area
-    // provably holds no whole difference is passed over without a look at
-    // its cells, so the work follows the fringes' length more than the area.
-    auto visit = [&](auto& self, int bi, int bj, int size) -> void {
-        if (bi >= grid.columns || bj >= grid.rows)
-            return;
-        const int ci = std::min(size, grid.columns - bi), cj = std::min(size, grid.rows - bj);
-        const double x0 = grid.x(bi), x1 = grid.x(bi + ci), y0 = grid.y(bj), y1 = grid.y(bj + cj);
-        const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-        const double centre = field.at(mx, my);
-        const double reach = field.reach(mx, my, std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) / 2);
-        if (std::floor(centre - reach) == std::floor(centre + reach))
-            return;
-        if (size == 1) {
-            traceCell(bi, bj,
-                      {field.at(x0, y0), field.at(x1, y0), field.at(x1, y1), field.at(x0, y1)},
-                      edgePoint, segments);
-            return;
+    // Open fringes from where they enter the area, to where they leave it.
+    for (Seed& seed : seeds) {
+        if (seed.used || seed.line >= kEdges)
+            continue;
+        seed.used = true;
+        double gx = 0, gy = 0;
+        field.at(seed.p.x, seed.p.y, gx, gy);
+        const Point in = lines[seed.line].inward;
+        const double into = -gy * in.x + gx * in.y;
+        if (!(into != 0))
+            continue; // touching the border, or at a ring centre
+        Polyline line{tracer.vertex(seed.p)};
+        tracer.follow(seed.p, seed.k, into > 0 ? 1 : -1, false, line);
+        keep(std::move(line));
+    }
+    // What no open fringe passed on the axis is closed: once round, or where
+    // it cannot be followed closed, both ways from there.
+    for (Seed& seed : seeds) {
+        if (seed.used)
+            continue;
+        seed.used = true;
+        Polyline ahead{tracer.vertex(seed.p)};
+        if (tracer.follow(seed.p, seed.k, 1, true, ahead) == Tracer::End::Closed) {
+            keep(std::move(ahead));
+            continue;
         }
-        const int half = size / 2;
-        self(self, bi, bj, half);
-        self(self, bi + half, bj, half);
-        self(self, bi, bj + half, half);
-        self(self, bi + half, bj + half, half);
-    };
-    constexpr int kTop = 32; // cells a side of the largest blocks
-    for (int bj = 0; bj < grid.rows; bj += kTop)
-        for (int bi = 0; bi < grid.columns; bi += kTop)
-            visit(visit, bi, bj, kTop);
-    return chain(points, segments);
+        Polyline line;
+        tracer.follow(seed.p, seed.k, -1, false, line);
+        std::reverse(line.begin(), line.end());
+        line.insert(line.end(), ahead.begin(), ahead.end());
+        keep(std::move(line));
+    }
+    return traced;
 }
 
 const FringeKindWords& wordsOf(FringeKind kind)

@@ -22,10 +22,17 @@ class FringeField {
 public:
     explicit FringeField(const PatternSettings& s);
     double at(double x, double y) const;
-    // How far the difference can be from its value at (x, y) anywhere within
-    // `d` of it: from its gradient there and how fast a ring family's
-    // gradient turns; infinite where a ring centre lies that close.
-    double reach(double x, double y, double d) const;
+    // The difference and its gradient (gx, gy) at (x, y); the gradient is
+    // not finite at a ring centre, where the difference has a cone's tip.
+    double at(double x, double y, double& gx, double& gy) const;
+    // A line that every closed fringe crosses, through (x, y) along (dx, dy):
+    // the fringes are symmetric about it. False for two line families,
+    // whose fringes are straight and all reach the border.
+    bool axis(double& x, double& y, double& dx, double& dy) const;
+    // How fast the difference's gradient can turn within `d` of (x, y): a
+    // bound on its second derivative along any direction there; infinite
+    // where a ring centre lies that close.
+    double bend(double x, double y, double d) const;
 
 private:
     struct Family {
@@ -35,9 +42,7 @@ private:
         double spacing;
     };
     static double indexOf(const Family& f, double x, double y);
-    // The index's gradient at (x, y) into (gx, gy), and the bound on its
-    // second derivative within d of there.
-    static double gradientOf(const Family& f, double x, double y, double d, double& gx, double& gy);
+    static double indexOf(const Family& f, double x, double y, double& gx, double& gy);
     Family first_;
     Family second_;
 };
@@ -45,10 +50,12 @@ private:
 using Polyline = std::vector<TPointF>;
 
 // The curves φ₁ − φ₂ = k for every whole k that shows in the drawing area,
-// each vertex on its curve to well under a hundredth of a member. The work
-// is bounded by the area alone: fringes finer than the tracing grid, where
-// the scene is not finite or where the indices are too large to tell one
-// whole number from the next are left out rather than guessed.
+// each vertex on its curve to well under a hundredth of a member and every
+// point of the chords between them within a fiftieth. The work is bounded by
+// the area alone: fringes closer than two pixels (or, in a vast area, than
+// its sampling of the border allows), where the scene is not finite or where
+// the indices are too large to tell one whole number from the next are left
+// out rather than guessed.
 std::vector<Polyline> traceFringes(const PatternSettings& s);
 
 // What kind of curves the fringes are.

@@ -35,6 +35,10 @@ void drawFringesOver(QImage& band, const PatternSettings& pattern, double scale,
 {
     if (!(pattern.fringeLine > 0))
         return;
+    if (band.depth() == 32) {
+        plotFringes(band, pattern, pattern.fringeLine, scale, top);
+        return;
+    }
     QPainter painter(&band);
     painter.translate(0, -top);
     painter.scale(scale, scale);
