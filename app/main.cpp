@@ -7,20 +7,15 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstdio>
-
 using ondula::app::OndulaFrom;
 using ondula::app::StartOptions;
-using ondula::app::StartRequest;
 using ondula::app::TOndulaFrom;
 using ondula::app::parseStartOptions;
 using ondula::app::startHelpText;
-using ondula::cli::printLine;
+using ondula::cli::answerWithoutWork;
 using ondula::platform::Application;
 
 namespace {
-
-constexpr int kBadRequest = 2;
 
 // The arguments as QCoreApplication::arguments() decodes them; read from
 // argv because the application object needs a display, and -h must answer
@@ -38,18 +33,8 @@ QStringList argumentsOf(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const StartOptions start = parseStartOptions(argumentsOf(argc, argv));
-    if (!start.error.isEmpty()) {
-        printLine(stderr, QStringLiteral("ondula: ") + start.error);
-        return kBadRequest;
-    }
-    if (start.request == StartRequest::Help) {
-        std::fputs(startHelpText().toUtf8().constData(), stdout);
-        return 0;
-    }
-    if (start.request == StartRequest::Version) {
-        printLine(stdout, QStringLiteral("ondula " ONDULA_VERSION));
-        return 0;
-    }
+    if (const auto status = answerWithoutWork(QStringLiteral("ondula"), start.error, start.request, startHelpText(), QStringLiteral(ONDULA_VERSION)))
+        return *status;
 
     Application app(argc, argv);
     Application::setApplicationName(QStringLiteral("Ondula01"));

@@ -31,23 +31,12 @@ const Option kOptions[] = {
     {{"display"}, true},     {{"geometry"}, true},       {{"reverse"}, false},    {{"widgetcount"}, false},
 };
 
-void addOptions(QCommandLineParser& parser)
+QList<QCommandLineOption> optionList()
 {
-    // Qt's options are single words after one dash.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    QList<QCommandLineOption> options;
     for (const Option& option : kOptions)
-        parser.addOption(QCommandLineOption(option.names, {}, option.takesValue ? QStringLiteral("VALUE") : QString()));
-}
-
-// The options that take no value, each as it may be typed.
-QStringList flags()
-{
-    QStringList typed;
-    for (const Option& option : kOptions)
-        if (!option.takesValue)
-            for (const QString& name : option.names)
-                typed << u'-' + name << QStringLiteral("--") + name;
-    return typed;
+        options << QCommandLineOption(option.names, {}, option.takesValue ? QStringLiteral("VALUE") : QString());
+    return options;
 }
 
 } // namespace
@@ -55,16 +44,19 @@ QStringList flags()
 StartOptions parseStartOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    addOptions(parser);
+    // Qt's options are single words after one dash.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QList<QCommandLineOption> options = optionList();
+    parser.addOptions(options);
     StartOptions parsed;
     if (!parser.parse(QStringList{QStringLiteral("ondula")} + arguments)) {
-        parsed.error = parseFault(parser, arguments, flags());
+        parsed.error = parseFault(parser, arguments, options);
         return parsed;
     }
     if (parser.isSet(QStringLiteral("help")))
-        parsed.request = StartRequest::Help;
+        parsed.request = cli::Request::Help;
     else if (parser.isSet(QStringLiteral("version")))
-        parsed.request = StartRequest::Version;
+        parsed.request = cli::Request::Version;
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         parsed.error = tr("開くファイルは一つだけです: %1").arg(files.join(u' '));

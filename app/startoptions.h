@@ -1,16 +1,16 @@
 #pragma once
 
+#include "commandline.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace ondula::app {
 
-enum class StartRequest { Window, Help, Version };
-
 // The window program's command line, read before anything needs a display,
 // so that -h and --version answer where there is none.
 struct StartOptions {
-    StartRequest request = StartRequest::Window;
+    cli::Request request = cli::Request::Work;
     QString file;  // opened once the window shows; empty: the start pattern
     QString error; // one line naming the argument at fault; empty: none
 };

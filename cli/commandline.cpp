@@ -26,10 +26,22 @@ QString typedOption(const QStringList& arguments, const QString& name)
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
+// The options that take no value, each as it may be typed.
+QStringList flagsOf(const QList<QCommandLineOption>& options)
+{
+    QStringList typed;
+    for (const QCommandLineOption& option : options)
+        if (option.valueName().isEmpty())
+            for (const QString& name : option.names())
+                typed << u'-' + name << QStringLiteral("--") + name;
+    return typed;
+}
+
 } // namespace
 
-QString parseFault(const QCommandLineParser& parser, const QStringList& arguments, const QStringList& flags)
+QString parseFault(const QCommandLineParser& parser, const QStringList& arguments, const QList<QCommandLineOption>& options)
 {
+    const QStringList flags = flagsOf(options);
     if (!parser.unknownOptionNames().isEmpty()) {
         return typedOption(arguments, parser.unknownOptionNames().first()) + tr(": そのようなオプションはありません");
     }
@@ -43,6 +55,23 @@ QString parseFault(const QCommandLineParser& parser, const QStringList& argument
 void printLine(std::FILE* stream, const QString& text)
 {
     std::fprintf(stream, "%s\n", text.toUtf8().constData());
+}
+
+std::optional<int> answerWithoutWork(const QString& program, const QString& error, Request request, const QString& help, const QString& version)
+{
+    if (!error.isEmpty()) {
+        printLine(stderr, program + QStringLiteral(": ") + error);
+        return kBadRequest;
+    }
+    if (request == Request::Help) {
+        std::fputs(help.toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (request == Request::Version) {
+        printLine(stdout, program + u' ' + version);
+        return 0;
+    }
+    return std::nullopt;
 }
 
 } // namespace ondula::cli

@@ -5,12 +5,11 @@
 
 #include <QCoreApplication>
 
-#include <cstdio>
-
 using ondula::cli::ParsedOptions;
 using ondula::cli::PlannedJob;
-using ondula::cli::Request;
+using ondula::cli::answerWithoutWork;
 using ondula::cli::helpText;
+using ondula::cli::kBadRequest;
 using ondula::cli::parseOptions;
 using ondula::cli::planJob;
 using ondula::cli::printLine;
@@ -18,9 +17,8 @@ using ondula::cli::runJob;
 
 namespace {
 
-// The exit statuses: a fault in what was asked for, and one while writing.
+// The exit status of a fault while writing.
 constexpr int kWriteFailed = 1;
-constexpr int kBadRequest = 2;
 
 } // namespace
 
@@ -33,18 +31,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ONDULA_VERSION));
 
     const ParsedOptions parsed = parseOptions(QCoreApplication::arguments().mid(1));
-    if (!parsed.error.isEmpty()) {
-        printLine(stderr, QStringLiteral("ondula-render: ") + parsed.error);
-        return kBadRequest;
-    }
-    if (parsed.request == Request::Help) {
-        std::fputs(helpText().toUtf8().constData(), stdout);
-        return 0;
-    }
-    if (parsed.request == Request::Version) {
-        printLine(stdout, QStringLiteral("ondula-render ") + QCoreApplication::applicationVersion());
-        return 0;
-    }
+    if (const auto status = answerWithoutWork(QCoreApplication::applicationName(), parsed.error, parsed.request, helpText(), QCoreApplication::applicationVersion()))
+        return *status;
     const PlannedJob planned = planJob(parsed.options);
     if (!planned.job) {
         printLine(stderr, QStringLiteral("ondula-render: ") + planned.error);

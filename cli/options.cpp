@@ -177,11 +177,13 @@ void take(const QCommandLineParser& parser, const QString& name, std::optional<T
         into = read(name, parser.value(name));
 }
 
-void addOptions(QCommandLineParser& parser)
+QList<QCommandLineOption> optionList()
 {
-    const auto valued = [&parser](const QStringList& names, const char* valueName) {
-        parser.addOption(QCommandLineOption(names, {}, QString::fromLatin1(valueName)));
+    QList<QCommandLineOption> options;
+    const auto valued = [&options](const QStringList& names, const char* valueName) {
+        options << QCommandLineOption(names, {}, QString::fromLatin1(valueName));
     };
+    const auto flag = [&options](const QStringList& names) { options << QCommandLineOption(names); };
     valued({"s", "scene"}, "FILE");
     valued({"size"}, "WxH");
     valued({"scale"}, "K");
@@ -198,18 +200,19 @@ void addOptions(QCommandLineParser& parser)
     valued({"move"}, "DX,DY");
     valued({"turn"}, "RADIANS");
     valued({"layer"}, "both|1|2");
-    parser.addOption(QCommandLineOption(QStringList{"layers"}));
-    parser.addOption(QCommandLineOption(QStringList{"marks"}));
+    flag({"layers"});
+    flag({"marks"});
     valued({"frames"}, "N");
     valued({"fps"}, "F");
     valued({"turn-by"}, "RADIANS");
     valued({"move-by"}, "DX,DY");
     valued({"vary"}, "NAME:FROM:TO");
-    parser.addOption(QCommandLineOption(QStringList{"fringes"}));
-    parser.addOption(QCommandLineOption(QStringList{"analyse"}));
-    parser.addOption(QCommandLineOption(QStringList{"q", "quiet"}));
-    parser.addOption(QCommandLineOption(QStringList{"h", "help"}));
-    parser.addOption(QCommandLineOption(QStringList{"v", "version"}));
+    flag({"fringes"});
+    flag({"analyse"});
+    flag({"q", "quiet"});
+    flag({"h", "help"});
+    flag({"v", "version"});
+    return options;
 }
 
 Options readOptions(const QCommandLineParser& parser)
@@ -262,10 +265,11 @@ Options readOptions(const QCommandLineParser& parser)
 ParsedOptions parseOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    addOptions(parser);
+    const QList<QCommandLineOption> options = optionList();
+    parser.addOptions(options);
     ParsedOptions parsed;
     if (!parser.parse(QStringList{QStringLiteral("ondula-render")} + arguments)) {
-        parsed.error = parseFault(parser, arguments, {"--quiet", "--help", "--version", "--layers", "--marks"});
+        parsed.error = parseFault(parser, arguments, options);
         return parsed;
     }
     if (parser.isSet(QStringLiteral("help"))) {

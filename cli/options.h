@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandline.h"
 #include "scene.h"
 
 #include <QSize>
@@ -63,10 +64,8 @@ struct Options {
     bool quiet = false;
 };
 
-enum class Request { Render, Help, Version };
-
 struct ParsedOptions {
-    Request request = Request::Render;
+    Request request = Request::Work;
     Options options;
     QString error; // one line naming the option and its fault; empty: none
 };

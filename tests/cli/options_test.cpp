@@ -171,6 +171,8 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--layer", "1", "--layers", "a.png"}, 2, "--layer: --layers と一緒には使えません", "a-1.png"},
         {{"--layers=2", "a.png"}, 2, "--layers: このオプションは値を取りません", "a-2.png"},
         {{"--marks=yes", "a.png"}, 2, "--marks: このオプションは値を取りません", "a.png"},
+        {{"--fringes=1", "a.png"}, 2, "--fringes: このオプションは値を取りません", "a.png"},
+        {{"-q=1", "a.png"}, 2, "-q: このオプションは値を取りません", "a.png"},
         {{}, 2, "出力ファイルの名前がありません", ""},
         {{"a.png", "b.png"}, 2, "出力ファイルは一つだけです", "a.png"},
         {{"-s", "", "a.png"}, 2, "--scene: ファイルの名前が空です", "a.png"},
