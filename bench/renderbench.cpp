@@ -100,15 +100,11 @@ void drawCairo(QImage& image, const Case& c)
 
 BandPool pool;
 
-// The families by the engines, then any fringes over them, as drawBand
+// The families by the engines, and any fringes over them, as drawBand
 // draws a picture.
 void drawRaster(QImage& image, const Case& c, int threads, bool general)
 {
-    PatternSettings families = c.settings;
-    families.fringeLine = 0;
-    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, families); },
-                  {.map = {c.scale, 0}, .threads = threads, .figureStrokerOnly = general});
-    drawFringesOver(image, c.settings, c.scale, 0);
+    drawPattern(pool, c.settings, image, {.map = {c.scale, 0}, .threads = threads, .figureStrokerOnly = general});
 }
 
 void fillFrame(QImage& image, const Case& /*c*/)

@@ -80,17 +80,22 @@ void paintFringes(QPainter& painter, const PatternSettings& s, float width)
     painter.restore();
 }
 
-void plotFringes(QImage& band, const PatternSettings& s, float width, double scale, int top)
+BandPixels pixelsOf(QImage& band)
+{
+    return {reinterpret_cast<std::uint32_t*>(band.bits()), static_cast<std::size_t>(band.bytesPerLine()) / 4,
+            band.width(), band.height()};
+}
+
+void plotFringes(const BandPixels& band, const std::vector<Polyline>& lines, float width, double scale, int top,
+                 int from, int to)
 {
     const double device = width * scale; // the line's width in pixels
-    if (!(device > 0) || !std::isfinite(device) || band.depth() != 32)
+    if (!(device > 0) || !std::isfinite(device))
         return;
-    const std::vector<Polyline> lines = traceFringes(s);
-    const int columns = band.width(), rows = band.height();
-    const std::size_t stride = static_cast<std::size_t>(band.bytesPerLine()) / 4;
-    auto* pixels = reinterpret_cast<std::uint32_t*>(band.bits());
     const int thick = static_cast<int>(std::lround(std::clamp(device, 1.0, 64.0)));
     const double dash = double{kDashLength} * thick;
+    from = std::max(from, 0);
+    to = std::min(to, band.rows);
 
     for (const Polyline& line : lines) {
         // How far along the curve the current segment starts, in pixels:
@@ -102,30 +107,38 @@ void plotFringes(QImage& band, const PatternSettings& s, float width, double sca
             const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
             const bool steep = std::abs(by - ay) > std::abs(bx - ax);
             // Along the longer direction m one pixel a step, at the pixel
-            // centres the chord passes; across it c, `thick` pixels.
+            // centres the chord passes; across it c, `thick` pixels; each
+            // within the rows asked for and the band's columns.
             const double am = steep ? ay : ax, bm = steep ? by : bx;
             const double ac = steep ? ax : ay, bc = steep ? bx : by;
-            const int limit = steep ? rows : columns;
-            const int across = steep ? columns : rows;
-            const std::size_t stepM = steep ? stride : 1, stepC = steep ? 1 : stride;
-            if (length > 0 && std::max(ac, bc) > -thick && std::min(ac, bc) < across + thick) {
-                const double low = std::max(std::ceil(std::min(am, bm) - 0.5), 0.0);
-                const double high = std::min(std::ceil(std::max(am, bm) - 0.5), double(limit));
+            const int lowM = steep ? from : 0, highM = steep ? to : band.columns;
+            const int lowC = steep ? 0 : from, highC = steep ? band.columns : to;
+            const std::size_t stepM = steep ? band.stride : 1, stepC = steep ? 1 : band.stride;
+            if (length > 0 && std::max(ac, bc) > lowC - thick && std::min(ac, bc) < highC + thick) {
+                const double low = std::max(std::ceil(std::min(am, bm) - 0.5), double(lowM));
+                const double high = std::min(std::ceil(std::max(am, bm) - 0.5), double(highM));
                 const double perM = 1 / (bm - am);
                 for (int m = static_cast<int>(low); m < high; ++m) {
                     const double t = (m + 0.5 - am) * perM;
                     const double along = phase + t * length;
                     const std::uint32_t colour = static_cast<std::int64_t>(along / dash) & 1 ? kUnder : kDash;
                     const int first = static_cast<int>(std::floor(ac + t * (bc - ac) - (thick - 1) / 2.0));
-                    const int from = std::max(first, 0), to = std::min(first + thick, across);
-                    std::uint32_t* pixel = pixels + m * stepM + from * stepC;
-                    for (int c = from; c < to; ++c, pixel += stepC)
+                    const int c0 = std::max(first, lowC), c1 = std::min(first + thick, highC);
+                    std::uint32_t* pixel = band.first + m * stepM + c0 * stepC;
+                    for (int c = c0; c < c1; ++c, pixel += stepC)
                         *pixel = colour;
                 }
             }
             phase += length;
         }
     }
+}
+
+void plotFringes(QImage& band, const PatternSettings& s, float width, double scale, int top)
+{
+    if (band.depth() != 32)
+        return;
+    plotFringes(pixelsOf(band), traceFringes(s), width, scale, top, 0, band.height());
 }
 
 void drawFringes(Canvas& canvas, const PatternSettings& s, float width)

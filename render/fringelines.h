@@ -1,7 +1,12 @@
 #pragma once
 
 #include "canvas.h"
+#include "fringes.h"
 #include "pattern.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -24,5 +29,20 @@ void paintFringes(QPainter& painter, const PatternSettings& s, float width);
 // premultiplied or not), which it must be. Each pixel of a line is white or
 // black by where along its curve it lies.
 void plotFringes(QImage& band, const PatternSettings& s, float width, double scale, int top);
+
+// A band's 32-bit pixels, `stride` of them a row; the image they come from
+// must stay as it is (not copied, not converted) while they are written.
+struct BandPixels {
+    std::uint32_t* first;
+    std::size_t stride;
+    int columns, rows;
+};
+BandPixels pixelsOf(QImage& band);
+
+// Rows `from` .. `to` - 1 alone of that plot of `lines`, the curves
+// traceFringes found, exactly as the whole plot writes them there: the
+// band's rows can be plotted apart, on other threads, in any order.
+void plotFringes(const BandPixels& band, const std::vector<Polyline>& lines, float width, double scale, int top,
+                 int from, int to);
 
 } // namespace ondula::render

@@ -4,9 +4,9 @@
 #include "rastercanvas.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
+#include <latch>
 #include <limits>
 
 namespace ondula::render {
@@ -22,27 +22,63 @@ RasterEngine renderPicture(QImage& target, BandPool& pool,
 
 void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QImage& band, int top)
 {
-    // The families alone go to the raster engines, which draw them fastest
-    // as families; the fringes follow over the drawn band.
-    PatternSettings families = pattern;
-    families.fringeLine = 0;
-    renderPicture(band, pool, [&families](Canvas& canvas) { composePattern(canvas, families); },
-                  {.map = {scale, static_cast<double>(top)}});
-    drawFringesOver(band, pattern, scale, top);
+    drawPattern(pool, pattern, band, {.map = {scale, static_cast<double>(top)}});
 }
 
-void drawFringesOver(QImage& band, const PatternSettings& pattern, double scale, int top)
-{
-    if (!(pattern.fringeLine > 0))
-        return;
-    if (band.depth() == 32) {
-        plotFringes(band, pattern, pattern.fringeLine, scale, top);
-        return;
+namespace {
+
+// The fringes traced while the first bands are drawn, each band's rows
+// plotted as soon as both are done.
+class FringesOver final : public RowOverlay {
+public:
+    FringesOver(const PatternSettings& pattern, const BandPixels& band, raster::DeviceMap map)
+        : pattern_(pattern), band_(band), map_(map)
+    {
     }
-    QPainter painter(&band);
-    painter.translate(0, -top);
-    painter.scale(scale, scale);
-    paintFringes(painter, pattern, pattern.fringeLine);
+
+    void prepare() override
+    {
+        try {
+            lines_ = traceFringes(pattern_);
+        } catch (...) {
+            traced_.count_down(); // the picture fails, but no band waits for ever
+            throw;
+        }
+        traced_.count_down();
+    }
+
+    void drawRows(int from, int to) override
+    {
+        traced_.wait();
+        plotFringes(band_, lines_, pattern_.fringeLine, map_.scale, static_cast<int>(map_.top), from, to);
+    }
+
+private:
+    const PatternSettings& pattern_;
+    BandPixels band_;
+    raster::DeviceMap map_;
+    std::latch traced_{1};
+    std::vector<Polyline> lines_;
+};
+
+} // namespace
+
+RasterEngine drawPattern(BandPool& pool, const PatternSettings& pattern, QImage& band, RasterOptions options)
+{
+    // The families alone go to the raster engines, which draw them fastest
+    // as families; the fringes follow over them.
+    PatternSettings families = pattern;
+    families.fringeLine = 0;
+    const auto compose = [&families](Canvas& canvas) { composePattern(canvas, families); };
+    options.overlay = nullptr;
+    if (!(pattern.fringeLine > 0))
+        return renderPicture(band, pool, compose, options);
+    // In the rasteriser's format, and detached, before any thread writes.
+    if (band.format() != QImage::Format_ARGB32_Premultiplied)
+        band.convertTo(QImage::Format_ARGB32_Premultiplied);
+    FringesOver fringes(pattern, pixelsOf(band), options.map);
+    options.overlay = &fringes;
+    return renderPicture(band, pool, compose, options);
 }
 
 QSize deviceSize(QSizeF logical, double scale)

@@ -22,6 +22,22 @@ struct DeviceMap {
 // always is); the figure stroker, stroke by stroke, for anything else.
 enum class RasterEngine { FamilyFiller, FigureStroker };
 
+// What is drawn over the picture by the same run of threads, so that it
+// starts none of its own and finds its rows still in the cache.
+class RowOverlay {
+public:
+    // The run's first job, begun before any other; the rows may wait for
+    // it, but it must not wait for them.
+    virtual void prepare() = 0;
+    // Rows [from, to) of the buffer, once the picture is drawn there; each
+    // row comes once, from any thread. Neither is called where nothing is
+    // drawn.
+    virtual void drawRows(int from, int to) = 0;
+
+protected:
+    ~RowOverlay() = default;
+};
+
 struct RasterOptions {
     // Where the canvas's logical coordinates land in the image: x and y
     // times `scale` device pixels, less `top` rows (the image then holds the
@@ -29,6 +45,7 @@ struct RasterOptions {
     raster::DeviceMap map{};
     int threads = 0; // 0: one per core
     bool figureStrokerOnly = false; // the general engine even for families
+    RowOverlay* overlay = nullptr;  // none when null
 };
 
 } // namespace ondula::render
