@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <latch>
 #include <limits>
 
@@ -27,36 +28,48 @@ void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QIma
 
 namespace {
 
-// The fringes traced while the first bands are drawn, each band's rows
-// plotted as soon as both are done.
+// The fringes traced by the run's first jobs, and each band's rows plotted
+// by the thread that drew them, once all the fringes are traced.
 class FringesOver final : public RowOverlay {
 public:
     FringesOver(const PatternSettings& pattern, const BandPixels& band, raster::DeviceMap map)
-        : pattern_(pattern), band_(band), map_(map)
+        : tracing_(pattern), width_(pattern.fringeLine), band_(band), map_(map), untraced_(tracing_.differences())
     {
+        if (untraced_ == 0)
+            traced_.count_down();
     }
 
-    void prepare() override
+    int preparations() const override { return tracing_.differences(); }
+
+    void prepare(int job) override
     {
-        try {
-            lines_ = traceFringes(pattern_);
-        } catch (...) {
-            traced_.count_down(); // the picture fails, but no band waits for ever
-            throw;
-        }
-        traced_.count_down();
+        // The last to finish, even by failing (the picture then fails, but
+        // no band waits for ever), lets the bands plot.
+        struct Done {
+            FringesOver& over;
+            ~Done()
+            {
+                if (--over.untraced_ == 0) {
+                    over.lines_ = over.tracing_.lines();
+                    over.traced_.count_down();
+                }
+            }
+        } done{*this};
+        tracing_.follow(job);
     }
 
     void drawRows(int from, int to) override
     {
         traced_.wait();
-        plotFringes(band_, lines_, pattern_.fringeLine, map_.scale, static_cast<int>(map_.top), from, to);
+        plotFringes(band_, lines_, width_, map_.scale, static_cast<int>(map_.top), from, to);
     }
 
 private:
-    const PatternSettings& pattern_;
+    FringeTracing tracing_;
+    float width_;
     BandPixels band_;
     raster::DeviceMap map_;
+    std::atomic<int> untraced_;
     std::latch traced_{1};
     std::vector<Polyline> lines_;
 };

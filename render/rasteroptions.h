@@ -26,9 +26,11 @@ enum class RasterEngine { FamilyFiller, FigureStroker };
 // starts none of its own and finds its rows still in the cache.
 class RowOverlay {
 public:
-    // The run's first job, begun before any other; the rows may wait for
-    // it, but it must not wait for them.
-    virtual void prepare() = 0;
+    // The run's first jobs, prepare(0) .. prepare(preparations() - 1), all
+    // begun before any rows: the rows may wait for them, but they must not
+    // wait for the rows.
+    virtual int preparations() const = 0;
+    virtual void prepare(int job) = 0;
     // Rows [from, to) of the buffer, once the picture is drawn there; each
     // row comes once, from any thread. Neither is called where nothing is
     // drawn.

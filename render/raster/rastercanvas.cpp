@@ -75,8 +75,9 @@ RasterEngine RasterCanvas::render()
                               target_.bytesPerLine() / 4, target_.width(), target_.height()};
     const int rows = bandRows(target.width);
     RowOverlay* overlay = options_.overlay;
-    // Job 0 prepares the overlay, where there is one; the bands follow.
-    const int first = overlay ? 1 : 0;
+    // The first jobs prepare the overlay, where there is one; the bands
+    // follow.
+    const int first = overlay ? overlay->preparations() : 0;
     auto over = [overlay](int from, int to) {
         if (overlay && from < to)
             overlay->drawRows(from, to);
@@ -87,7 +88,7 @@ RasterEngine RasterCanvas::render()
         const int perBand = std::max(rows / 2, 1);
         pool_.run(first + (pairs + perBand - 1) / perBand, options_.threads, [&](int job) {
             if (job < first)
-                return overlay->prepare();
+                return overlay->prepare(job);
             const int pair = (job - first) * perBand, end = std::min(pair + perBand, pairs);
             fillFamilies(target, clear, *families, pair, end);
             over(pair, end);
@@ -96,7 +97,7 @@ RasterEngine RasterCanvas::render()
     } else {
         pool_.run(first + (target.height + rows - 1) / rows, options_.threads, [&](int job) {
             if (job < first)
-                return overlay->prepare();
+                return overlay->prepare(job);
             const int top = (job - first) * rows, bottom = std::min(top + rows, target.height);
             strokeFigures(target, clear, strokes, top, bottom);
             over(top, bottom);

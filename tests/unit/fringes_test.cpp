@@ -119,6 +119,24 @@ TEST(FringeTracer, ClosedFringesComeBackToTheirStart)
     }
 }
 
+TEST(FringeTracer, DifferencesFollowedInAnyOrderGiveTheSameCurves)
+{
+    for (const PatternSettings& s : {startSettings(), scene(R, R, 0, 0, 0, 0.6f, 20), scene(L, R, 25, -40, 0.8f, 0.5f, 30)}) {
+        const std::vector<Polyline> expected = traceFringes(s);
+        FringeTracing tracing(s);
+        ASSERT_GT(tracing.differences(), 2);
+        for (int n = tracing.differences(); n-- > 0;)
+            tracing.follow(n);
+        const std::vector<Polyline> lines = tracing.lines();
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            ASSERT_EQ(lines[n].size(), expected[n].size());
+            for (std::size_t v = 0; v < lines[n].size(); ++v)
+                ASSERT_TRUE(lines[n][v].X == expected[n][v].X && lines[n][v].Y == expected[n][v].Y);
+        }
+    }
+}
+
 TEST(FringeTracer, EqualFrequenciesHaveNoFringes)
 {
     EXPECT_TRUE(traceFringes(scene(R, R, 0, 0, 0, 0, 26)).empty());
