@@ -39,10 +39,28 @@ struct BandPixels {
 };
 BandPixels pixelsOf(QImage& band);
 
-// Rows `from` .. `to` - 1 alone of that plot of `lines`, the curves
-// traceFringes found, exactly as the whole plot writes them there: the
-// band's rows can be plotted apart, on other threads, in any order.
-void plotFringes(const BandPixels& band, const std::vector<Polyline>& lines, float width, double scale, int top,
-                 int from, int to);
+// That plot of `lines`, the curves traceFringes found, made ready to be
+// written rows apart: plot() writes rows `from` .. `to` - 1 alone, exactly
+// as the whole plot writes them there, so that a band's rows can be plotted
+// on other threads, in any order.
+class FringePlot {
+public:
+    FringePlot() = default;
+    FringePlot(std::vector<Polyline> lines, float width, double scale, int top);
+    void plot(const BandPixels& band, int from, int to) const;
+
+private:
+    // A chord between two vertices in device pixels.
+    struct Segment {
+        double ax, ay, bx, by, length;
+    };
+    Segment segmentOf(const Polyline& line, std::size_t n) const;
+
+    std::vector<Polyline> lines_;
+    double scale_ = 1;
+    int top_ = 0;
+    int thick_ = 0;
+    std::vector<double> phases_; // how far along its curve each vertex is, in pixels
+};
 
 } // namespace ondula::render

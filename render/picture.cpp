@@ -50,7 +50,8 @@ public:
             ~Done()
             {
                 if (--over.untraced_ == 0) {
-                    over.lines_ = over.tracing_.lines();
+                    over.plot_ = FringePlot(over.tracing_.lines(), over.width_, over.map_.scale,
+                                            static_cast<int>(over.map_.top));
                     over.traced_.count_down();
                 }
             }
@@ -61,7 +62,7 @@ public:
     void drawRows(int from, int to) override
     {
         traced_.wait();
-        plotFringes(band_, lines_, width_, map_.scale, static_cast<int>(map_.top), from, to);
+        plot_.plot(band_, from, to);
     }
 
 private:
@@ -71,7 +72,7 @@ private:
     raster::DeviceMap map_;
     std::atomic<int> untraced_;
     std::latch traced_{1};
-    std::vector<Polyline> lines_;
+    FringePlot plot_;
 };
 
 } // namespace
