@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <latch>
 #include <limits>
 
@@ -43,20 +44,25 @@ public:
 
     void prepare(int job) override
     {
+        std::exception_ptr failure;
+        try {
+            tracing_.follow(job);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         // The last to finish, even by failing (the picture then fails, but
         // no band waits for ever), lets the bands plot.
-        struct Done {
-            FringesOver& over;
-            ~Done()
-            {
-                if (--over.untraced_ == 0) {
-                    over.plot_ = FringePlot(over.tracing_.lines(), over.width_, over.map_.scale,
-                                            static_cast<int>(over.map_.top));
-                    over.traced_.count_down();
-                }
+        if (--untraced_ == 0) {
+            try {
+                plot_ = FringePlot(tracing_.lines(), width_, map_.scale, static_cast<int>(map_.top));
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
             }
-        } done{*this};
-        tracing_.follow(job);
+            traced_.count_down();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
     }
 
     void drawRows(int from, int to) override
