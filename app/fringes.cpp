@@ -1,18 +1,17 @@
 // The predicted fringes over the drawing area: drawn on the screen at every
-// paint from the scene as it is now, so they follow every drag and slider,
-// and never part of the picture that is saved or copied.
+// paint from the pattern that paint's picture was drawn from, so they follow
+// every drag and slider, and never part of the picture that is saved or
+// copied.
 #include "ondulafrom.h"
 
 #include "fringelines.h"
 #include "fringes.h"
 #include "paintbox.h"
-#include "scenepattern.h"
 
 namespace ondula::app {
 
 using render::FringeAnalysis;
 using render::FringeKind;
-using render::PatternSettings;
 
 namespace {
 
@@ -38,13 +37,15 @@ void TOndulaFrom::toggleFringes()
 
 void TOndulaFrom::drawFringes(QPainter& painter)
 {
-    if (!fringesShown_) {
-        pb1->setLabel({});
-        return;
+    QString label;
+    if (fringesShown_) {
+        render::paintFringes(painter, drawnPattern_, static_cast<float>(1 / pb1->devicePixelRatioF()));
+        label = labelOf(render::analyseFringes(drawnPattern_));
     }
-    const PatternSettings pattern = scene::patternOf(currentScene());
-    render::paintFringes(painter, pattern, static_cast<float>(1 / pb1->devicePixelRatioF()));
-    pb1->setLabel(labelOf(render::analyseFringes(pattern)));
+    if (label != fringeLabel_) {
+        fringeLabel_ = label;
+        pb1->setLabel(label);
+    }
 }
 
 } // namespace ondula::app

@@ -170,6 +170,10 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
 void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
 
 // Runs at every paint frame: the scene is a handful of plain values.
-void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternOf(currentScene())); }
+void TOndulaFrom::Drawall(Canvas& Mcanvas)
+{
+    drawnPattern_ = patternOf(currentScene());
+    composePattern(Mcanvas, drawnPattern_);
+}
 
 } // namespace ondula::app

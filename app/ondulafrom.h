@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "canvas.h"
+#include "pattern.h"
 #include "scene.h"
 #include "scenehistory.h"
 
@@ -114,7 +115,8 @@ public:
     void CornerButton1Click(QObject* Sender);
 
     // Composes the whole picture on `Mcanvas`, laid out by the drawing
-    // area's size, from the controls and fields as they are now.
+    // area's size, from the controls and fields as they are now, and keeps
+    // its pattern for what is drawn over it.
     void Drawall(render::Canvas& Mcanvas);
     float gettheta(float x, float y);
     void setBalanceMinMax();
@@ -224,6 +226,8 @@ private:
     QMenu* contextMenu_ = nullptr;
     platform::HelpWindow* helpWindow_ = nullptr;
     bool fringesShown_ = false;
+    render::PatternSettings drawnPattern_{}; // the last picture's, from Drawall
+    QString fringeLabel_;                    // what the drawing area's label says
 
     float dx2 = 0;
     float dy2 = 0;

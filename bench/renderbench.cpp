@@ -100,15 +100,11 @@ void drawCairo(QImage& image, const Case& c)
 
 BandPool pool;
 
-// The families by the engines, then any fringes over them, as drawBand
+// The families by the engines, and any fringes over them, as drawBand
 // draws a picture.
 void drawRaster(QImage& image, const Case& c, int threads, bool general)
 {
-    PatternSettings families = c.settings;
-    families.fringeLine = 0;
-    renderPicture(image, pool, [&](Canvas& canvas) { composePattern(canvas, families); },
-                  {.map = {c.scale, 0}, .threads = threads, .figureStrokerOnly = general});
-    drawFringesOver(image, c.settings, c.scale, 0);
+    drawPattern(pool, c.settings, image, {.map = {c.scale, 0}, .threads = threads, .figureStrokerOnly = general});
 }
 
 void fillFrame(QImage& image, const Case& /*c*/)
@@ -173,6 +169,29 @@ void registerAll()
     }
 }
 
+// The median of `frames` frames of case `over` against as many of case
+// `under`, drawn by turns on the raster canvas, so that a load that comes and
+// goes on the machine weighs on both alike.
+double pairedRatio(std::size_t over, std::size_t under, int frames)
+{
+    std::array<std::vector<double>, 2> ms;
+    std::array<QImage, 2> images;
+    const std::array<std::size_t, 2> cases{over, under};
+    for (std::size_t n = 0; n < 2; ++n) {
+        const Case& c = kCases[cases[n]];
+        images[n] = QImage(deviceSize({c.settings.width, c.settings.height}, c.scale),
+                           QImage::Format_ARGB32_Premultiplied);
+    }
+    for (int frame = 0; frame < frames; ++frame)
+        for (std::size_t n = 0; n < 2; ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            drawRaster(images[n], kCases[cases[n]], 0, false);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            ms[n].push_back(took.count() * 1000);
+        }
+    return median(ms[0]) / median(ms[1]);
+}
+
 void printSummary()
 {
     std::array<std::array<double, kRenderers.size()>, kCases.size()> ms{};
@@ -202,6 +221,8 @@ void printSummary()
                 ms[7][Raster] / ms[4][Raster]);
     std::printf("ratio fringes-1920x1080/fine-1920x1080-circles: raster=%.2fx\n",
                 ms[8][Raster] / ms[2][Raster]);
+    std::printf("ratio fringes-1920x1080/fine-1920x1080-circles drawn by turns: raster=%.2fx\n",
+                pairedRatio(8, 2, 200));
 }
 
 } // namespace

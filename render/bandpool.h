@@ -13,7 +13,8 @@ namespace ondula::render {
 // A few worker threads kept by their owner (the window, a command's run),
 // so that splitting one frame's rows over the cores costs no thread
 // start-up per frame. Jobs are numbered; which thread takes which number is
-// left to chance, so a job must depend on its number only.
+// left to chance, so a job must depend on its number only. They are begun
+// in the order of their numbers: a job may wait for one numbered before it.
 class BandPool {
 public:
     BandPool() = default;

@@ -80,52 +80,94 @@ void paintFringes(QPainter& painter, const PatternSettings& s, float width)
     painter.restore();
 }
 
-void plotFringes(QImage& band, const PatternSettings& s, float width, double scale, int top)
+BandPixels pixelsOf(QImage& band)
+{
+    return {reinterpret_cast<std::uint32_t*>(band.bits()), static_cast<std::size_t>(band.bytesPerLine()) / 4,
+            band.width(), band.height()};
+}
+
+FringePlot::FringePlot(std::vector<Polyline> lines, float width, double scale, int top)
+    : lines_(std::move(lines)), scale_(scale), top_(top)
 {
     const double device = width * scale; // the line's width in pixels
-    if (!(device > 0) || !std::isfinite(device) || band.depth() != 32)
+    if (!(device > 0) || !std::isfinite(device)) {
+        lines_.clear();
         return;
-    const std::vector<Polyline> lines = traceFringes(s);
-    const int columns = band.width(), rows = band.height();
-    const std::size_t stride = static_cast<std::size_t>(band.bytesPerLine()) / 4;
-    auto* pixels = reinterpret_cast<std::uint32_t*>(band.bits());
-    const int thick = static_cast<int>(std::lround(std::clamp(device, 1.0, 64.0)));
-    const double dash = double{kDashLength} * thick;
-
-    for (const Polyline& line : lines) {
-        // How far along the curve the current segment starts, in pixels:
-        // dashes and gaps take turns along the whole curve.
+    }
+    thick_ = static_cast<int>(std::lround(std::clamp(device, 1.0, 64.0)));
+    std::size_t vertices = 0;
+    for (const Polyline& line : lines_)
+        vertices += line.size();
+    phases_.reserve(vertices);
+    for (const Polyline& line : lines_) {
+        // How far along the curve each segment starts, in pixels: dashes
+        // and gaps take turns along the whole curve.
         double phase = 0;
-        for (std::size_t n = 1; n < line.size(); ++n) {
-            const double ax = line[n - 1].X * scale, ay = line[n - 1].Y * scale - top;
-            const double bx = line[n].X * scale, by = line[n].Y * scale - top;
-            const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
-            const bool steep = std::abs(by - ay) > std::abs(bx - ax);
-            // Along the longer direction m one pixel a step, at the pixel
-            // centres the chord passes; across it c, `thick` pixels.
-            const double am = steep ? ay : ax, bm = steep ? by : bx;
-            const double ac = steep ? ax : ay, bc = steep ? bx : by;
-            const int limit = steep ? rows : columns;
-            const int across = steep ? columns : rows;
-            const std::size_t stepM = steep ? stride : 1, stepC = steep ? 1 : stride;
-            if (length > 0 && std::max(ac, bc) > -thick && std::min(ac, bc) < across + thick) {
-                const double low = std::max(std::ceil(std::min(am, bm) - 0.5), 0.0);
-                const double high = std::min(std::ceil(std::max(am, bm) - 0.5), double(limit));
-                const double perM = 1 / (bm - am);
-                for (int m = static_cast<int>(low); m < high; ++m) {
-                    const double t = (m + 0.5 - am) * perM;
-                    const double along = phase + t * length;
-                    const std::uint32_t colour = static_cast<std::int64_t>(along / dash) & 1 ? kUnder : kDash;
-                    const int first = static_cast<int>(std::floor(ac + t * (bc - ac) - (thick - 1) / 2.0));
-                    const int from = std::max(first, 0), to = std::min(first + thick, across);
-                    std::uint32_t* pixel = pixels + m * stepM + from * stepC;
-                    for (int c = from; c < to; ++c, pixel += stepC)
-                        *pixel = colour;
-                }
-            }
-            phase += length;
+        for (std::size_t n = 0; n < line.size(); ++n) {
+            phases_.push_back(phase);
+            if (n + 1 < line.size())
+                phase += segmentOf(line, n).length;
         }
     }
+}
+
+FringePlot::Segment FringePlot::segmentOf(const Polyline& line, std::size_t n) const
+{
+    const double ax = line[n].X * scale_, ay = line[n].Y * scale_ - top_;
+    const double bx = line[n + 1].X * scale_, by = line[n + 1].Y * scale_ - top_;
+    return {ax, ay, bx, by, std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay))};
+}
+
+void FringePlot::plot(const BandPixels& band, int from, int to) const
+{
+    const int thick = thick_;
+    const double dash = double{kDashLength} * thick;
+    from = std::max(from, 0);
+    to = std::min(to, band.rows);
+    const double* phase = phases_.data();
+    for (const Polyline& line : lines_) {
+        for (std::size_t n = 0; n + 1 < line.size(); ++n) {
+            // No pixel of a chord further than its width from its ends' rows.
+            const double ay = line[n].Y * scale_ - top_, by = line[n + 1].Y * scale_ - top_;
+            if (std::max(ay, by) + thick + 1 < from || std::min(ay, by) - thick - 1 > to)
+                continue;
+            const Segment s = segmentOf(line, n);
+            if (!(s.length > 0))
+                continue;
+            const bool steep = std::abs(s.by - s.ay) > std::abs(s.bx - s.ax);
+            // Along the longer direction m one pixel a step, at the pixel
+            // centres the chord passes; across it c, `thick` pixels; each
+            // within the rows asked for and the band's columns.
+            const double am = steep ? s.ay : s.ax, bm = steep ? s.by : s.bx;
+            const double ac = steep ? s.ax : s.ay, bc = steep ? s.bx : s.by;
+            const int lowM = steep ? from : 0, highM = steep ? to : band.columns;
+            const int lowC = steep ? 0 : from, highC = steep ? band.columns : to;
+            const std::size_t stepM = steep ? band.stride : 1, stepC = steep ? 1 : band.stride;
+            if (!(std::max(ac, bc) > lowC - thick && std::min(ac, bc) < highC + thick))
+                continue;
+            const double low = std::max(std::ceil(std::min(am, bm) - 0.5), double(lowM));
+            const double high = std::min(std::ceil(std::max(am, bm) - 0.5), double(highM));
+            const double perM = 1 / (bm - am);
+            for (int m = static_cast<int>(low); m < high; ++m) {
+                const double t = (m + 0.5 - am) * perM;
+                const double along = phase[n] + t * s.length;
+                const std::uint32_t colour = static_cast<std::int64_t>(along / dash) & 1 ? kUnder : kDash;
+                const int first = static_cast<int>(std::floor(ac + t * (bc - ac) - (thick - 1) / 2.0));
+                const int c0 = std::max(first, lowC), c1 = std::min(first + thick, highC);
+                std::uint32_t* pixel = band.first + m * stepM + c0 * stepC;
+                for (int c = c0; c < c1; ++c, pixel += stepC)
+                    *pixel = colour;
+            }
+        }
+        phase += line.size();
+    }
+}
+
+void plotFringes(QImage& band, const PatternSettings& s, float width, double scale, int top)
+{
+    if (band.depth() != 32)
+        return;
+    FringePlot(traceFringes(s), width, scale, top).plot(pixelsOf(band), 0, band.height());
 }
 
 void drawFringes(Canvas& canvas, const PatternSettings& s, float width)

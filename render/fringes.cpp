@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <span>
 
 namespace ondula::render {
 
@@ -136,6 +138,8 @@ constexpr double kFinestFringe = 2;
 // Samples along all the seed lines together, at one a pixel or fewer.
 constexpr double kMostSamples = 1 << 16;
 // Steps tried over all the fringes: a hostile scene ends here at worst.
+// Each whole difference has an even share, so that which fringes a hostile
+// scene leaves unfinished does not depend on which are traced first.
 constexpr long kMostSteps = 1 << 22;
 // Beyond this size a double no longer tells an index difference to a
 // hundredth of a member from its neighbour's: such fringes are left out.
@@ -214,11 +218,17 @@ bool clipped(Point p, Point d, double w, double h, SeedLine& out)
     return true;
 }
 
+struct TracedFringes {
+    std::vector<Polyline> open, closed;
+};
+
+// Follows the fringes of one whole difference, from its seeds.
 class Tracer {
 public:
-    Tracer(const FringeField& field, double width, double height, double finest, std::vector<Seed>& seeds,
-           const std::vector<SeedLine>& lines)
-        : field_(field), width_(width), height_(height), finest_(finest), seeds_(seeds), lines_(lines)
+    Tracer(const FringeField& field, double width, double height, double finest, std::span<Seed> seeds,
+           const std::vector<SeedLine>& lines, long steps)
+        : field_(field), width_(width), height_(height), finest_(finest), seeds_(seeds), lines_(lines),
+          mostSteps_(steps)
     {
     }
 
@@ -234,7 +244,7 @@ public:
         field_.at(p.x, p.y, gx, gy);
         double step = 4;
         double travelled = 0;
-        while (steps_ < kMostSteps) {
+        while (steps_ < mostSteps_) {
             const double g = std::sqrt(gx * gx + gy * gy);
             if (!(g > 0 && g * finest_ <= 1))
                 return End::Stopped;
@@ -268,10 +278,10 @@ public:
                     break;
             }
             if (!(q.x >= 0 && q.x <= width_ && q.y >= 0 && q.y <= height_)) {
-                out.push_back(vertex(exit(p, q, k, step)));
+                out.push_back(vertex(exit(p, q, step)));
                 return End::Border;
             }
-            markAxisSeeds(p, q, k, step);
+            markAxisSeeds(p, q, step);
             out.push_back(vertex(q));
             travelled += distance(p, q);
             p = q;
@@ -283,6 +293,50 @@ public:
         return End::Stopped;
     }
 
+    // The fringes of its difference, from its seeds.
+    TracedFringes all()
+    {
+        TracedFringes traced;
+        auto keep = [](std::vector<Polyline>& into, Polyline&& line) {
+            if (line.size() >= 2)
+                into.push_back(std::move(line));
+        };
+        // Open fringes from where they enter the area, to where they leave
+        // it.
+        for (Seed& seed : seeds_) {
+            if (seed.used || seed.line >= kEdges)
+                continue;
+            seed.used = true;
+            double gx = 0, gy = 0;
+            field_.at(seed.p.x, seed.p.y, gx, gy);
+            const Point in = lines_[seed.line].inward;
+            const double into = -gy * in.x + gx * in.y;
+            if (!(into != 0))
+                continue; // touching the border, or at a ring centre
+            Polyline line{vertex(seed.p)};
+            follow(seed.p, seed.k, into > 0 ? 1 : -1, false, line);
+            keep(traced.open, std::move(line));
+        }
+        // What no open fringe passed on the axis is closed: once round, or
+        // where it cannot be followed closed, both ways from there.
+        for (Seed& seed : seeds_) {
+            if (seed.used)
+                continue;
+            seed.used = true;
+            Polyline ahead{vertex(seed.p)};
+            if (follow(seed.p, seed.k, 1, true, ahead) == End::Closed) {
+                keep(traced.closed, std::move(ahead));
+                continue;
+            }
+            Polyline line;
+            follow(seed.p, seed.k, -1, false, line);
+            std::reverse(line.begin(), line.end());
+            line.insert(line.end(), ahead.begin(), ahead.end());
+            keep(traced.closed, std::move(line));
+        }
+        return traced;
+    }
+
     TPointF vertex(Point p) const
     {
         return {std::clamp(static_cast<float>(p.x), 0.0f, static_cast<float>(width_)),
@@ -291,9 +345,9 @@ public:
 
 private:
     // Where the chord from p inside to q outside leaves the area: the seed
-    // of fringe k found there on the border, which is then not walked again,
+    // of the fringe found there on the border, which is then not walked again,
     // or the chord's own point, which is as near its fringe.
-    Point exit(Point p, Point q, double k, double step)
+    Point exit(Point p, Point q, double step)
     {
         double t = 1;
         if (q.x < 0) t = std::min(t, -p.x / (q.x - p.x));
@@ -301,7 +355,7 @@ private:
         if (q.y < 0) t = std::min(t, -p.y / (q.y - p.y));
         if (q.y > height_) t = std::min(t, (height_ - p.y) / (q.y - p.y));
         const Point e{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
-        if (Seed* seed = nearestSeed(e, k, step, true)) {
+        if (Seed* seed = nearestSeed(e, step, true)) {
             seed->used = true;
             return seed->p;
         }
@@ -310,7 +364,7 @@ private:
 
     // Passing the axis, the fringe passes one of its seeds there: that one
     // is not walked again.
-    void markAxisSeeds(Point p, Point q, double k, double step)
+    void markAxisSeeds(Point p, Point q, double step)
     {
         if (static_cast<int>(lines_.size()) <= kEdges)
             return;
@@ -321,22 +375,20 @@ private:
         if ((sp < 0) == (sq < 0))
             return;
         const double t = sp / (sp - sq);
-        if (Seed* seed = nearestSeed({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)}, k, step, false))
+        if (Seed* seed = nearestSeed({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)}, step, false))
             seed->used = true;
     }
 
-    // The unwalked seed of fringe k nearest to `at` within a step, on the
-    // border or on the axis.
-    Seed* nearestSeed(Point at, double k, double step, bool onBorder)
+    // The unwalked seed nearest to `at` within a step, on the border or on
+    // the axis.
+    Seed* nearestSeed(Point at, double step, bool onBorder)
     {
-        auto n = std::lower_bound(seeds_.begin(), seeds_.end(), k,
-                                  [](const Seed& seed, double order) { return seed.k < order; });
         Seed* nearest = nullptr;
         double best = step + 1;
-        for (; n != seeds_.end() && n->k == k; ++n)
-            if (!n->used && (n->line < kEdges) == onBorder && distance(n->p, at) < best) {
-                best = distance(n->p, at);
-                nearest = &*n;
+        for (Seed& n : seeds_)
+            if (!n.used && (n.line < kEdges) == onBorder && distance(n.p, at) < best) {
+                best = distance(n.p, at);
+                nearest = &n;
             }
         return nearest;
     }
@@ -344,8 +396,9 @@ private:
     const FringeField& field_;
     double width_, height_;
     double finest_; // the closest fringes walked, in pixels
-    std::vector<Seed>& seeds_;
+    std::span<Seed> seeds_; // all of one whole difference
     const std::vector<SeedLine>& lines_;
+    long mostSteps_;
     long steps_ = 0;
 };
 
@@ -405,73 +458,77 @@ void seedAlong(const FringeField& field, const SeedLine& line, int index, double
 
 } // namespace
 
-std::vector<Polyline> traceFringes(const PatternSettings& s)
+struct FringeTracing::State {
+    explicit State(const PatternSettings& s) : field(s) {}
+    FringeField field;
+    double width = 0, height = 0;
+    double finest = 0;
+    std::vector<SeedLine> lines;
+    std::vector<Seed> seeds;          // by whole difference
+    std::vector<std::size_t> starts;  // where each difference's seeds begin, and the end
+    std::vector<TracedFringes> traced; // by difference
+    long steps = 0;                   // each difference's share
+};
+
+FringeTracing::FringeTracing(const PatternSettings& s) : state_(std::make_unique<State>(s))
 {
+    State& t = *state_;
     const double w = s.width, h = s.height;
     if (!allFinite({s.first.dx, s.first.dy, s.first.turn, s.spacing, s.ratio, w, h}) || !(s.spacing > 0) ||
         !(w > 0 && h > 0))
-        return {};
-    const FringeField field(s);
-
-    std::vector<SeedLine> lines{{{0, 0}, {w, 0}, {0, 1}},
-                                {{w, 0}, {w, h}, {-1, 0}},
-                                {{w, h}, {0, h}, {0, -1}},
-                                {{0, h}, {0, 0}, {1, 0}}};
+        return;
+    t.width = w;
+    t.height = h;
+    t.lines = {{{0, 0}, {w, 0}, {0, 1}}, {{w, 0}, {w, h}, {-1, 0}}, {{w, h}, {0, h}, {0, -1}}, {{0, h}, {0, 0}, {1, 0}}};
     double ax = 0, ay = 0, adx = 0, ady = 0;
     SeedLine axis{};
-    if (field.axis(ax, ay, adx, ady) && allFinite({ax, ay, adx, ady}) && clipped({ax, ay}, {adx, ady}, w, h, axis))
-        lines.push_back(axis);
+    if (t.field.axis(ax, ay, adx, ady) && allFinite({ax, ay, adx, ady}) &&
+        clipped({ax, ay}, {adx, ady}, w, h, axis))
+        t.lines.push_back(axis);
     double length = 0;
-    for (const SeedLine& line : lines)
+    for (const SeedLine& line : t.lines)
         length += distance(line.a, line.b);
     const double sample = std::max(1.0, length / kMostSamples);
-    const double finest = kFinestFringe * sample;
+    t.finest = kFinestFringe * sample;
 
-    std::vector<Seed> seeds;
-    for (int n = 0; n < static_cast<int>(lines.size()); ++n)
-        seedAlong(field, lines[n], n, sample, finest, seeds);
+    for (int n = 0; n < static_cast<int>(t.lines.size()); ++n)
+        seedAlong(t.field, t.lines[n], n, sample, t.finest, t.seeds);
     // By fringe, each fringe's border seeds in the border's order first.
-    std::stable_sort(seeds.begin(), seeds.end(), [](const Seed& a, const Seed& b) { return a.k < b.k; });
+    std::stable_sort(t.seeds.begin(), t.seeds.end(), [](const Seed& a, const Seed& b) { return a.k < b.k; });
+    for (std::size_t n = 0; n < t.seeds.size(); ++n)
+        if (n == 0 || t.seeds[n].k != t.seeds[n - 1].k)
+            t.starts.push_back(n);
+    t.traced.resize(t.starts.size());
+    t.steps = kMostSteps / std::max<long>(static_cast<long>(t.starts.size()), 1);
+    t.starts.push_back(t.seeds.size());
+}
 
-    Tracer tracer(field, w, h, finest, seeds, lines);
-    std::vector<Polyline> traced;
-    auto keep = [&traced](Polyline&& line) {
-        if (line.size() >= 2)
-            traced.push_back(std::move(line));
-    };
-    // Open fringes from where they enter the area, to where they leave it.
-    for (Seed& seed : seeds) {
-        if (seed.used || seed.line >= kEdges)
-            continue;
-        seed.used = true;
-        double gx = 0, gy = 0;
-        field.at(seed.p.x, seed.p.y, gx, gy);
-        const Point in = lines[seed.line].inward;
-        const double into = -gy * in.x + gx * in.y;
-        if (!(into != 0))
-            continue; // touching the border, or at a ring centre
-        Polyline line{tracer.vertex(seed.p)};
-        tracer.follow(seed.p, seed.k, into > 0 ? 1 : -1, false, line);
-        keep(std::move(line));
-    }
-    // What no open fringe passed on the axis is closed: once round, or where
-    // it cannot be followed closed, both ways from there.
-    for (Seed& seed : seeds) {
-        if (seed.used)
-            continue;
-        seed.used = true;
-        Polyline ahead{tracer.vertex(seed.p)};
-        if (tracer.follow(seed.p, seed.k, 1, true, ahead) == Tracer::End::Closed) {
-            keep(std::move(ahead));
-            continue;
-        }
-        Polyline line;
-        tracer.follow(seed.p, seed.k, -1, false, line);
-        std::reverse(line.begin(), line.end());
-        line.insert(line.end(), ahead.begin(), ahead.end());
-        keep(std::move(line));
-    }
-    return traced;
+FringeTracing::~FringeTracing() = default;
+
+int FringeTracing::differences() const { return static_cast<int>(state_->traced.size()); }
+
+void FringeTracing::follow(int difference)
+{
+    State& t = *state_;
+    const std::span<Seed> seeds(t.seeds.begin() + t.starts[difference], t.seeds.begin() + t.starts[difference + 1]);
+    t.traced[difference] = Tracer(t.field, t.width, t.height, t.finest, seeds, t.lines, t.steps).all();
+}
+
+std::vector<Polyline> FringeTracing::lines()
+{
+    std::vector<Polyline> all;
+    for (auto part : {&TracedFringes::open, &TracedFringes::closed})
+        for (TracedFringes& traced : state_->traced)
+            std::move((traced.*part).begin(), (traced.*part).end(), std::back_inserter(all));
+    return all;
+}
+
+std::vector<Polyline> traceFringes(const PatternSettings& s)
+{
+    FringeTracing tracing(s);
+    for (int n = 0; n < tracing.differences(); ++n)
+        tracing.follow(n);
+    return tracing.lines();
 }
 
 const FringeKindWords& wordsOf(FringeKind kind)

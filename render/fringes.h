@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "pattern.h"
 
+#include <memory>
 #include <vector>
 
 namespace ondula::render {
@@ -57,6 +58,29 @@ using Polyline = std::vector<TPointF>;
 // the indices are too large to tell one whole number from the next are left
 // out rather than guessed.
 std::vector<Polyline> traceFringes(const PatternSettings& s);
+
+// The same in steps that threads can share. Made, it has found where the
+// fringes cross the border and the line every closed one crosses; then the
+// fringes of each whole difference are followed by follow(n), for every n
+// from 0 to differences() - 1, once each, in any order and on any threads;
+// after all of them, lines() gives what traceFringes gives. Each difference
+// has an even share of the work a hostile scene may take, so the curves do
+// not depend on the order either.
+class FringeTracing {
+public:
+    explicit FringeTracing(const PatternSettings& s);
+    ~FringeTracing();
+    FringeTracing(const FringeTracing&) = delete;
+    FringeTracing& operator=(const FringeTracing&) = delete;
+
+    int differences() const;
+    void follow(int difference);
+    std::vector<Polyline> lines();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // What kind of curves the fringes are.
 enum class FringeKind { None, Lines, Hyperbolas, Ellipses, Parabolas, Circles, Curves };

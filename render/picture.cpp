@@ -4,9 +4,11 @@
 #include "rastercanvas.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <latch>
 #include <limits>
 
 namespace ondula::render {
@@ -22,27 +24,81 @@ RasterEngine renderPicture(QImage& target, BandPool& pool,
 
 void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QImage& band, int top)
 {
-    // The families alone go to the raster engines, which draw them fastest
-    // as families; the fringes follow over the drawn band.
-    PatternSettings families = pattern;
-    families.fringeLine = 0;
-    renderPicture(band, pool, [&families](Canvas& canvas) { composePattern(canvas, families); },
-                  {.map = {scale, static_cast<double>(top)}});
-    drawFringesOver(band, pattern, scale, top);
+    drawPattern(pool, pattern, band, {.map = {scale, static_cast<double>(top)}});
 }
 
-void drawFringesOver(QImage& band, const PatternSettings& pattern, double scale, int top)
-{
-    if (!(pattern.fringeLine > 0))
-        return;
-    if (band.depth() == 32) {
-        plotFringes(band, pattern, pattern.fringeLine, scale, top);
-        return;
+namespace {
+
+// The fringes traced by the run's first jobs, and each band's rows plotted
+// by the thread that drew them, once all the fringes are traced.
+class FringesOver final : public RowOverlay {
+public:
+    FringesOver(const PatternSettings& pattern, const BandPixels& band, raster::DeviceMap map)
+        : tracing_(pattern), width_(pattern.fringeLine), band_(band), map_(map), untraced_(tracing_.differences())
+    {
+        if (untraced_ == 0)
+            traced_.count_down();
     }
-    QPainter painter(&band);
-    painter.translate(0, -top);
-    painter.scale(scale, scale);
-    paintFringes(painter, pattern, pattern.fringeLine);
+
+    int preparations() const override { return tracing_.differences(); }
+
+    void prepare(int job) override
+    {
+        std::exception_ptr failure;
+        try {
+            tracing_.follow(job);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The last to finish, even by failing (the picture then fails, but
+        // no band waits for ever), lets the bands plot.
+        if (--untraced_ == 0) {
+            try {
+                plot_ = FringePlot(tracing_.lines(), width_, map_.scale, static_cast<int>(map_.top));
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+            traced_.count_down();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    void drawRows(int from, int to) override
+    {
+        traced_.wait();
+        plot_.plot(band_, from, to);
+    }
+
+private:
+    FringeTracing tracing_;
+    float width_;
+    BandPixels band_;
+    raster::DeviceMap map_;
+    std::atomic<int> untraced_;
+    std::latch traced_{1};
+    FringePlot plot_;
+};
+
+} // namespace
+
+RasterEngine drawPattern(BandPool& pool, const PatternSettings& pattern, QImage& band, RasterOptions options)
+{
+    // The families alone go to the raster engines, which draw them fastest
+    // as families; the fringes follow over them.
+    PatternSettings families = pattern;
+    families.fringeLine = 0;
+    const auto compose = [&families](Canvas& canvas) { composePattern(canvas, families); };
+    options.overlay = nullptr;
+    if (!(pattern.fringeLine > 0))
+        return renderPicture(band, pool, compose, options);
+    // In the rasteriser's format, and detached, before any thread writes.
+    if (band.format() != QImage::Format_ARGB32_Premultiplied)
+        band.convertTo(QImage::Format_ARGB32_Premultiplied);
+    FringesOver fringes(pattern, pixelsOf(band), options.map);
+    options.overlay = &fringes;
+    return renderPicture(band, pool, compose, options);
 }
 
 QSize deviceSize(QSizeF logical, double scale)

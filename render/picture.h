@@ -29,10 +29,11 @@ RasterEngine renderPicture(QImage& target, BandPool& pool,
 // draws it; throws when drawing fails.
 void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QImage& band, int top);
 
-// The fringes `pattern` asks for (its fringeLine), drawn over the band
-// `drawBand` would draw with the same arguments; nothing where it asks for
-// none.
-void drawFringesOver(QImage& band, const PatternSettings& pattern, double scale, int top);
+// The same with the rasteriser's `options` (their map the band's scale and
+// top; no overlay of their own): the families, and the fringes the pattern
+// asks for (its fringeLine) over them, each band's rows by the thread that
+// drew them.
+RasterEngine drawPattern(BandPool& pool, const PatternSettings& pattern, QImage& band, RasterOptions options);
 
 // The device pixels of a picture of `logical` size at `scale`: each side
 // rounded to the nearest whole pixel, halves up, as Qt rounds a widget's and

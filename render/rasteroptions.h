@@ -22,6 +22,24 @@ struct DeviceMap {
 // always is); the figure stroker, stroke by stroke, for anything else.
 enum class RasterEngine { FamilyFiller, FigureStroker };
 
+// What is drawn over the picture by the same run of threads, so that it
+// starts none of its own and finds its rows still in the cache.
+class RowOverlay {
+public:
+    // The run's first jobs, prepare(0) .. prepare(preparations() - 1), all
+    // begun before any rows: the rows may wait for them, but they must not
+    // wait for the rows.
+    virtual int preparations() const = 0;
+    virtual void prepare(int job) = 0;
+    // Rows [from, to) of the buffer, once the picture is drawn there; each
+    // row comes once, from any thread. Neither is called where nothing is
+    // drawn.
+    virtual void drawRows(int from, int to) = 0;
+
+protected:
+    ~RowOverlay() = default;
+};
+
 struct RasterOptions {
     // Where the canvas's logical coordinates land in the image: x and y
     // times `scale` device pixels, less `top` rows (the image then holds the
@@ -29,6 +47,7 @@ struct RasterOptions {
     raster::DeviceMap map{};
     int threads = 0; // 0: one per core
     bool figureStrokerOnly = false; // the general engine even for families
+    RowOverlay* overlay = nullptr;  // none when null
 };
 
 } // namespace ondula::render

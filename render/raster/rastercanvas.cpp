@@ -74,18 +74,33 @@ RasterEngine RasterCanvas::render()
     const RasterTarget target{reinterpret_cast<std::uint32_t*>(target_.bits()),
                               target_.bytesPerLine() / 4, target_.width(), target_.height()};
     const int rows = bandRows(target.width);
+    RowOverlay* overlay = options_.overlay;
+    // The first jobs prepare the overlay, where there is one; the bands
+    // follow.
+    const int first = overlay ? overlay->preparations() : 0;
+    auto over = [overlay](int from, int to) {
+        if (overlay && from < to)
+            overlay->drawRows(from, to);
+    };
     if (families) {
         // Bands of as many rows, in mirrored pairs.
         const int pairs = rowPairs(target.height);
         const int perBand = std::max(rows / 2, 1);
-        pool_.run((pairs + perBand - 1) / perBand, options_.threads, [&](int band) {
-            const int first = band * perBand;
-            fillFamilies(target, clear, *families, first, std::min(first + perBand, pairs));
+        pool_.run(first + (pairs + perBand - 1) / perBand, options_.threads, [&](int job) {
+            if (job < first)
+                return overlay->prepare(job);
+            const int pair = (job - first) * perBand, end = std::min(pair + perBand, pairs);
+            fillFamilies(target, clear, *families, pair, end);
+            over(pair, end);
+            over(std::max(target.height - end, end), target.height - pair);
         });
     } else {
-        pool_.run((target.height + rows - 1) / rows, options_.threads, [&](int band) {
-            const int top = band * rows;
-            strokeFigures(target, clear, strokes, top, std::min(top + rows, target.height));
+        pool_.run(first + (target.height + rows - 1) / rows, options_.threads, [&](int job) {
+            if (job < first)
+                return overlay->prepare(job);
+            const int top = (job - first) * rows, bottom = std::min(top + rows, target.height);
+            strokeFigures(target, clear, strokes, top, bottom);
+            over(top, bottom);
         });
     }
     return engine;

@@ -1,11 +1,14 @@
 #include "fringelines.h"
 #include "fringes.h"
+#include "picture.h"
 
 #include "numbers.h"
 #include "patternexamples.h"
 #include "recordingcanvas.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <cmath>
 #include <set>
@@ -112,6 +115,24 @@ TEST(FringeTracer, ClosedFringesComeBackToTheirStart)
         const double r = std::hypot(a.X - 320.0, a.Y - 300.0);
         if (r + 4 < 300) { // wholly inside the area
             EXPECT_LT(std::hypot(a.X - b.X, a.Y - b.Y), 1e-3) << "radius " << r;
+        }
+    }
+}
+
+TEST(FringeTracer, DifferencesFollowedInAnyOrderGiveTheSameCurves)
+{
+    for (const PatternSettings& s : {startSettings(), scene(R, R, 0, 0, 0, 0.6f, 20), scene(L, R, 25, -40, 0.8f, 0.5f, 30)}) {
+        const std::vector<Polyline> expected = traceFringes(s);
+        FringeTracing tracing(s);
+        ASSERT_GT(tracing.differences(), 2);
+        for (int n = tracing.differences(); n-- > 0;)
+            tracing.follow(n);
+        const std::vector<Polyline> lines = tracing.lines();
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            ASSERT_EQ(lines[n].size(), expected[n].size());
+            for (std::size_t v = 0; v < lines[n].size(); ++v)
+                ASSERT_TRUE(lines[n][v].X == expected[n][v].X && lines[n][v].Y == expected[n][v].Y);
         }
     }
 }
@@ -251,4 +272,50 @@ TEST(FringeLines, WhiteUnderBlackDashesThatRunOnAcrossSegments)
     RecordingCanvas none;
     drawFringes(none, s, 0);
     EXPECT_TRUE(none.calls().empty());
+}
+
+TEST(FringeLines, PlottedBandByBandWithThePictureAsInOnePlotOverIt)
+{
+    struct Case {
+        const char* name;
+        PatternSettings s;
+        double scale;
+        int top, rows; // the band of the picture's device rows drawn
+    };
+    auto sized = [](PatternSettings s, float width, float height) {
+        s.width = width;
+        s.height = height;
+        s.fringeLine = 1;
+        return s;
+    };
+    const Case cases[] = {
+        {"start pattern", sized(startSettings(), 640, 600), 1, 0, 600},
+        {"lines over lines, odd height", sized(scene(L, L, 40, 0, 0.3f, 0, 12), 500, 301), 1, 0, 301},
+        {"rings over lines, lower band", sized(scene(R, L, 60, 30, 0.5f, 0, 20), 300, 200), 1.5, 101, 199},
+        {"lines over rings, thick, middle band", sized(scene(L, R, 25, -40, 0.8f, 0.5f, 30), 300, 250), 3, 400, 173},
+    };
+    BandPool pool;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int columns = deviceSize({c.s.width, c.s.height}, c.scale).width();
+        PatternSettings families = c.s;
+        families.fringeLine = 0;
+        // The reference: the whole plot over the finished band.
+        QImage expected(columns, c.rows, QImage::Format_ARGB32_Premultiplied);
+        drawBand(pool, families, c.scale, expected, c.top);
+        const QImage plain = expected.copy();
+        plotFringes(expected, c.s, c.s.fringeLine, c.scale, c.top);
+        int changed = 0;
+        for (int y = 0; y < c.rows; ++y)
+            for (int x = 0; x < columns; ++x)
+                changed += expected.pixel(x, y) != plain.pixel(x, y);
+        ASSERT_GT(changed, columns);
+
+        for (int threads : {1, 3, 0}) {
+            // An image of another format is drawn in the rasteriser's.
+            QImage drawn(columns, c.rows, threads == 3 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+            drawPattern(pool, c.s, drawn, {.map = {c.scale, double(c.top)}, .threads = threads});
+            EXPECT_TRUE(drawn == expected) << threads << " threads";
+        }
+    }
 }
