@@ -53,10 +53,16 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
 WriteResult writePicture(const Picture& picture, const QString& fileName,
                          const std::function<bool()>& mayStore)
 {
+    return writePicture(picture, fileName, formatFor(fileName), mayStore);
+}
+
+WriteResult writePicture(const Picture& picture, const QString& fileName, FileFormat format,
+                         const std::function<bool()>& mayStore)
+{
     QString error;
     try {
         QByteArray bytes;
-        if (encode(picture, formatFor(fileName), bytes, error)) {
+        if (encode(picture, format, bytes, error)) {
             if (mayStore && !mayStore())
                 return {false, {}};
             if (storeAtomically(bytes, fileName, error))

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
@@ -24,10 +25,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -263,6 +271,69 @@ TEST_F(Export, AFailedSaveSaysWhyAndLeavesTheFolderAsItWas)
     EXPECT_TRUE(shown[0].contains(QStringLiteral("はフォルダではありません"))) << shown[0].toStdString();
     EXPECT_EQ(entries(), QStringList{"existing.png"});
     EXPECT_EQ(contents("existing.png"), old);
+}
+
+// What the name points at decides how the picture is stored: a FIFO's
+// reader gets the file, a link stays a link to the file that is replaced, a
+// folder or a socket is refused with the reason and stays as it was.
+TEST_F(Export, SavesIntoAFifoOrThroughALinkAndRefusesASocket)
+{
+    const QString fifo = path("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    std::future<QByteArray> read = std::async(std::launch::async, [fifo] {
+        QFile file(fifo);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            for (QByteArray piece; !(piece = file.read(1 << 16)).isEmpty();)
+                bytes += piece;
+        return bytes;
+    });
+    save("pipe.png");
+    EXPECT_EQ(messages.take(), QStringList());
+    EXPECT_EQ(QImage::fromData(read.get()).convertToFormat(QImage::Format_ARGB32_Premultiplied), screenPicture());
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+    putFile("real.png", "old bytes");
+    ASSERT_TRUE(QFile::link("real.png", path("link.png")));
+    ASSERT_TRUE(QFile::link("made.png", path("dangling.png")));
+    for (const char* link : {"link.png", "dangling.png"}) {
+        save(QLatin1String(link));
+        EXPECT_EQ(messages.take(), QStringList());
+        EXPECT_TRUE(QFileInfo(path(QLatin1String(link))).isSymLink());
+    }
+    EXPECT_EQ(readBack("real.png"), screenPicture());
+    EXPECT_EQ(readBack("made.png"), screenPicture());
+
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(path("socket.png"));
+    ASSERT_LT(std::size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), socketName.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QStringList before = entries();
+    save("socket.png");
+    const QStringList shown = messages.take();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("はソケットで、ファイルとして書けません"))) << shown[0].toStdString();
+    EXPECT_EQ(entries(), before);
+    ASSERT_EQ(::lstat(socketName.constData(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    ::close(listening);
+}
+
+// A folder's name confirmed in the dialog is never written over: the picture
+// goes nowhere and the folder stays empty.
+TEST_F(Export, AFoldersNameWritesNothing)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    save("folder.png");
+    EXPECT_TRUE(QFileInfo(path("folder.png")).isDir());
+    EXPECT_TRUE(QDir(path("folder.png")).isEmpty());
+    EXPECT_EQ(entries(), QStringList{"folder.png"});
+    EXPECT_EQ(messages.take(), QStringList()) << "the dialog opens the folder instead";
 }
 
 TEST_F(Export, ADrawingAreaWithNoWidthIsReportedAndNothingWritten)
