@@ -1,6 +1,7 @@
 // What ondula-render does with an output that is not a plain new file:
 // devices, FIFOs, symbolic links, folders, sockets and standard output,
 // each through the real binary.
+#include "listeningsocket.h"
 #include "renderrun.h"
 
 #include <QDir>
@@ -9,10 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -198,14 +197,9 @@ TEST_F(DestinationsTest, FoldersAndSocketsAreRefusedBeforeDrawing)
 {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.png"));
     ASSERT_TRUE(QDir(dir_.path()).mkdir("frame-0.png"));
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listening, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
+    const ListeningSocket listening(path("socket.png"));
+    ASSERT_TRUE(listening.bound());
     const QByteArray socketName = QFile::encodeName(path("socket.png"));
-    ASSERT_LT(std::size_t(socketName.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, socketName.constData(), socketName.size());
-    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
     struct Case {
         QStringList arguments;
@@ -226,7 +220,6 @@ TEST_F(DestinationsTest, FoldersAndSocketsAreRefusedBeforeDrawing)
     struct stat status {};
     EXPECT_EQ(::lstat(socketName.constData(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
-    ::close(listening);
 }
 
 // "-" writes the same bytes a file of the format would hold to standard

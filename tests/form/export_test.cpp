@@ -1,6 +1,7 @@
 #include "colorbutton.h"
 #include "failingpool.h"
 #include "formprobe.h"
+#include "listeningsocket.h"
 #include "ondulafrom.h"
 #include "paintbox.h"
 #include "picture.h"
@@ -25,15 +26,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
@@ -306,13 +303,9 @@ TEST_F(Export, SavesIntoAFifoOrThroughALinkAndRefusesASocket)
     EXPECT_EQ(readBack("real.png"), screenPicture());
     EXPECT_EQ(readBack("made.png"), screenPicture());
 
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
+    const ListeningSocket listening(path("socket.png"));
+    ASSERT_TRUE(listening.bound());
     const QByteArray socketName = QFile::encodeName(path("socket.png"));
-    ASSERT_LT(std::size_t(socketName.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, socketName.constData(), socketName.size());
-    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const QStringList before = entries();
     save("socket.png");
     const QStringList shown = messages.take();
@@ -321,7 +314,6 @@ TEST_F(Export, SavesIntoAFifoOrThroughALinkAndRefusesASocket)
     EXPECT_EQ(entries(), before);
     ASSERT_EQ(::lstat(socketName.constData(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
-    ::close(listening);
 }
 
 // A folder's name confirmed in the dialog is never written over: the picture
