@@ -2,6 +2,7 @@
 
 #include "atomicstore.h"
 #include "fileformat.h"
+#include "outputtarget.h"
 #include "rasterencoder.h"
 #include "resolution.h"
 #include "scenewriter.h"
@@ -81,6 +82,8 @@ bool needsRaster(const QString& fileName)
 
 QString saveFailure(const QString& fileName, const QString& why)
 {
+    if (isStandardOutput(fileName))
+        return tr("標準出力に書けませんでした: %1").arg(why);
     return tr("「%1」を保存できませんでした: %2").arg(QDir::toNativeSeparators(fileName), why);
 }
 

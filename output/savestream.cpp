@@ -31,7 +31,8 @@ qint64 writeWithoutPipeSignal(QFileDevice& file, const char* data, qint64 size)
     pthread_sigmask(SIG_BLOCK, &pipe, &before);
     const qint64 written = file.write(data, size);
     const int errorNumber = errno;
-    if (written < 0 && errorNumber == EPIPE) {
+    sigset_t pending;
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
         const timespec now{};
         sigtimedwait(&pipe, nullptr, &now);
     }
@@ -124,14 +125,17 @@ QString SaveStream::fault() const
 {
     if (target_.kind == OutputTarget::Kind::Refused)
         return target_.refusal;
-    const QFileInfo folder(QFileInfo(file_.fileName()).absolutePath());
-    if (!folder.exists())
-        return tr("フォルダ「%1」がありません").arg(QDir::toNativeSeparators(folder.filePath()));
-    if (!folder.isDir())
-        return tr("「%1」はフォルダではありません").arg(QDir::toNativeSeparators(folder.filePath()));
-    // A folder under the file's own name: Qt refuses it without an errno.
-    if (QFileInfo(file_.fileName()).isDir())
-        return tr("「%1」はフォルダです").arg(QDir::toNativeSeparators(file_.fileName()));
+    // The folder matters only where a file is made in it.
+    if (!direct()) {
+        const QFileInfo folder(QFileInfo(file_.fileName()).absolutePath());
+        if (!folder.exists())
+            return tr("フォルダ「%1」がありません").arg(QDir::toNativeSeparators(folder.filePath()));
+        if (!folder.isDir())
+            return tr("「%1」はフォルダではありません").arg(QDir::toNativeSeparators(folder.filePath()));
+        // A folder under the file's own name: Qt refuses it without an errno.
+        if (QFileInfo(file_.fileName()).isDir())
+            return tr("「%1」はフォルダです").arg(QDir::toNativeSeparators(file_.fileName()));
+    }
     const int errorNumber = device_.firstErrorNumber() ? device_.firstErrorNumber() : errorNumber_;
     // The step that failed, then the system's reason, or a guess at it.
     const auto because = [&](const char* step, const char* guess) {

@@ -245,6 +245,22 @@ TEST_F(DestinationsTest, StandardOutputTakesTheFormatNamed)
     EXPECT_EQ(QDir(dir_.path()).entryList({"-*"}, QDir::Files), QStringList{});
 }
 
+// A reader that stops early (head) leaves a failed write with its reason,
+// not a program ended by SIGPIPE.
+TEST_F(DestinationsTest, AReaderThatGoesAwayFailsTheWrite)
+{
+    for (const QString& arguments : {QStringLiteral("--size 2000x2000 --format bmp -"),
+                                     QStringLiteral("--size 640x640 --width 8500 --format png -"),
+                                     QStringLiteral("--size 2000x2000 --frames 3 --format gif -")}) {
+        SCOPED_TRACE(arguments.toStdString());
+        const QString script = QStringLiteral("'%1' %2 | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}")
+                                   .arg(ONDULA_RENDER, arguments);
+        const ProgramRun r = runProgram("bash", {"-c", script}, inFolderWithoutDisplay(dir_.path()));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "ondula-render: 標準出力に書けませんでした: 書き込みが途中で止まりました（書き込み先が閉じられました）\n");
+    }
+}
+
 TEST_F(DestinationsTest, StandardOutputRefusesWhatItCannotTake)
 {
     struct Case {

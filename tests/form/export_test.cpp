@@ -292,6 +292,19 @@ TEST_F(Export, SavesIntoAFifoOrThroughALinkAndRefusesASocket)
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 
+    // A reader that goes away early: the save fails with the reason, and the
+    // window lives on.
+    std::future<void> gone = std::async(std::launch::async, [fifo] {
+        QFile file(fifo);
+        if (file.open(QIODevice::ReadOnly))
+            file.read(10);
+    });
+    save("pipe.png");
+    gone.get();
+    const QStringList stopped = messages.take();
+    ASSERT_EQ(stopped.size(), 1);
+    EXPECT_TRUE(stopped[0].contains(QStringLiteral("書き込み先が閉じられました"))) << stopped[0].toStdString();
+
     putFile("real.png", "old bytes");
     ASSERT_TRUE(QFile::link("real.png", path("link.png")));
     ASSERT_TRUE(QFile::link("made.png", path("dangling.png")));
