@@ -1,10 +1,14 @@
 #include "outputtarget.h"
 
+#include "systemreason.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 namespace ondula::output {
 
@@ -17,12 +21,25 @@ constexpr int kMostLinks = 40;
 
 // The name at the end of the chain of links, whether or not anything is
 // there: renaming over the link itself would turn it into a plain file.
+// Empty for a chain that does not end.
 QString linkEnd(const QString& fileName)
 {
     QFileInfo info(fileName);
-    for (int followed = 0; info.isSymLink() && followed < kMostLinks; ++followed)
+    for (int followed = 0; info.isSymLink(); ++followed) {
+        if (followed == kMostLinks)
+            return {};
         info.setFile(info.symLinkTarget());
+    }
     return info.filePath();
+}
+
+OutputTarget replaced(const QString& fileName)
+{
+    const QString end = linkEnd(fileName);
+    if (end.isEmpty())
+        return {OutputTarget::Kind::Refused, fileName,
+                tr("「%1」: %2").arg(QDir::toNativeSeparators(fileName), systemReason(ELOOP))};
+    return {OutputTarget::Kind::Replaced, end, {}};
 }
 
 } // namespace
@@ -37,10 +54,10 @@ OutputTarget outputTarget(const QString& fileName)
     // Nothing there, or nothing reachable: the store makes the file and says
     // why when it cannot.
     if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
-        return {OutputTarget::Kind::Replaced, linkEnd(fileName), {}};
+        return replaced(fileName);
     const QString shown = QDir::toNativeSeparators(fileName);
     if (S_ISREG(status.st_mode))
-        return {OutputTarget::Kind::Replaced, linkEnd(fileName), {}};
+        return replaced(fileName);
     if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) || S_ISFIFO(status.st_mode))
         return {OutputTarget::Kind::Direct, fileName, {}};
     if (S_ISDIR(status.st_mode))
