@@ -222,6 +222,37 @@ TEST_F(DestinationsTest, FoldersAndSocketsAreRefusedBeforeDrawing)
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
 }
 
+// On a 1 MiB filesystem of its own (a tmpfs in a mount namespace of the
+// run's own, where the machine allows one), a BMP that cannot fit is
+// refused before drawing, with both sizes; one that fits, and a PNG, whose
+// size is not known beforehand, are written.
+TEST_F(DestinationsTest, ABmpLargerThanTheFreeSpaceIsRefused)
+{
+    const QString small = path("small");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("small"));
+    const auto onSmall = [&](const QStringList& arguments) {
+        const QString script = QStringLiteral("mount -t tmpfs -o size=1m ondula-test \"$1\" || exit 77; shift; "
+                                              "\"$@\"; status=$?; ls \"$0\"; exit $status");
+        return runProgram("unshare", QStringList{"-m", "sh", "-c", script, small, small, ONDULA_RENDER} + arguments,
+                          inFolderWithoutDisplay(dir_.path()));
+    };
+    const ProgramRun tooLarge = onSmall({"--size", "1000x1000", small + "/big.bmp"});
+    if (tooLarge.exitCode == 77 || tooLarge.err.contains("unshare"))
+        GTEST_SKIP() << "no mount namespace here: " << tooLarge.err.toStdString();
+    EXPECT_EQ(tooLarge.exitCode, 2);
+    EXPECT_EQ(tooLarge.err, "ondula-render: 出力ファイル「" + small.toUtf8() +
+                                "/big.bmp」: ファイルは 3.8 MiB（4000138 バイト）になりますが、"
+                                "書き込み先の空きは 1.0 MiB（1048576 バイト）です\n");
+    EXPECT_EQ(tooLarge.out, "");
+    for (const char* fits : {"fits.bmp", "big.png"}) {
+        SCOPED_TRACE(fits);
+        const QString size = QLatin1String(fits) == QLatin1String("fits.bmp") ? "400x400" : "1000x1000";
+        const ProgramRun r = onSmall({"--size", size, small + "/" + QLatin1String(fits)});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QByteArray(fits) + "\n");
+    }
+}
+
 // "-" writes the same bytes a file of the format would hold to standard
 // output, here a pipe the test reads.
 TEST_F(DestinationsTest, StandardOutputTakesTheFormatNamed)
