@@ -81,6 +81,14 @@ TEST_F(DestinationsTest, DevicesAreWrittenIntoAndStayDevices)
     const ProgramRun png = run({null});
     EXPECT_EQ(png.exitCode, 0) << png.err.toStdString();
     EXPECT_TRUE(isCharacterDevice(null, 3));
+    // A TIFF poster's encoder goes back over what it wrote, which a device
+    // cannot take: said before the first band.
+    ASSERT_TRUE(QFile::link(null, path("null.tif")));
+    const ProgramRun tiff = run({"--size", "640x640", "--width", "8500", path("null.tif")});
+    EXPECT_EQ(tiff.exitCode, 1);
+    EXPECT_EQ(tiff.err, "ondula-render: 「" + path("null.tif").toUtf8() +
+                            "」を保存できませんでした: この大きさの TIFF はパイプや装置には書けません（PNG なら書けます）\n");
+    EXPECT_TRUE(isCharacterDevice(null, 3));
 
     const QString full = device("full", 7);
     ASSERT_TRUE(QFile::link(full, path("full.gif")));
