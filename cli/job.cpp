@@ -1,14 +1,18 @@
 #include "job.h"
 
 #include "fileformat.h"
+#include "freespace.h"
+#include "outputtarget.h"
 #include "picture.h"
 #include "picturesize.h"
 #include "posterwriter.h"
 #include "scenefile.h"
 #include "scenereader.h"
+#include "sheet.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -28,11 +32,15 @@ using scene::valueOf;
 using output::FileFormat;
 using output::FormatKind;
 using output::FormatRow;
+using output::OutputTarget;
 using output::PictureSize;
 using output::drawnInBands;
 using output::formatFor;
 using output::formatRow;
 using output::formats;
+using output::isStandardOutput;
+using output::layerFileName;
+using output::outputTarget;
 using output::kLogicalDpi;
 using output::pictureLogicalDpi;
 using output::picturePixels;
@@ -170,7 +178,23 @@ void checkVary(const Scene& first, const Animation& animation)
     }
 }
 
-Output outputOf(const Options& o, std::optional<FrameNames>& names)
+// Standard output has no name to take the format from; --format gives it
+// there, and only there.
+QString formatNameOf(const Options& o)
+{
+    if (!isStandardOutput(o.output)) {
+        if (o.format)
+            refuse("--format", tr("出力が「-」（標準出力）のときだけ使えます"));
+        return o.output;
+    }
+    if (!o.format)
+        refuse("--format", tr("出力「-」（標準出力）には --format で形式を指定します（例 --format png）"));
+    if (o.layers)
+        refuse("--layers", tr("標準出力（-）には一つのファイルしか書けません"));
+    return QStringLiteral("-.") + *o.format;
+}
+
+Output outputOf(const Options& o, const QString& formatName, std::optional<FrameNames>& names)
 {
     const QString& name = o.output;
     if (FrameNames::isSeries(name)) {
@@ -186,9 +210,9 @@ Output outputOf(const Options& o, std::optional<FrameNames>& names)
     }
     if (names)
         return Output::Series;
-    if (isVideoName(name))
+    if (isVideoName(formatName))
         return Output::Video;
-    if (formatFor(name) == FileFormat::Gif)
+    if (formatFor(formatName) == FileFormat::Gif)
         return Output::GifAnimation;
     refuse("--frames", tr("「%1」には書けません（.gif, .mp4, .webm か %d を含む名前に書きます）").arg(name));
 }
@@ -231,7 +255,7 @@ void sizeJob(const Options& o, Job& job)
                 : o.dpi          ? *o.dpi / kLogicalDpi
                                  : 1.0;
     job.logicalDpi = o.printWidthMm ? pictureLogicalDpi(print, area) : kLogicalDpi;
-    const QString first = job.names ? job.names->nameOf(0) : job.fileName;
+    const QString first = job.names ? job.names->nameOf(0) : job.formatName;
     const FormatRow& format = formatRow(formatFor(first));
     // The pixels the program's export and its screen give at that scale; a
     // width asked for is that width with the height following the area's
@@ -268,6 +292,39 @@ void sizeJob(const Options& o, Job& job)
         refuse(option, tr("H.264 の動画の幅と高さは偶数でなければなりません（いまは %1x%2）").arg(width).arg(height));
 }
 
+// The names of the files the job writes, as far as they are known before
+// drawing: a series' first frame stands for the rest.
+QStringList fileNamesOf(const Job& job)
+{
+    const QString first = job.names ? job.names->nameOf(0) : job.fileName;
+    if (!job.separateLayers)
+        return {first};
+    return {layerFileName(first, render::Layer::First), layerFileName(first, render::Layer::Second)};
+}
+
+// Refused before drawing, so that a long job does not end in a message it
+// could have given at once.
+void checkDestination(const Job& job)
+{
+    const std::optional<qint64> fileBytes =
+        job.output == Output::Picture || job.output == Output::Poster
+            ? uncompressedFileBytes(formatFor(job.formatName), job.deviceSize)
+            : std::nullopt;
+    for (const QString& name : fileNamesOf(job)) {
+        const OutputTarget target = outputTarget(name);
+        if (target.kind == OutputTarget::Kind::Refused)
+            throw Refusal{target.refusal};
+        // A device, a pipe or standard output has no space to count.
+        if (!fileBytes || target.kind != OutputTarget::Kind::Replaced)
+            continue;
+        // The old file's space comes back only once the new one replaces it.
+        const std::optional<qint64> free = freeBytesIn(QFileInfo(target.path).absolutePath());
+        const qint64 needed = *fileBytes * (job.separateLayers ? 2 : 1);
+        if (const QString shortfall = free ? spaceShortfall(needed, *free) : QString(); !shortfall.isEmpty())
+            throw Refusal{tr("出力ファイル「%1」: %2").arg(name, shortfall)};
+    }
+}
+
 } // namespace
 
 PlannedJob planJob(const Options& options)
@@ -275,17 +332,20 @@ PlannedJob planJob(const Options& options)
     try {
         Job job;
         job.fileName = options.output;
+        job.formatName = options.analyse ? options.output : formatNameOf(options);
         job.quiet = options.quiet;
         job.layer = options.layer.value_or(render::Layer::Both);
         job.separateLayers = options.layers;
         job.marks = options.marks;
         job.fringes = options.fringes;
-        job.output = options.analyse ? Output::Analysis : outputOf(options, job.names);
+        job.output = options.analyse ? Output::Analysis : outputOf(options, job.formatName, job.names);
         job.scene = sceneOf(options);
         job.animation = animationOf(options);
         checkVary(job.scene, job.animation);
-        if (job.output != Output::Analysis)
+        if (job.output != Output::Analysis) {
             sizeJob(options, job);
+            checkDestination(job);
+        }
         return {job, {}};
     } catch (const Refusal& refusal) {
         return {std::nullopt, refusal.message};

@@ -30,7 +30,10 @@ struct Job {
     double logicalDpi = 96; // the scene's logical pixels per inch where printed
     QSize deviceSize;  // the written picture's pixels
     Output output = Output::Picture;
-    QString fileName;
+    QString fileName; // "-": standard output
+    // The name whose extension names the format: fileName, or for standard
+    // output one made from --format; never written.
+    QString formatName;
     std::optional<FrameNames> names; // Series only
     // What each file shows (picturewriter.h's Picture): one family or both,
     // or each alone in a file of its own (NAME-1.EXT, NAME-2.EXT), and
@@ -50,7 +53,10 @@ struct PlannedJob {
 // Reads the scene, lays the options over it and checks every value as the
 // scene reader would, the crossing position against the range its slider
 // has for the resulting size and fineness; a crossing position given only
-// by the scene is held to that range, as the slider holds it.
+// by the scene is held to that range, as the slider holds it. The output is
+// refused where nothing can be written into it (a folder, a socket) and,
+// for a file whose size is known before drawing, where its filesystem has
+// no room for it.
 PlannedJob planJob(const Options& options);
 
 } // namespace ondula::cli

@@ -170,6 +170,20 @@ Vary vary(const QString& option, const QString& text)
     refuse(option, tr("「%1」は %2 のどれでもありません").arg(parts[0], varyNames()));
 }
 
+// An extension of a format the pictures are written in, as a file's name
+// would end.
+QString formatExtension(const QString& option, const QString& text)
+{
+    QStringList extensions;
+    for (const FormatRow& format : formats())
+        for (const QString& dotted : format.dottedExtensions()) {
+            if (text.compare(dotted.mid(1), Qt::CaseInsensitive) == 0)
+                return dotted.mid(1);
+            extensions << dotted.mid(1);
+        }
+    refuse(option, tr("「%1」は書ける形式ではありません（%2）").arg(text, extensions.join(u' ')));
+}
+
 template <typename T, typename Read>
 void take(const QCommandLineParser& parser, const QString& name, std::optional<T>& into, Read read)
 {
@@ -185,6 +199,7 @@ QList<QCommandLineOption> optionList()
     };
     const auto flag = [&options](const QStringList& names) { options << QCommandLineOption(names); };
     valued({"s", "scene"}, "FILE");
+    valued({"format"}, "EXT");
     valued({"size"}, "WxH");
     valued({"scale"}, "K");
     valued({"width"}, "PX");
@@ -219,6 +234,7 @@ Options readOptions(const QCommandLineParser& parser)
 {
     Options o;
     o.sceneFile = parser.value(QStringLiteral("scene"));
+    take(parser, QStringLiteral("format"), o.format, formatExtension);
     take(parser, QStringLiteral("size"), o.size, size);
     take(parser, QStringLiteral("scale"), o.scale, positive);
     take(parser, QStringLiteral("width"), o.width, wholeNumber);
@@ -347,9 +363,12 @@ QString helpText()
     return tr("使い方: ondula-render [オプション] 出力ファイル\n"
               "モアレ模様を描いてファイルに書きます。形式は出力ファイルの拡張子で決まります\n"
               "（%1、\n"
-              "--frames では .gif .mp4 .webm か %d を含む連番の名前）。\n")
+              "--frames では .gif .mp4 .webm か %d を含む連番の名前）。\n"
+              "出力ファイルが - なら標準出力に、--format の形式で書きます。装置や FIFO には\n"
+              "そのまま書き込み、シンボリックリンクはその先のファイルを置き換えます。\n")
                .arg(extensions.join(u' ')) +
            tr("\n"
+              "      --format EXT         出力が - のときの形式（png、bmp、svg など拡張子で）\n"
               "  -s, --scene FILE         .ondula のシーンか Ondula で保存した画像（既定: 起動時の模様）\n"
               "      --size WxH           描画領域の大きさ（論理ピクセル、既定: シーンのもの）\n"
               "      --scale K            論理ピクセルあたりのデバイスピクセル（既定 1）、または\n"
@@ -379,7 +398,8 @@ QString helpText()
               "  -h, --help               この説明を表示する\n"
               "  -v, --version            版を表示する\n"
               "\n"
-              "終了コード: 0 成功、1 書き込みの失敗、2 オプション・値・シーンの誤り。\n")
+              "終了コード: 0 成功、1 書き込みの失敗、2 オプション・値・シーンの誤りか、書けない出力\n"
+              "（フォルダ、ソケット、空きの足りないディスクへの BMP）。\n")
                .arg(varyNames());
 }
 

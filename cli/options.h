@@ -34,7 +34,8 @@ struct Offset {
 // The command line as given: each value read in its own form (a number, a
 // colour, a size), not yet checked against a scene (see job.h).
 struct Options {
-    QString output;
+    QString output; // "-": standard output, in the format --format names
+    std::optional<QString> format; // --format: a picture format's extension, lower case, without the dot
     QString sceneFile; // empty: the start pattern
     std::optional<QSize> size;
     std::optional<double> scale;

@@ -16,14 +16,18 @@ QString tr(const char* text) { return QCoreApplication::translate("Progress", te
 constexpr qint64 kShowAfterMs = 500;
 constexpr qint64 kRedrawEveryMs = 100;
 constexpr int kBarWidth = 30;
+constexpr double kEstimateOverSeconds = 60;
+
+} // namespace
 
 QString clockTime(double seconds)
 {
-    const auto s = static_cast<long long>(std::ceil(seconds));
-    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    const auto s = static_cast<long long>(std::ceil(std::max(seconds, 0.0)));
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 Progress::Progress(std::FILE* terminal, bool enabled, long long total, QString unit)
     : terminal_(terminal), enabled_(enabled && total > 0), total_(total), unit_(std::move(unit))
@@ -43,7 +47,26 @@ void Progress::update(long long done)
     if (now < kShowAfterMs || (drawnAt_ >= 0 && now - drawnAt_ < kRedrawEveryMs && done < total_))
         return;
     drawnAt_ = now;
+    estimate(done, static_cast<double>(now) / 1000);
     draw(done, static_cast<double>(now) / 1000);
+}
+
+// From the first steps timed, on a line of its own that stays when the bar
+// goes.
+void Progress::estimate(long long done, double seconds)
+{
+    if (estimated_ || done <= 0)
+        return;
+    estimated_ = true;
+    const double whole = seconds * static_cast<double>(total_) / static_cast<double>(done);
+    if (whole > kEstimateOverSeconds)
+        std::fprintf(terminal_, "\r\033[K%s\n",
+                     tr("全体でおよそ %1 かかる見込みです（最初の %2 %3の速さから）")
+                         .arg(clockTime(whole))
+                         .arg(done)
+                         .arg(unit_)
+                         .toUtf8()
+                         .constData());
 }
 
 void Progress::draw(long long done, double seconds)
@@ -51,7 +74,7 @@ void Progress::draw(long long done, double seconds)
     const double share = std::clamp(static_cast<double>(done) / static_cast<double>(total_), 0.0, 1.0);
     const int filled = static_cast<int>(share * kBarWidth);
     const double rate = static_cast<double>(done) / seconds;
-    const QString left = rate > 0 ? clockTime(static_cast<double>(total_ - done) / rate) : QStringLiteral("-:--");
+    const QString left = rate > 0 ? clockTime(static_cast<double>(total_ - done) / rate) : QStringLiteral("-:--:--");
     const QString line = tr("[%1%2] %3/%4 %5  %6 %5/秒  残り %7")
                              .arg(QString(filled, u'#'), QString(kBarWidth - filled, u'.'))
                              .arg(done)

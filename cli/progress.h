@@ -10,6 +10,8 @@ namespace ondula::cli {
 // A one-line progress bar on a terminal for work of `total` steps: steps
 // done, rate and time left. It appears only once the work has taken half a
 // second, and never when disabled (quiet, or the stream is no terminal).
+// When that first half second's rate says the whole will take more than a
+// minute, a line above the bar says how long, once.
 class Progress {
 public:
     Progress(std::FILE* terminal, bool enabled, long long total, QString unit);
@@ -27,6 +29,7 @@ public:
 
 private:
     void draw(long long done, double seconds);
+    void estimate(long long done, double seconds);
 
     std::FILE* terminal_;
     bool enabled_;
@@ -34,6 +37,11 @@ private:
     QString unit_;
     QElapsedTimer clock_;
     qint64 drawnAt_ = -1; // ms; -1: nothing on the line
+    bool estimated_ = false;
 };
+
+// A span of time as h:mm:ss, whole seconds rounded up, so that a job of
+// many hours reads as hours.
+QString clockTime(double seconds);
 
 } // namespace ondula::cli

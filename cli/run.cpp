@@ -68,9 +68,9 @@ QImage drawPicture(BandPool& pool, const Sheet& sheet, const Job& job)
 bool writeStill(BandPool& pool, const Job& job, QString& error)
 {
     Picture picture = pictureOf(job, job.scene);
-    if (needsRaster(job.fileName))
-        picture.raster = drawPicture(pool, sheetFor(picture, job.fileName), job);
-    const WriteResult result = writePicture(picture, job.fileName);
+    if (needsRaster(job.formatName))
+        picture.raster = drawPicture(pool, sheetFor(picture, job.formatName), job);
+    const WriteResult result = writePicture(picture, job.fileName, formatFor(job.formatName));
     error = result.error;
     return result.ok;
 }
@@ -79,7 +79,7 @@ bool writeBands(BandPool& pool, const Job& job, QString& error)
 {
     Progress progress(stderr, showsProgress(job), job.deviceSize.height(), tr("行"));
     const Picture picture = pictureOf(job, job.scene);
-    const Sheet sheet = sheetFor(picture, job.fileName);
+    const Sheet sheet = sheetFor(picture, job.formatName);
     const WriteResult result = writePoster(
         job.deviceSize,
         [&](QImage& band, int top) {
@@ -87,7 +87,7 @@ bool writeBands(BandPool& pool, const Job& job, QString& error)
             progress.update(top + band.height());
             return true;
         },
-        picture, job.fileName);
+        picture, job.fileName, formatFor(job.formatName));
     error = result.error;
     return result.ok;
 }
@@ -107,7 +107,7 @@ std::unique_ptr<FrameWriter> openFrames(const Job& job, QString& error)
 // A video holds no transparency: a family alone lies over the background.
 bool framesHoldAlpha(const Job& job)
 {
-    return job.output != Output::Video && formatRow(formatFor(job.names ? job.names->nameOf(0) : job.fileName)).alpha;
+    return job.output != Output::Video && formatRow(formatFor(job.names ? job.names->nameOf(0) : job.formatName)).alpha;
 }
 
 bool writeFrames(BandPool& pool, const Job& job, QString& error)
@@ -186,6 +186,7 @@ bool runJob(const Job& job, QString& error)
         alone.separateLayers = false;
         alone.layer = layer;
         alone.fileName = layerFileName(job.fileName, layer);
+        alone.formatName = alone.fileName;
         // The number added holds no %, so the name reads as the one given did.
         if (job.names) {
             QString fault;

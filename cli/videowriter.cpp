@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <cstring>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -126,6 +128,8 @@ int64_t Video::seekTo(void* opaque, int64_t offset, int whence)
 {
     auto* video = static_cast<Video*>(opaque);
     SaveStream& file = video->file_;
+    if (file.device().isSequential())
+        return AVERROR(ESPIPE);
     switch (whence & ~AVSEEK_FORCE) {
     case AVSEEK_SIZE:
         return file.size();
@@ -226,6 +230,11 @@ bool Video::openOutput(const char* muxer, QString& error)
         return fail(tr("出力を準備するメモリが足りません"), error);
     }
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // A pipe or a device takes the bytes once, in order: the muxer must know
+    // before it plans to go back, or it reports success over a broken file.
+    const bool sequential = file_.device().isSequential();
+    if (sequential)
+        format->pb->seekable = 0;
 
     stream_ = avformat_new_stream(format, nullptr);
     if (!stream_)
@@ -236,7 +245,16 @@ bool Video::openOutput(const char* muxer, QString& error)
         return fail(avError(code), error);
     stream_->time_base = codec_->time_base;
     stream_->avg_frame_rate = codec_->framerate;
-    if (const int code = avformat_write_header(format, nullptr); code < 0)
+    // An MP4 there cannot have its index filled in at the end: each
+    // fragment carries its own, after an empty one written with the first
+    // fragment, once the encoder's first packet has given the stream's
+    // parameters.
+    AVDictionary* options = nullptr;
+    if (sequential && std::strcmp(muxer, "mp4") == 0)
+        av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+delay_moov", 0);
+    const int code = avformat_write_header(format, &options);
+    av_dict_free(&options);
+    if (code < 0)
         return fail(fileError_.isEmpty() ? avError(code) : fileError_, error);
     return true;
 }

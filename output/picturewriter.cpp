@@ -2,6 +2,7 @@
 
 #include "atomicstore.h"
 #include "fileformat.h"
+#include "outputtarget.h"
 #include "rasterencoder.h"
 #include "resolution.h"
 #include "scenewriter.h"
@@ -53,10 +54,16 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
 WriteResult writePicture(const Picture& picture, const QString& fileName,
                          const std::function<bool()>& mayStore)
 {
+    return writePicture(picture, fileName, formatFor(fileName), mayStore);
+}
+
+WriteResult writePicture(const Picture& picture, const QString& fileName, FileFormat format,
+                         const std::function<bool()>& mayStore)
+{
     QString error;
     try {
         QByteArray bytes;
-        if (encode(picture, formatFor(fileName), bytes, error)) {
+        if (encode(picture, format, bytes, error)) {
             if (mayStore && !mayStore())
                 return {false, {}};
             if (storeAtomically(bytes, fileName, error))
@@ -75,6 +82,8 @@ bool needsRaster(const QString& fileName)
 
 QString saveFailure(const QString& fileName, const QString& why)
 {
+    if (isStandardOutput(fileName))
+        return tr("標準出力に書けませんでした: %1").arg(why);
     return tr("「%1」を保存できませんでした: %2").arg(QDir::toNativeSeparators(fileName), why);
 }
 

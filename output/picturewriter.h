@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileformat.h"
 #include "pattern.h"
 #include "scene.h"
 
@@ -50,11 +51,16 @@ bool needsRaster(const QString& fileName);
 // none, gets PNG data under exactly that name. Every format with a place for
 // it carries the scene's text inside (see carriedscene.h). An
 // existing file is replaced only once the new one is complete: after a
-// failure the folder holds exactly what it held before.
+// failure the folder holds exactly what it held before. What the name points
+// at decides how it is written (savestream.h): a device, a FIFO or "-",
+// standard output, takes the bytes directly; a folder is refused.
 // `mayStore`, when given, is asked once the file is complete in memory, right
 // before it goes to disk: false stops there, the folder as it was, with a
 // result that is not ok and has no error.
 WriteResult writePicture(const Picture& picture, const QString& fileName,
+                         const std::function<bool()>& mayStore = {});
+// The same in `format` whatever the name says, as for "-", which says none.
+WriteResult writePicture(const Picture& picture, const QString& fileName, FileFormat format,
                          const std::function<bool()>& mayStore = {});
 
 } // namespace ondula::output

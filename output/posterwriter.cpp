@@ -106,6 +106,12 @@ bool drawnInBands(FileFormat format, QSize pixels)
 WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& picture, const QString& fileName,
                         const std::function<bool()>& mayStore)
 {
+    return writePoster(size, paint, picture, fileName, formatFor(fileName), mayStore);
+}
+
+WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& picture, const QString& fileName,
+                        FileFormat format, const std::function<bool()>& mayStore)
+{
     QString fault;
     if (size.isEmpty()) {
         fault = tr("画像が空です（幅か高さがありません）");
@@ -115,7 +121,10 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& pic
             Bands bands(size, paint);
             if (!file.open()) {
                 fault = file.fault();
-            } else if (writeBands(size, bands, picture, formatFor(fileName), file, fault)) {
+            } else if (format == FileFormat::Tiff && file.device().isSequential()) {
+                // libtiff goes back over what it wrote; a pipe or a device cannot.
+                fault = tr("この大きさの TIFF はパイプや装置には書けません（PNG なら書けます）");
+            } else if (writeBands(size, bands, picture, format, file, fault)) {
                 if (mayStore && !mayStore())
                     return {false, {}};
                 if (file.commit())

@@ -40,5 +40,8 @@ using BandPainter = std::function<bool(QImage& band, int top)>;
 // and has no error.
 WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& picture, const QString& fileName,
                         const std::function<bool()>& mayStore = {});
+// The same in `format` (TIFF, else PNG) whatever the name says, as for "-".
+WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& picture, const QString& fileName,
+                        FileFormat format, const std::function<bool()>& mayStore = {});
 
 } // namespace ondula::output

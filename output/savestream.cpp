@@ -7,6 +7,11 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+
+#include <pthread.h>
+#include <unistd.h>
 
 namespace ondula::output {
 
@@ -14,9 +19,35 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("SaveStream", text); }
 
+// A pipe whose reader has gone would end the whole program by SIGPIPE, the
+// window included; held off for this thread, the write fails with EPIPE
+// instead, and the signal it left pending is taken away.
+qint64 writeWithoutPipeSignal(QFileDevice& file, const char* data, qint64 size)
+{
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipe, &before);
+    const qint64 written = file.write(data, size);
+    const int errorNumber = errno;
+    sigset_t pending;
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+        const timespec now{};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = errorNumber;
+    return written;
+}
+
 } // namespace
 
-SaveStream::SaveStream(const QString& fileName) : file_(fileName) {}
+SaveStream::SaveStream(const QString& fileName)
+    : target_(outputTarget(fileName)), replaced_(target_.path), direct_(target_.path),
+      file_(direct() ? static_cast<QFileDevice&>(direct_) : replaced_)
+{
+}
 
 // Unbuffered: when a buffered QSaveFile's last flush falls short, commit()
 // still succeeds and a truncated file replaces the old one.
@@ -25,7 +56,17 @@ SaveStream::SaveStream(const QString& fileName) : file_(fileName) {}
 bool SaveStream::open()
 {
     errno = 0;
-    if (file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    bool opened = false;
+    switch (target_.kind) {
+    case OutputTarget::Kind::Refused:
+        return false;
+    case OutputTarget::Kind::StandardOutput:
+        opened = direct_.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+        break;
+    default:
+        opened = file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    if (opened)
         return device_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     errorNumber_ = errno;
     return false;
@@ -33,7 +74,7 @@ bool SaveStream::open()
 
 qint64 SaveStream::Device::writeData(const char* data, qint64 size)
 {
-    const qint64 written = file_.write(data, size);
+    const qint64 written = writeWithoutPipeSignal(file_, data, size);
     if (written < 0 && firstFailure_ == QFileDevice::NoError) {
         firstFailure_ = file_.error();
         firstErrorNumber_ = errno;
@@ -63,14 +104,17 @@ qint64 SaveStream::size() const { return device_.size(); }
 bool SaveStream::commit()
 {
     errno = 0;
-    if (file_.commit())
+    if (target_.kind == OutputTarget::Kind::Replaced ? replaced_.commit() : direct_.flush() && !failed())
         return true;
     if (errorNumber_ == 0 && device_.firstErrorNumber() == 0)
         errorNumber_ = errno;
     return false;
 }
 
-bool SaveStream::failed() const { return failure() != QFileDevice::NoError; }
+bool SaveStream::failed() const
+{
+    return target_.kind == OutputTarget::Kind::Refused || failure() != QFileDevice::NoError;
+}
 
 QFileDevice::FileError SaveStream::failure() const
 {
@@ -79,14 +123,19 @@ QFileDevice::FileError SaveStream::failure() const
 
 QString SaveStream::fault() const
 {
-    const QFileInfo folder(QFileInfo(file_.fileName()).absolutePath());
-    if (!folder.exists())
-        return tr("フォルダ「%1」がありません").arg(QDir::toNativeSeparators(folder.filePath()));
-    if (!folder.isDir())
-        return tr("「%1」はフォルダではありません").arg(QDir::toNativeSeparators(folder.filePath()));
-    // A folder under the file's own name: Qt refuses it without an errno.
-    if (QFileInfo(file_.fileName()).isDir())
-        return tr("「%1」はフォルダです").arg(QDir::toNativeSeparators(file_.fileName()));
+    if (target_.kind == OutputTarget::Kind::Refused)
+        return target_.refusal;
+    // The folder matters only where a file is made in it.
+    if (!direct()) {
+        const QFileInfo folder(QFileInfo(file_.fileName()).absolutePath());
+        if (!folder.exists())
+            return tr("フォルダ「%1」がありません").arg(QDir::toNativeSeparators(folder.filePath()));
+        if (!folder.isDir())
+            return tr("「%1」はフォルダではありません").arg(QDir::toNativeSeparators(folder.filePath()));
+        // A folder under the file's own name: Qt refuses it without an errno.
+        if (QFileInfo(file_.fileName()).isDir())
+            return tr("「%1」はフォルダです").arg(QDir::toNativeSeparators(file_.fileName()));
+    }
     const int errorNumber = device_.firstErrorNumber() ? device_.firstErrorNumber() : errorNumber_;
     // The step that failed, then the system's reason, or a guess at it.
     const auto because = [&](const char* step, const char* guess) {

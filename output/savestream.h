@@ -1,5 +1,8 @@
 #pragma once
 
+#include "outputtarget.h"
+
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -10,8 +13,12 @@ namespace ondula::output {
 bool writeAll(QIODevice& device, const char* data, qint64 size);
 
 // A file written piece by piece, for encoders that produce their output as
-// they go. It is written beside `fileName` and replaces it only when commit()
-// succeeds; destroyed uncommitted, it leaves the folder as it was.
+// they go; what `fileName` points at decides how (outputtarget.h). A regular
+// file is written beside it and replaces it only when commit() succeeds;
+// destroyed uncommitted, it leaves the folder as it was. Symbolic links are
+// followed and stay links. A device, a FIFO or standard output is written
+// into directly, as cp does: no seeking there. A folder or a socket is
+// refused at open().
 class SaveStream {
 public:
     explicit SaveStream(const QString& fileName);
@@ -30,6 +37,9 @@ public:
     QString fault() const;
     // The stream as a device, for encoders that write to one.
     QIODevice& device() { return device_; }
+    // Whether the bytes go straight to their reader, where nothing can be
+    // taken back or gone back over.
+    bool direct() const { return target_.kind != OutputTarget::Kind::Replaced; }
 
 private:
     QFileDevice::FileError failure() const;
@@ -38,8 +48,8 @@ private:
     // the file itself forgets at its next seek or write.
     class Device : public QIODevice {
     public:
-        explicit Device(QSaveFile& file) : file_(file) {}
-        bool isSequential() const override { return false; }
+        explicit Device(QFileDevice& file) : file_(file) {}
+        bool isSequential() const override { return file_.isSequential(); }
         qint64 size() const override { return file_.size(); }
         bool seek(qint64 position) override { return QIODevice::seek(position) && file_.seek(position); }
         QFileDevice::FileError firstFailure() const { return firstFailure_; }
@@ -50,12 +60,15 @@ private:
         qint64 writeData(const char* data, qint64 size) override;
 
     private:
-        QSaveFile& file_;
+        QFileDevice& file_;
         QFileDevice::FileError firstFailure_ = QFileDevice::NoError;
         int firstErrorNumber_ = 0;
     };
 
-    QSaveFile file_;
+    OutputTarget target_;
+    QSaveFile replaced_;
+    QFile direct_;
+    QFileDevice& file_;
     Device device_{file_};
     int errorNumber_ = 0; // of opening or the commit
 };

@@ -252,8 +252,8 @@ TEST_F(FormatsTest, WebpStillsAndSeriesCarryTheirScenes)
     EXPECT_FALSE(QFile::exists(path("f-3.webp")));
 }
 
-// A folder where the file should go is named as one, whichever writer meets
-// it, and stays as it was.
+// A folder where the file should go is refused as one before anything is
+// drawn, whichever writer would meet it, and stays as it was.
 TEST_F(FormatsTest, AFolderInTheOutputsPlaceIsSaidToBeOne)
 {
     const QStringList outputs[] = {
@@ -268,9 +268,8 @@ TEST_F(FormatsTest, AFolderInTheOutputsPlaceIsSaidToBeOne)
         const QString name = QString(arguments.last()).replace("%d", "0");
         ASSERT_TRUE(QDir(dir_.path()).mkpath(name));
         const ProgramRun r = run(arguments);
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err, "ondula-render: 「" + name.toUtf8() + "」を保存できませんでした: 「" + name.toUtf8() +
-                             "」はフォルダです\n");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "ondula-render: 「" + name.toUtf8() + "」はフォルダです\n");
         EXPECT_TRUE(QFileInfo(path(name)).isDir());
         EXPECT_TRUE(QDir(path(name)).isEmpty());
         QDir(path(name)).removeRecursively();

@@ -286,7 +286,7 @@ TEST_F(OptionsTest, HelpAndVersionGoToStdout)
                                "--thickness", "--crossing", "--figure1", "--figure2", "--colour1",
                                "--colour2", "--background", "--move", "--turn", "--frames", "--fps",
                                "--turn-by", "--move-by", "--vary", "--layer both|1|2", "--layers", "--marks",
-                               "--quiet", "--help", "--version"})
+                               "--format EXT", "--quiet", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);

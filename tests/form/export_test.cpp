@@ -1,6 +1,7 @@
 #include "colorbutton.h"
 #include "failingpool.h"
 #include "formprobe.h"
+#include "listeningsocket.h"
 #include "ondulafrom.h"
 #include "paintbox.h"
 #include "picture.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
@@ -24,10 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -263,6 +268,77 @@ TEST_F(Export, AFailedSaveSaysWhyAndLeavesTheFolderAsItWas)
     EXPECT_TRUE(shown[0].contains(QStringLiteral("はフォルダではありません"))) << shown[0].toStdString();
     EXPECT_EQ(entries(), QStringList{"existing.png"});
     EXPECT_EQ(contents("existing.png"), old);
+}
+
+// What the name points at decides how the picture is stored: a FIFO's
+// reader gets the file, a link stays a link to the file that is replaced, a
+// folder or a socket is refused with the reason and stays as it was.
+TEST_F(Export, SavesIntoAFifoOrThroughALinkAndRefusesASocket)
+{
+    const QString fifo = path("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    std::future<QByteArray> read = std::async(std::launch::async, [fifo] {
+        QFile file(fifo);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            for (QByteArray piece; !(piece = file.read(1 << 16)).isEmpty();)
+                bytes += piece;
+        return bytes;
+    });
+    save("pipe.png");
+    EXPECT_EQ(messages.take(), QStringList());
+    EXPECT_EQ(QImage::fromData(read.get()).convertToFormat(QImage::Format_ARGB32_Premultiplied), screenPicture());
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+    // A reader that goes away early: the save fails with the reason, and the
+    // window lives on.
+    std::future<void> gone = std::async(std::launch::async, [fifo] {
+        QFile file(fifo);
+        if (file.open(QIODevice::ReadOnly))
+            file.read(10);
+    });
+    save("pipe.png");
+    gone.get();
+    const QStringList stopped = messages.take();
+    ASSERT_EQ(stopped.size(), 1);
+    EXPECT_TRUE(stopped[0].contains(QStringLiteral("書き込み先が閉じられました"))) << stopped[0].toStdString();
+
+    putFile("real.png", "old bytes");
+    ASSERT_TRUE(QFile::link("real.png", path("link.png")));
+    ASSERT_TRUE(QFile::link("made.png", path("dangling.png")));
+    for (const char* link : {"link.png", "dangling.png"}) {
+        save(QLatin1String(link));
+        EXPECT_EQ(messages.take(), QStringList());
+        EXPECT_TRUE(QFileInfo(path(QLatin1String(link))).isSymLink());
+    }
+    EXPECT_EQ(readBack("real.png"), screenPicture());
+    EXPECT_EQ(readBack("made.png"), screenPicture());
+
+    const ListeningSocket listening(path("socket.png"));
+    ASSERT_TRUE(listening.bound());
+    const QByteArray socketName = QFile::encodeName(path("socket.png"));
+    const QStringList before = entries();
+    save("socket.png");
+    const QStringList shown = messages.take();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("はソケットで、ファイルとして書けません"))) << shown[0].toStdString();
+    EXPECT_EQ(entries(), before);
+    ASSERT_EQ(::lstat(socketName.constData(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+}
+
+// A folder's name confirmed in the dialog is never written over: the picture
+// goes nowhere and the folder stays empty.
+TEST_F(Export, AFoldersNameWritesNothing)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    save("folder.png");
+    EXPECT_TRUE(QFileInfo(path("folder.png")).isDir());
+    EXPECT_TRUE(QDir(path("folder.png")).isEmpty());
+    EXPECT_EQ(entries(), QStringList{"folder.png"});
+    EXPECT_EQ(messages.take(), QStringList()) << "the dialog opens the folder instead";
 }
 
 TEST_F(Export, ADrawingAreaWithNoWidthIsReportedAndNothingWritten)
