@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const cli::PlannedJob planned = cli::planJob(options);
         fuzz::require(planned.job.has_value() != !planned.error.isEmpty(),
                       QStringLiteral("a plan must be a job or a refusal: ") + planned.error);
+        if (planned.job && planned.job->output != cli::Output::Analysis)
+            fuzz::require(!planned.job->deviceSize.isEmpty(), QStringLiteral("a job that draws no pixel"));
     } else if (parsed.request == cli::Request::Help) {
         fuzz::require(!cli::helpText().isEmpty(), QStringLiteral("no help text"));
     }
