@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QStringList before = fuzz::treeOf(folder->path());
     cli::ParsedOptions parsed = cli::parseOptions(fuzz::argumentsOf(data, size));
-    if (parsed.error.isEmpty() && parsed.request == cli::Request::Render) {
+    // Help and the version are answered without a job.
+    const bool answered = parsed.request == cli::Request::Help || parsed.request == cli::Request::Version;
+    if (parsed.error.isEmpty() && !answered) {
         cli::Options& options = parsed.options;
         if (!options.output.isEmpty())
             options.output = movedInto(outputFolder, options.output);
