@@ -143,6 +143,12 @@ Animation animationOf(const Options& o)
     }
     Animation animation;
     animation.frames = *o.frames;
+    // Close to an hour at 30 frames a second; more is a slip of the
+    // keyboard, and a derived range is checked frame by frame before the
+    // first is drawn.
+    constexpr int kMaxFrames = 100'000;
+    if (animation.frames > kMaxFrames)
+        refuse("--frames", tr("%1 は %2 を超えています").arg(animation.frames).arg(kMaxFrames));
     animation.fps = o.fps.value_or(30);
     // GIF counts delays in hundredths of a second; a video's time base
     // must stay a sensible fraction.

@@ -384,7 +384,7 @@ QString helpText()
               "                           連番では frame-%03d-1.png のように拡張子の前に番号）\n"
               "      --marks              四隅にトンボ（位置合わせの十字）を描く\n"
               "アニメーション:\n"
-              "      --frames N           フレーム数\n"
+              "      --frames N           フレーム数（1〜100000）\n"
               "      --fps F              毎秒のフレーム数（既定 30）\n"
               "      --turn-by RADIANS    曲線1 をクリップ全体でこれだけ回す\n"
               "      --move-by DX,DY      曲線1 をクリップ全体でこれだけ動かす\n"

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <algorithm>
 
 using namespace ondula;
 
@@ -24,11 +23,6 @@ namespace {
 QTemporaryDir* folder;
 QString outputFolder;
 QString sceneFolder;
-
-// The planner checks a derived slider that varies frame by frame, in time
-// proportional to the frames asked for, as drawing them is; animations are
-// kept this short here so that a slow input means a slow parser.
-constexpr int kMaxFrames = 10000;
 
 QString movedInto(const QString& into, const QString& name)
 {
@@ -65,8 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             options.output = movedInto(outputFolder, options.output);
         if (!options.sceneFile.isEmpty())
             options.sceneFile = movedInto(sceneFolder, options.sceneFile);
-        if (options.frames)
-            options.frames = std::min(*options.frames, kMaxFrames);
         const cli::PlannedJob planned = cli::planJob(options);
         fuzz::require(planned.job.has_value() != !planned.error.isEmpty(),
                       QStringLiteral("a plan must be a job or a refusal: ") + planned.error);

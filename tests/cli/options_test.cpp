@@ -232,6 +232,7 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--move", "1,x", "a.png"}, 2, "--move: 「x」は数ではありません", "a.png"},
         {{"--turn", "", "a.png"}, 2, "--turn: 「」は数ではありません", "a.png"},
         {{"--frames", "0", "a.gif"}, 2, "--frames: 「0」は 1 以上の整数ではありません", "a.gif"},
+        {{"--frames", "100001", "a.gif"}, 2, "--frames: 100001 は 100000 を超えています", "a.gif"},
         {{"--frames", "2", "a.png"}, 2, "--frames: 「a.png」には書けません", "a.png"},
         {{"--frames", "2", "--fps", "0", "a.gif"}, 2, "--fps: 「0」は正の数ではありません", "a.gif"},
         {{"--frames", "2", "--fps", "101", "a.gif"}, 2, "--fps: 101 は 100 を超えています", "a.gif"},
