@@ -38,31 +38,31 @@ cairo_status_t appendTo(void* file, const unsigned char* data, unsigned int leng
 
 using SurfaceForStream = cairo_surface_t* (*)(cairo_write_func_t, void*, double, double);
 
-// The page's size in points: the drawing area at the page's dpi.
+// The page's size in points: the drawing area at the paper's dpi.
 struct Points {
     double width, height;
 };
-Points pointsOf(const PatternSettings& pattern, const VectorPage& page)
+Points pointsOf(const PatternSettings& pattern, const Paper& paper)
 {
-    return {pattern.width * 72 / page.logicalDpi, pattern.height * 72 / page.logicalDpi};
+    return {pattern.width * 72 / paper.logicalDpi, pattern.height * 72 / paper.logicalDpi};
 }
 
 cairo_surface_t* pageSurface(SurfaceForStream create, QByteArray& file, const PatternSettings& pattern,
-                             const VectorPage& page)
+                             const Paper& paper)
 {
-    const Points size = pointsOf(pattern, page);
+    const Points size = pointsOf(pattern, paper);
     return create(appendTo, &file, size.width, size.height);
 }
 
 // Draws the picture on `surface` and finishes the file; takes the surface.
-bool drawAndFinish(cairo_surface_t* surface, const PatternSettings& pattern, const VectorPage& page,
+bool drawAndFinish(cairo_surface_t* surface, const PatternSettings& pattern, const Paper& paper,
                    const char* format, QString& error)
 {
     cairo_status_t status = cairo_surface_status(surface);
     if (status == CAIRO_STATUS_SUCCESS) {
-        CairoCanvas canvas(surface, 72 / page.logicalDpi);
+        CairoCanvas canvas(surface, 72 / paper.logicalDpi);
         canvas.clipTo(pattern.width, pattern.height);
-        composeVectorPicture(canvas, pattern, page);
+        composeVectorPicture(canvas, pattern, paper);
         status = canvas.status();
     }
     cairo_surface_finish(surface);
@@ -107,16 +107,16 @@ QByteArray withPageBounds(const QByteArray& file, Points page)
 } // namespace
 
 bool encodePdf(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
-               const VectorPage& page)
+               const Paper& paper)
 {
-    if (!hasArea(pattern, page, error))
+    if (!hasArea(pattern, paper, error))
         return false;
     QByteArray file;
-    cairo_surface_t* surface = pageSurface(cairo_pdf_surface_create_for_stream, file, pattern, page);
+    cairo_surface_t* surface = pageSurface(cairo_pdf_surface_create_for_stream, file, pattern, paper);
     // An empty date leaves the time of writing out of the document's info.
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Ondula");
-    if (!drawAndFinish(surface, pattern, page, "PDF", error))
+    if (!drawAndFinish(surface, pattern, paper, "PDF", error))
         return false;
     if (!scene.isEmpty() && !appendPdfMetadata(file, xmpPacket(scene))) {
         error = tr("PDF にシーンを書き込めませんでした");
@@ -127,20 +127,20 @@ bool encodePdf(const PatternSettings& pattern, const QByteArray& scene, QByteArr
 }
 
 bool encodeEps(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
-               const VectorPage& page)
+               const Paper& paper)
 {
-    if (!hasArea(pattern, page, error))
+    if (!hasArea(pattern, paper, error))
         return false;
     QByteArray file;
-    cairo_surface_t* surface = pageSurface(cairo_ps_surface_create_for_stream, file, pattern, page);
+    cairo_surface_t* surface = pageSurface(cairo_ps_surface_create_for_stream, file, pattern, paper);
     cairo_ps_surface_set_eps(surface, true);
     // Comments given before the first drawing go into the header.
     if (!scene.isEmpty())
         for (const QByteArray& line : dscSceneComments(scene))
             cairo_ps_surface_dsc_comment(surface, line.constData());
-    if (!drawAndFinish(surface, pattern, page, "EPS", error))
+    if (!drawAndFinish(surface, pattern, paper, "EPS", error))
         return false;
-    out += withPageBounds(file, pointsOf(pattern, page));
+    out += withPageBounds(file, pointsOf(pattern, paper));
     return true;
 }
 

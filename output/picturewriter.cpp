@@ -32,21 +32,20 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
         return true;
     }
     // A family alone over nothing where the format holds transparency.
-    const render::PatternSettings pattern = sheetOf(picture, formatRow(format).alpha).pattern;
-    const VectorPage page{picture.logicalDpi, picture.marks};
+    const Sheet sheet = sheetOf(picture, formatRow(format).alpha);
     if (format == FileFormat::Svg)
-        return encodeSvg(pattern, text, bytes, error, page);
+        return encodeSvg(sheet.pattern, text, bytes, error, sheet.paper);
     if (format == FileFormat::Pdf)
-        return encodePdf(pattern, text, bytes, error, page);
+        return encodePdf(sheet.pattern, text, bytes, error, sheet.paper);
     // A comment line of the header holds the scene: its shortest form.
     if (format == FileFormat::Eps)
-        return encodeEps(pattern, writeScene(picture.scene, scene::SceneLayout::OneLine), bytes, error, page);
+        return encodeEps(sheet.pattern, writeScene(picture.scene, scene::SceneLayout::OneLine), bytes, error, sheet.paper);
     if (picture.raster.isNull()) {
         error = tr("画像が空です（幅か高さがないか、大きすぎてメモリに確保できませんでした）");
         return false;
     }
     const double pixelsPerInch = rasterPixelsPerInch(picture.logicalDpi, picture.raster.width(), picture.scene.width);
-    return encodeRaster(picture.raster, format, text, pixelsPerInch, patternColours(pattern), bytes, error);
+    return encodeRaster(picture.raster, format, text, pixelsPerInch, patternColours(sheet.pattern), bytes, error);
 }
 
 } // namespace

@@ -9,6 +9,16 @@ inline constexpr double kMillimetresPerInch = 25.4;
 // follow: a logical pixel is 1/96 inch.
 inline constexpr double kLogicalDpi = 96;
 
+// The paper a picture goes on: how large it prints, and whether the
+// registration marks go over it.
+struct Paper {
+    double logicalDpi = kLogicalDpi; // the pattern's logical pixels per inch
+    bool marks = false;
+
+    // The marks' size: logical pixels per millimetre.
+    float pixelsPerMm() const { return static_cast<float>(logicalDpi / kMillimetresPerInch); }
+};
+
 // How many pixels per inch a raster file records, so that it prints at the
 // size the picture was meant to have: `logicalDpi` logical pixels per inch
 // (96 by convention, 1/96 inch each), of which `logicalWidth` became

@@ -19,7 +19,7 @@ Sheet sheetOf(const Picture& picture, bool alpha)
 {
     render::PatternSettings pattern = scene::patternOf(picture.scene, picture.layer, !alpha);
     pattern.fringeLine = picture.fringeLine;
-    return {pattern, picture.marks ? static_cast<float>(picture.logicalDpi / kMillimetresPerInch) : 0.0f};
+    return {pattern, {picture.logicalDpi, picture.marks}};
 }
 
 Sheet sheetFor(const Picture& picture, const QString& fileName)
@@ -30,12 +30,12 @@ Sheet sheetFor(const Picture& picture, const QString& fileName)
 void drawSheetBand(render::BandPool& pool, const Sheet& sheet, double scale, QImage& band, int top)
 {
     render::drawBand(pool, sheet.pattern, scale, band, top);
-    if (sheet.marksPixelsPerMm > 0)
+    if (sheet.paper.marks)
         render::renderPicture(
             band, pool,
             [&sheet](Canvas& canvas) {
                 render::drawRegistrationMarks(canvas, sheet.pattern.width, sheet.pattern.height,
-                                              sheet.marksPixelsPerMm);
+                                              sheet.paper.pixelsPerMm());
             },
             {.map = {scale, static_cast<double>(top)}});
 }

@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "pattern.h"
 #include "picturewriter.h"
+#include "resolution.h"
 
 class QImage;
 class QString;
@@ -16,7 +17,7 @@ namespace ondula::output {
 // them when asked for.
 struct Sheet {
     render::PatternSettings pattern;
-    float marksPixelsPerMm = 0; // the marks' logical pixels per millimetre; 0: no marks
+    Paper paper;
 };
 
 // The sheet of `picture` (its raster aside) in a format that holds

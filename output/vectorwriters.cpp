@@ -21,33 +21,33 @@ QString tr(const char* text) { return QCoreApplication::translate("VectorWriters
 
 } // namespace
 
-bool hasArea(const PatternSettings& pattern, const VectorPage& page, QString& error)
+bool hasArea(const PatternSettings& pattern, const Paper& paper, QString& error)
 {
     if (pattern.width > 0 && pattern.height > 0 && std::isfinite(pattern.width) && std::isfinite(pattern.height)
-        && page.logicalDpi > 0 && std::isfinite(page.logicalDpi))
+        && paper.logicalDpi > 0 && std::isfinite(paper.logicalDpi))
         return true;
     error = tr("描画領域に幅か高さがないため、図を書き出せません");
     return false;
 }
 
-void composeVectorPicture(render::Canvas& canvas, const PatternSettings& pattern, const VectorPage& page)
+void composeVectorPicture(render::Canvas& canvas, const PatternSettings& pattern, const Paper& paper)
 {
     FramedCanvas framed(canvas, pattern.width, pattern.height);
     composePattern(framed, pattern);
-    if (page.marks)
-        render::drawRegistrationMarks(framed, pattern.width, pattern.height, float(page.logicalDpi / kMillimetresPerInch));
+    if (paper.marks)
+        render::drawRegistrationMarks(framed, pattern.width, pattern.height, paper.pixelsPerMm());
 }
 
 bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
-               const VectorPage& page)
+               const Paper& paper)
 {
-    if (!hasArea(pattern, page, error))
+    if (!hasArea(pattern, paper, error))
         return false;
     const QByteArray w = svgNumber(pattern.width), h = svgNumber(pattern.height);
     // Down to the millionth of a millimetre (less the error of the division),
     // so that a reader at 96 dpi that rounds a fractional size up comes back
     // to the whole pixels rather than one more.
-    const auto millimetres = [dpi = page.logicalDpi](float pixels) {
+    const auto millimetres = [dpi = paper.logicalDpi](float pixels) {
         constexpr double kSteps = 1e6;
         const double mm = std::floor(pixels / dpi * kMillimetresPerInch * kSteps + 1e-6) / kSteps;
         return svgNumber(mm, 6) + "mm";
@@ -60,7 +60,7 @@ bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, QByteArr
     out += "<clipPath id=\"frame\"><rect width=\"" + w + "\" height=\"" + h + "\"/></clipPath>\n"
            "<g clip-path=\"url(#frame)\" fill=\"none\">\n";
     SvgCanvas svg(out, pattern.width, pattern.height);
-    composeVectorPicture(svg, pattern, page);
+    composeVectorPicture(svg, pattern, paper);
     out += "</g>\n</svg>\n";
     return true;
 }

@@ -2,35 +2,30 @@
 
 #include "canvas.h"
 #include "pattern.h"
+#include "resolution.h"
 
 class QByteArray;
 class QString;
 
 namespace ondula::output {
 
-// Where a vector picture is printed and what goes over it.
-struct VectorPage {
-    double logicalDpi = 96; // the pattern's logical pixels per inch on the page
-    bool marks = false;     // registration marks over the picture
-};
-
 // What every vector file draws, through a canvas that keeps only what shows
 // in the drawing area: composePattern's strokes, then the marks if asked.
-void composeVectorPicture(render::Canvas& canvas, const render::PatternSettings& pattern, const VectorPage& page);
+void composeVectorPicture(render::Canvas& canvas, const render::PatternSettings& pattern, const Paper& paper);
 
 // The pattern as vector files, each drawn by composeVectorPicture. Each
 // appends the file to `out`, with `scene` carried inside when not empty;
 // false with the reason in `error`.
 
 // SVG: width and height in millimetres, the drawing area printed at the
-// page's logical pixels per inch, a viewBox of its logical size, a clip to
+// paper's logical pixels per inch, a viewBox of its logical size, a clip to
 // it, the background as a rectangle, then one <circle> per ring and one
 // <line> per line in stroke order; the scene in <metadata>.
 bool encodeSvg(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
-               const VectorPage& page = {});
+               const Paper& paper = {});
 
 // PDF and EPS through cairo: one page of the drawing area's size at the
-// page's logical dpi (at 96, a logical pixel is 0.75 pt), every ring one
+// paper's logical dpi (at 96, a logical pixel is 0.75 pt), every ring one
 // stroked circle and every line one stroked segment at its given width, in
 // stroke order, with no time stamp, so that a scene always gives the same
 // bytes. A PDF is compressed, its translucent strokes keep their alpha, and
@@ -38,13 +33,13 @@ bool encodeSvg(const render::PatternSettings& pattern, const QByteArray& scene, 
 // holds translucent strokes and backgrounds as cairo's pictures of them on
 // white paper, and carries the scene in its header's comments (dscscene.h).
 bool encodePdf(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
-               const VectorPage& page = {});
+               const Paper& paper = {});
 bool encodeEps(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
-               const VectorPage& page = {});
+               const Paper& paper = {});
 
-// Whether the pattern and the page make a picture: a drawing area of some
-// width and height, and a page of a positive, finite dpi; else false with
+// Whether the pattern and the paper make a picture: a drawing area of some
+// width and height, and paper of a positive, finite dpi; else false with
 // the reason in `error`.
-bool hasArea(const render::PatternSettings& pattern, const VectorPage& page, QString& error);
+bool hasArea(const render::PatternSettings& pattern, const Paper& paper, QString& error);
 
 } // namespace ondula::output
