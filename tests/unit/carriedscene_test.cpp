@@ -377,6 +377,10 @@ TEST(CarriedSceneInPng, IsDamagedWhereAnyByteOfTheSceneChunkIsFlipped)
         damaged[at] = char(damaged[at] ^ 0x04); // a digit mostly stays one: "0.5" becomes "0.1"
         ASSERT_EQ(readCarriedScene(damaged), kDamaged) << at - data << " of the chunk's " << end - data;
     }
+    // Cut inside the chunk, with the bytes past the cut still in memory: the
+    // chunk's length, not what happens to follow, says where it ends.
+    for (qsizetype n = data + 1; n < end; ++n)
+        ASSERT_EQ(readCarriedScene(QByteArray::fromRawData(whole.constData(), n)), kDamaged) << n - data;
 }
 
 // PNG files made by hand, chunk by chunk, each with its right CRC: only an
