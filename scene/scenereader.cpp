@@ -118,7 +118,9 @@ Figure figureOf(const ObjectReader& reader, const char* key)
 
 TAlphaColor colorOf(const ObjectReader& reader, const char* key)
 {
-    static const QRegularExpression form(QStringLiteral("^#[0-9A-Fa-f]{8}$"));
+    // Anchored at both ends of the whole text: "$" alone would let a final
+    // newline through.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{8}")));
     const QString text = reader.string(key);
     if (!form.match(text).hasMatch())
         throw Fault{QStringLiteral("%1が #AARRGGBB の形の色ではありません").arg(quoted(reader.nameOf(key)))};

@@ -355,28 +355,39 @@ void dragThumb(TrackBar* slider, std::initializer_list<int> xs)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, {*std::rbegin(xs), slider->height() / 2});
 }
 
+// A drag with the left button in the drawing area, which moves the first
+// family as far as the pointer goes.
+void dragInDrawingArea(TOndulaFrom& f, QPoint from, QPoint to)
+{
+    QTest::mousePress(f.Panel2, Qt::LeftButton, {}, from);
+    QTest::mouseMove(f.Panel2, (from + to) / 2);
+    QTest::mouseMove(f.Panel2, to);
+    QTest::mouseRelease(f.Panel2, Qt::LeftButton, {}, to);
+}
+
+// A session on a colour button's panel: a drag and a click in its field,
+// then the panel closed.
+std::function<void(TOndulaFrom&)> colourSession(ColorButton* TOndulaFrom::*button)
+{
+    return [button](TOndulaFrom& f) {
+        QTest::mouseClick(f.*button, Qt::LeftButton);
+        const QPoint at = f.ColorPanel1->fieldRect().topLeft();
+        QTest::mousePress(f.ColorPanel1, Qt::LeftButton, {}, at + QPoint(5, 80));
+        QTest::mouseMove(f.ColorPanel1, at + QPoint(40, 50));
+        QTest::mouseRelease(f.ColorPanel1, Qt::LeftButton, {}, at + QPoint(40, 50));
+        QTest::mouseClick(f.ColorPanel1, Qt::LeftButton, {}, at + QPoint(60, 20));
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+    };
+}
+
+// Together they change every value of the scene.
 const Change kChanges[] = {
     {"a slider's key press", [](TOndulaFrom& f) { QTest::keyClick(f.tbRatio, Qt::Key_Right); }},
     {"a thumb dragged", [](TOndulaFrom& f) { dragThumb(f.sbrwidth, {70, 90, 110}); }},
     {"a track clicked", [](TOndulaFrom& f) { dragThumb(f.sbrinterval, {120}); }},
     {"a list choice", [](TOndulaFrom& f) { QTest::keyClick(f.ListBox2, Qt::Key_Down); }},
-    {"a colour-panel session",
-     [](TOndulaFrom& f) {
-         QTest::mouseClick(f.ColorButton3, Qt::LeftButton);
-         const QPoint at = f.ColorPanel1->fieldRect().topLeft();
-         QTest::mousePress(f.ColorPanel1, Qt::LeftButton, {}, at + QPoint(5, 80));
-         QTest::mouseMove(f.ColorPanel1, at + QPoint(40, 50));
-         QTest::mouseRelease(f.ColorPanel1, Qt::LeftButton, {}, at + QPoint(40, 50));
-         QTest::mouseClick(f.ColorPanel1, Qt::LeftButton, {}, at + QPoint(60, 20));
-         QTest::mouseClick(f.Button1, Qt::LeftButton);
-     }},
-    {"a move in the drawing area",
-     [](TOndulaFrom& f) {
-         QTest::mousePress(f.Panel2, Qt::LeftButton, {}, {300, 300});
-         QTest::mouseMove(f.Panel2, {310, 320});
-         QTest::mouseMove(f.Panel2, {330, 340});
-         QTest::mouseRelease(f.Panel2, Qt::LeftButton, {}, {330, 340});
-     }},
+    {"a colour-panel session", colourSession(&TOndulaFrom::ColorButton3)},
+    {"a move in the drawing area", [](TOndulaFrom& f) { dragInDrawingArea(f, {300, 300}, {330, 340}); }},
     {"a turn in the drawing area",
      [](TOndulaFrom& f) {
          QTest::mousePress(f.Panel2, Qt::RightButton, {}, {500, 300});
@@ -384,6 +395,12 @@ const Change kChanges[] = {
          QTest::mouseMove(f.Panel2, {400, 500});
          QTest::mouseRelease(f.Panel2, Qt::RightButton, {}, {400, 500});
      }},
+    {"a move straight across", [](TOndulaFrom& f) { dragInDrawingArea(f, {300, 300}, {340, 300}); }},
+    {"a move straight down", [](TOndulaFrom& f) { dragInDrawingArea(f, {300, 300}, {300, 340}); }},
+    {"the crossing's key press", [](TOndulaFrom& f) { QTest::keyClick(f.tbBalance, Qt::Key_Right); }},
+    {"the first family's list", [](TOndulaFrom& f) { QTest::keyClick(f.ListBox1, Qt::Key_Down); }},
+    {"the first family's colour", colourSession(&TOndulaFrom::ColorButton2)},
+    {"the second family's colour", colourSession(&TOndulaFrom::ColorButton1)},
 };
 
 TEST_F(Scenes, EveryKindOfChangeIsOneStepUndoneAndRedone)
@@ -427,6 +444,33 @@ TEST_F(Scenes, StepsFollowOneAnotherAndANewChangeDropsTheRedoableOnes)
     press(Qt::CTRL | Qt::Key_Y); // nothing to redo after a new change
     EXPECT_EQ(f.tbRatio->Value(), 0.1f);
     EXPECT_EQ(FormProbe{f}.figure1(), 1);
+}
+
+// The window keeps its size through undo and redo, so a resize between
+// them is no step: undo still takes back the change before it, and what
+// could be redone still can be.
+TEST_F(Scenes, UndoAndRedoGoOnAcrossAResizeOfTheWindow)
+{
+    const auto valuesOf = [this](Scene s) {
+        s.width = f.Panel2->width();
+        s.height = f.Panel2->height();
+        return s;
+    };
+    const QSize start = f.size();
+    for (const QSize size : {QSize(start.width(), 450), QSize(start.width() + 200, start.height()), QSize(700, 500)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        const Scene before = f.currentScene();
+        QTest::keyClick(f.tbRatio, Qt::Key_Right);
+        const Scene after = f.currentScene();
+        f.resize(size);
+        ASSERT_EQ(f.Panel2->size(), size - QSize(160, 0));
+        undo();
+        EXPECT_EQ(f.currentScene(), valuesOf(before));
+        f.resize(start);
+        EXPECT_TRUE(f.canRedo());
+        press(Qt::CTRL | Qt::Key_Y);
+        EXPECT_EQ(f.currentScene(), valuesOf(after));
+    }
 }
 
 TEST_F(Scenes, UndoWithTheColourPanelOpenTakesBackItsSessionAndLeavesItOpen)

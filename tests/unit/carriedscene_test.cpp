@@ -4,6 +4,7 @@
 #include "patternexamples.h"
 #include "fileformat.h"
 #include "picturewriter.h"
+#include "pngchunks.h"
 #include "rasterencoder.h"
 #include "scenexml.h"
 #include "scenewriter.h"
@@ -331,6 +332,12 @@ TEST(CarriedSceneInTiff, IsReadFromABigTiff)
         ASSERT_EQ(readCarriedScene(file), carrying(text));
         for (qsizetype n = 8; n < file.size(); ++n)
             EXPECT_EQ(readCarriedScene(file.first(n)), kDamaged) << n;
+        // Strip offsets of eight bytes each, so many that their size wraps
+        // round 64 bits to 8: they would seem to fit in their entry.
+        const QByteArray wrapping = header + number(1, 8, little) + number(273, 2, little) + number(16, 2, little) +
+                                    number((quint64{1} << 61) + 1, 8, little) + number(0, 8, little) +
+                                    number(0, 8, little);
+        EXPECT_EQ(readCarriedScene(wrapping), kDamaged);
     }
     // And as libtiff writes one.
     QTemporaryDir dir;
@@ -349,6 +356,63 @@ TEST(CarriedSceneInPng, IsAValidChunkForAnIndependentChecker)
     const QByteArray report = outputOf("pngcheck", {"-vt", file});
     EXPECT_TRUE(report.contains("iTXt")) << report.toStdString();
     EXPECT_TRUE(report.contains("ondula-scene")) << report.toStdString();
+}
+
+// The scene chunk is held to its CRC: a damaged chunk whose text is still
+// JSON must not open as another scene. Every byte after the keyword is
+// flipped in turn: the flags, the text and the CRC itself.
+TEST(CarriedSceneInPng, IsDamagedWhereAnyByteOfTheSceneChunkIsFlipped)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.png");
+    const QByteArray scene = writeScene(Scene{});
+    ASSERT_TRUE(save(scene, file));
+    const QByteArray whole = contents(file);
+    ASSERT_EQ(readCarriedScene(whole), carrying(scene));
+    const qsizetype data = whole.indexOf(QByteArray("iTXt") + kSceneKeyword) + 4;
+    ASSERT_GT(data, 4);
+    const qsizetype end = data + sceneTextData(scene).size() + 4;
+    for (qsizetype at = data + qsizetype(sizeof kSceneKeyword); at < end; ++at) {
+        QByteArray damaged = whole;
+        damaged[at] = char(damaged[at] ^ 0x04); // a digit mostly stays one: "0.5" becomes "0.1"
+        ASSERT_EQ(readCarriedScene(damaged), kDamaged) << at - data << " of the chunk's " << end - data;
+    }
+    // Cut inside the chunk, with the bytes past the cut still in memory: the
+    // chunk's length, not what happens to follow, says where it ends.
+    for (qsizetype n = data + 1; n < end; ++n)
+        ASSERT_EQ(readCarriedScene(QByteArray::fromRawData(whole.constData(), n)), kDamaged) << n - data;
+}
+
+// PNG files made by hand, chunk by chunk, each with its right CRC: only an
+// uncompressed scene chunk whose fields all end inside it is the scene.
+TEST(CarriedSceneInPng, IsOnlyAWholeUncompressedSceneChunk)
+{
+    const auto chunk = [](QByteArrayView type, const QByteArray& data) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(quint32(data.size()), bytes.data());
+        bytes += type.toByteArray() + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian(pngChunkCrc(type, data), crc.data());
+        return bytes + crc;
+    };
+    const QByteArray keyword(kSceneKeyword, sizeof kSceneKeyword);
+    const QByteArray end = chunk("IEND", {});
+    const struct {
+        const char* what;
+        QByteArray data;
+        CarriedReading reading;
+    } cases[] = {
+        {"the scene", sceneTextData("{}"), carrying("{}")},
+        {"an empty scene", sceneTextData({}), carrying({})},
+        {"compressed", keyword + QByteArray("\1\0\0\0{}", 6), kNone},
+        {"the keyword alone", keyword, kNone},
+        {"no compression method", keyword + QByteArray(1, '\0'), kNone},
+        {"no end to the language tag", keyword + QByteArray("\0\0en", 4), kNone},
+        {"no end to the translated keyword", keyword + QByteArray("\0\0\0x", 4), kNone},
+        {"another keyword", QByteArray("ondula-scenes", 14) + QByteArray("\0\0\0\0{}", 6), kNone},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readCarriedScene(kPngSignature + chunk("iTXt", c.data) + end), c.reading) << c.what;
 }
 
 TEST(SceneFile, HoldsTheSceneTextAlone)

@@ -229,10 +229,14 @@ TEST(SceneText, RefusesWhatIsNoSceneNamingSourceAndFault)
         {startWith("family1.move", QJsonArray{1, "2"}), "「family1.move」は数でなければなりません"},
         {startWith("family1.turn", 1e300), "「family1.turn」が大きすぎます"},
         {startWith("family1.turn", 0x1.ffffffp127), "「family1.turn」が大きすぎます"},
+        {startWith("family1.move", QJsonArray{-1e300, 0}), "「family1.move」が大きすぎます"},
         {startWith("family1.figure", "circles"), "「family1.figure」は \"rings\" か \"lines\""},
+        {startWith("family1.figure", "Lines"), "「family1.figure」は \"rings\" か \"lines\""},
+        {startWith("family2.figure", "rings "), "「family2.figure」は \"rings\" か \"lines\""},
         {startWith("fineness", 5.9), "「fineness」が範囲外です: 5.9 (6 から 46 まで)"},
         {startWith("fineness", 47), "「fineness」が範囲外です"},
         {startWith("ratio", 1.0001), "「ratio」が範囲外です"},
+        {startWith("ratio", -1.0001), "「ratio」が範囲外です: -1.0001 (-1 から 1 まで)"},
         {startWith("thickness", 0.0999), "「thickness」が範囲外です: 0.0999 (0.1 から 0.9 まで)"},
         {startWith("thickness", 0.95), "「thickness」が範囲外です"},
         // 640 wide at fineness 26 reaches 13.
@@ -247,6 +251,12 @@ TEST(SceneText, RefusesWhatIsNoSceneNamingSourceAndFault)
         {startWith("background", "#FFF"), "「background」が #AARRGGBB の形の色ではありません"},
         {startWith("background", "FFFFFFFFF"), "「background」が #AARRGGBB"},
         {startWith("family2.colour", "#GG0000FF"), "「family2.colour」が #AARRGGBB"},
+        // Eight digits and nothing more on either side: a ninth digit made
+        // the number overflow to a transparent 0, and a newline after the
+        // last is no part of a colour either.
+        {startWith("background", "#FFFFFFFF0"), "「background」が #AARRGGBB"},
+        {startWith("family1.colour", "##FFFF0000"), "「family1.colour」が #AARRGGBB"},
+        {startWith("family2.colour", "#FF0000FF\n"), "「family2.colour」が #AARRGGBB"},
         {startWith("background", 4294967295.0), "「background」は文字列でなければなりません"},
     };
     for (const auto& c : cases) {
@@ -262,7 +272,7 @@ TEST(SceneText, AcceptsTheEdgesOfEveryRange)
 {
     for (const auto& [path, value] : std::initializer_list<std::pair<QString, QJsonValue>>{
              {"crossing", 13}, {"crossing", -13}, {"thickness", 0.1}, {"thickness", 0.9},
-             {"ratio", -1}, {"fineness", 46}, {"background", "#00abcdef"}}) {
+             {"ratio", -1}, {"ratio", 1}, {"fineness", 6}, {"fineness", 46}, {"background", "#00abcdef"}}) {
         const SceneReading reading = readScene(startWith(path, value), "t");
         EXPECT_TRUE(reading.scene) << reading.error.toStdString();
     }
