@@ -121,7 +121,9 @@ FringePlot::Segment FringePlot::segmentOf(const Polyline& line, std::size_t n) c
 void FringePlot::plot(const BandPixels& band, int from, int to) const
 {
     const int thick = thick_;
-    const double dash = double{kDashLength} * thick;
+    // Dashes per pixel along the curve: a power of two at the usual widths,
+    // where the product is the quotient to the last bit.
+    const double perDash = 1 / (double{kDashLength} * thick);
     from = std::max(from, 0);
     to = std::min(to, band.rows);
     const double* phase = phases_.data();
@@ -148,11 +150,12 @@ void FringePlot::plot(const BandPixels& band, int from, int to) const
             const double low = std::max(std::ceil(std::min(am, bm) - 0.5), double(lowM));
             const double high = std::min(std::ceil(std::max(am, bm) - 0.5), double(highM));
             const double perM = 1 / (bm - am);
+            const double acrossM = bc - ac, firstC = ac - (thick - 1) / 2.0;
             for (int m = static_cast<int>(low); m < high; ++m) {
                 const double t = (m + 0.5 - am) * perM;
                 const double along = phase[n] + t * s.length;
-                const std::uint32_t colour = static_cast<std::int64_t>(along / dash) & 1 ? kUnder : kDash;
-                const int first = static_cast<int>(std::floor(ac + t * (bc - ac) - (thick - 1) / 2.0));
+                const std::uint32_t colour = static_cast<std::int64_t>(along * perDash) & 1 ? kUnder : kDash;
+                const int first = static_cast<int>(std::floor(firstC + t * acrossM));
                 const int c0 = std::max(first, lowC), c1 = std::min(first + thick, highC);
                 std::uint32_t* pixel = band.first + m * stepM + c0 * stepC;
                 for (int c = c0; c < c1; ++c, pixel += stepC)
