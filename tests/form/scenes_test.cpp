@@ -45,10 +45,7 @@ namespace {
 Scene changedScene()
 {
     Scene s;
-    s.first = {Figure::Lines, 0x80123456};
-    s.first.dx = -37.25f;
-    s.first.dy = 12.5f;
-    s.first.turn = 0.75f;
+    s.first = {Figure::Lines, 0x80123456, -37.25f, 12.5f, 0.75f};
     s.second = {Figure::Lines, 0xFF00FF00};
     s.background = 0xC0FFFFE0;
     s.fineness = 36;

@@ -54,7 +54,7 @@ std::vector<Scene> tableOfScenes()
     s = Scene{};
     s.ratio = 0.3f;     // a step of 0.1 that is no short binary fraction
     s.thickness = 0.65f;
-    s.first = {Figure::Lines, 0x00000000};
+    s.first = {Figure::Lines, 0x00000000, 0, 0, 0};
     s.second = {Figure::Lines, 0x80FF00FF};
     s.background = 0x01ABCDEF;
     scenes.push_back(s);
