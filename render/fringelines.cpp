@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
+#include <utility>
 
 namespace ondula::render {
 
@@ -18,6 +20,15 @@ constexpr TAlphaColor kUnder = 0xFFFFFFFF;
 constexpr TAlphaColor kDash = 0xFF000000;
 // Dashes and gaps this many line widths long.
 constexpr float kDashLength = 4;
+
+// The plot's fixed point: pixels and dashes in 2^-32 parts, exact to add
+// whatever the step a band starts at.
+constexpr int kFixedBits = 32;
+constexpr double kFixedOne = static_cast<double>(std::int64_t{1} << kFixedBits);
+std::int64_t fixed(double value) { return static_cast<std::int64_t>(value * kFixedOne); }
+// No chord the tracer gives reaches this far from the band, where the
+// fixed point would overflow.
+constexpr double kFarthest = 1 << 26;
 
 TPointF between(TPointF a, TPointF b, double t)
 {
@@ -86,83 +97,141 @@ BandPixels pixelsOf(QImage& band)
             band.width(), band.height()};
 }
 
-FringePlot::FringePlot(std::vector<Polyline> lines, float width, double scale, int top)
-    : lines_(std::move(lines)), scale_(scale), top_(top)
+FringePlot::FringePlot(const std::vector<Polyline>& lines, float width, double scale, int top, int columns,
+                       int rows)
+    : FringePlot(1, width, scale, top, columns, rows)
+{
+    add(0, lines);
+    gather();
+}
+
+FringePlot::FringePlot(int parts, float width, double scale, int top, int columns, int rows)
+    : scale_(scale), top_(top), columns_(columns), rows_(rows), parts_(static_cast<std::size_t>(std::max(parts, 0)))
 {
     const double device = width * scale; // the line's width in pixels
-    if (!(device > 0) || !std::isfinite(device)) {
-        lines_.clear();
+    if (device > 0 && std::isfinite(device) && columns > 0 && rows > 0)
+        thick_ = static_cast<int>(std::lround(std::clamp(device, 1.0, 64.0)));
+}
+
+void FringePlot::add(int part, const std::vector<Polyline>& lines)
+{
+    if (thick_ == 0)
         return;
-    }
-    thick_ = static_cast<int>(std::lround(std::clamp(device, 1.0, 64.0)));
+    std::vector<Chord>& chords = parts_[static_cast<std::size_t>(part)];
     std::size_t vertices = 0;
-    for (const Polyline& line : lines_)
+    for (const Polyline& line : lines)
         vertices += line.size();
-    phases_.reserve(vertices);
-    for (const Polyline& line : lines_) {
-        // How far along the curve each segment starts, in pixels: dashes
-        // and gaps take turns along the whole curve.
+    chords.reserve(vertices);
+    for (const Polyline& line : lines) {
+        // How far along the curve each chord starts, in pixels: dashes and
+        // gaps take turns along the whole curve.
         double phase = 0;
-        for (std::size_t n = 0; n < line.size(); ++n) {
-            phases_.push_back(phase);
-            if (n + 1 < line.size())
-                phase += segmentOf(line, n).length;
+        for (std::size_t n = 0; n + 1 < line.size(); ++n) {
+            const double ax = line[n].X * scale_, ay = line[n].Y * scale_ - top_;
+            const double bx = line[n + 1].X * scale_, by = line[n + 1].Y * scale_ - top_;
+            const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+            addChord(chords, ax, ay, bx, by, length, phase);
+            phase += length;
         }
     }
 }
 
-FringePlot::Segment FringePlot::segmentOf(const Polyline& line, std::size_t n) const
+void FringePlot::addChord(std::vector<Chord>& part, double ax, double ay, double bx, double by, double length,
+                          double phase) const
 {
-    const double ax = line[n].X * scale_, ay = line[n].Y * scale_ - top_;
-    const double bx = line[n + 1].X * scale_, by = line[n + 1].Y * scale_ - top_;
-    return {ax, ay, bx, by, std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay))};
+    if (!(length > 0) || !(std::max({std::abs(ax), std::abs(ay), std::abs(bx), std::abs(by)}) < kFarthest))
+        return;
+    const bool steep = std::abs(by - ay) > std::abs(bx - ax);
+    const double am = steep ? ay : ax, bm = steep ? by : bx;
+    const double ac = steep ? ax : ay, bc = steep ? bx : by;
+    // The steps whose pixel centres the chord passes, and the rows or
+    // columns its pixels may reach across, within the band.
+    const double half = (thick_ - 1) / 2.0; // across, from the chord to its first pixel
+    const double highM = steep ? rows_ : columns_, highC = steep ? columns_ : rows_;
+    const double low = std::max(std::ceil(std::min(am, bm) - 0.5), 0.0);
+    const double high = std::min(std::ceil(std::max(am, bm) - 0.5), highM);
+    const double lowC = std::floor(std::min(ac, bc) - half), highC1 = std::floor(std::max(ac, bc) - half) + thick_;
+    if (!(low < high) || !(lowC < highC && highC1 > 0))
+        return;
+    // Dashes per pixel along the curve: a power of two at the usual widths,
+    // where the product is the quotient to the last bit.
+    const double perDash = 1 / (double{kDashLength} * thick_);
+    const double perM = 1 / (bm - am);
+    const double dashesPerM = perM * length * perDash, acrossPerM = perM * (bc - ac);
+    // Only whether a dash or a gap shows matters: the count along the curve
+    // is kept below two periods.
+    const double dashes = phase * perDash - am * dashesPerM;
+    part.push_back({steep,
+                    static_cast<int>(low),
+                    static_cast<int>(high),
+                    steep ? static_cast<int>(low) : static_cast<int>(std::max(lowC - 1, 0.0)),
+                    steep ? static_cast<int>(high) : static_cast<int>(std::min(highC1 + 1, double(rows_))),
+                    fixed(dashes - 2 * std::floor(dashes / 2) + 0.5 * dashesPerM),
+                    fixed(dashesPerM),
+                    fixed(ac - half + (0.5 - am) * acrossPerM),
+                    fixed(acrossPerM)});
+}
+
+void FringePlot::gather()
+{
+    if (thick_ == 0)
+        return; // nothing was added
+    // Each chord in every bucket its rows reach, counted, then placed.
+    const auto bucketsOf = [](const Chord& chord) {
+        return std::pair{chord.rowLow / kBucketRows, (chord.rowHigh - 1) / kBucketRows + 1};
+    };
+    bucketStarts_.assign(static_cast<std::size_t>((rows_ + kBucketRows - 1) / kBucketRows) + 1, 0);
+    for (const std::vector<Chord>& part : parts_)
+        for (const Chord& chord : part) {
+            const auto [first, end] = bucketsOf(chord);
+            for (int b = first; b < end; ++b)
+                ++bucketStarts_[static_cast<std::size_t>(b) + 1];
+        }
+    std::partial_sum(bucketStarts_.begin(), bucketStarts_.end(), bucketStarts_.begin());
+    bucketChords_.resize(bucketStarts_.back());
+    std::vector<std::uint32_t> placed(bucketStarts_.begin(), bucketStarts_.end() - 1);
+    for (const std::vector<Chord>& part : parts_)
+        for (const Chord& chord : part) {
+            const auto [first, end] = bucketsOf(chord);
+            for (int b = first; b < end; ++b)
+                bucketChords_[placed[static_cast<std::size_t>(b)]++] = &chord;
+        }
 }
 
 void FringePlot::plot(const BandPixels& band, int from, int to) const
 {
-    const int thick = thick_;
-    // Dashes per pixel along the curve: a power of two at the usual widths,
-    // where the product is the quotient to the last bit.
-    const double perDash = 1 / (double{kDashLength} * thick);
+    const int buckets = static_cast<int>(bucketStarts_.size()) - 1;
     from = std::max(from, 0);
-    to = std::min(to, band.rows);
-    const double* phase = phases_.data();
-    for (const Polyline& line : lines_) {
-        for (std::size_t n = 0; n + 1 < line.size(); ++n) {
-            // No pixel of a chord further than its width from its ends' rows.
-            const double ay = line[n].Y * scale_ - top_, by = line[n + 1].Y * scale_ - top_;
-            if (std::max(ay, by) + thick + 1 < from || std::min(ay, by) - thick - 1 > to)
-                continue;
-            const Segment s = segmentOf(line, n);
-            if (!(s.length > 0))
-                continue;
-            const bool steep = std::abs(s.by - s.ay) > std::abs(s.bx - s.ax);
-            // Along the longer direction m one pixel a step, at the pixel
-            // centres the chord passes; across it c, `thick` pixels; each
-            // within the rows asked for and the band's columns.
-            const double am = steep ? s.ay : s.ax, bm = steep ? s.by : s.bx;
-            const double ac = steep ? s.ax : s.ay, bc = steep ? s.bx : s.by;
-            const int lowM = steep ? from : 0, highM = steep ? to : band.columns;
-            const int lowC = steep ? 0 : from, highC = steep ? band.columns : to;
-            const std::size_t stepM = steep ? band.stride : 1, stepC = steep ? 1 : band.stride;
-            if (!(std::max(ac, bc) > lowC - thick && std::min(ac, bc) < highC + thick))
-                continue;
-            const double low = std::max(std::ceil(std::min(am, bm) - 0.5), double(lowM));
-            const double high = std::min(std::ceil(std::max(am, bm) - 0.5), double(highM));
-            const double perM = 1 / (bm - am);
-            const double acrossM = bc - ac, firstC = ac - (thick - 1) / 2.0;
-            for (int m = static_cast<int>(low); m < high; ++m) {
-                const double t = (m + 0.5 - am) * perM;
-                const double along = phase[n] + t * s.length;
-                const std::uint32_t colour = static_cast<std::int64_t>(along * perDash) & 1 ? kUnder : kDash;
-                const int first = static_cast<int>(std::floor(firstC + t * acrossM));
-                const int c0 = std::max(first, lowC), c1 = std::min(first + thick, highC);
-                std::uint32_t* pixel = band.first + m * stepM + c0 * stepC;
-                for (int c = c0; c < c1; ++c, pixel += stepC)
-                    *pixel = colour;
-            }
+    to = std::min({to, band.rows, buckets * kBucketRows});
+    if (from >= to)
+        return;
+    const int firstBucket = from / kBucketRows;
+    for (int b = firstBucket; b <= (to - 1) / kBucketRows; ++b)
+        for (std::uint32_t n = bucketStarts_[static_cast<std::size_t>(b)];
+             n < bucketStarts_[static_cast<std::size_t>(b) + 1]; ++n) {
+            const Chord& chord = *bucketChords_[n];
+            // Each chord once, from the first of its buckets asked for.
+            if (std::max(chord.rowLow / kBucketRows, firstBucket) == b)
+                plot(chord, band, from, to);
         }
-        phase += line.size();
+}
+
+void FringePlot::plot(const Chord& chord, const BandPixels& band, int from, int to) const
+{
+    const int thick = thick_;
+    const int lowM = chord.steep ? std::max(chord.mLow, from) : chord.mLow;
+    const int highM = std::min(chord.mHigh, chord.steep ? to : band.columns);
+    const int lowC = chord.steep ? 0 : from, highC = chord.steep ? band.columns : to;
+    const std::size_t stepM = chord.steep ? band.stride : 1, stepC = chord.steep ? 1 : band.stride;
+    std::int64_t dashes = chord.dashes + lowM * chord.dashesPerM;
+    std::int64_t across = chord.across + lowM * chord.acrossPerM;
+    for (int m = lowM; m < highM; ++m, dashes += chord.dashesPerM, across += chord.acrossPerM) {
+        const std::uint32_t colour = (dashes >> kFixedBits) & 1 ? kUnder : kDash;
+        const auto first = static_cast<int>(across >> kFixedBits);
+        const int c0 = std::max(first, lowC), c1 = std::min(first + thick, highC);
+        std::uint32_t* pixel = band.first + m * stepM + c0 * stepC;
+        for (int c = c0; c < c1; ++c, pixel += stepC)
+            *pixel = colour;
     }
 }
 
@@ -170,7 +239,7 @@ void plotFringes(QImage& band, const PatternSettings& s, float width, double sca
 {
     if (band.depth() != 32)
         return;
-    FringePlot(traceFringes(s), width, scale, top).plot(pixelsOf(band), 0, band.height());
+    FringePlot(traceFringes(s), width, scale, top, band.width(), band.height()).plot(pixelsOf(band), 0, band.height());
 }
 
 void drawFringes(Canvas& canvas, const PatternSettings& s, float width)

@@ -39,28 +39,53 @@ struct BandPixels {
 };
 BandPixels pixelsOf(QImage& band);
 
-// That plot of `lines`, the curves traceFringes found, made ready to be
-// written rows apart: plot() writes rows `from` .. `to` - 1 alone, exactly
-// as the whole plot writes them there, so that a band's rows can be plotted
-// on other threads, in any order.
+// That plot of the curves traceFringes finds, made ready to be written rows
+// apart into a band of `columns` by `rows` pixels: plot() writes rows `from`
+// .. `to` - 1 alone, exactly as the whole plot writes them there, so that a
+// band's rows can be plotted on other threads, in any order.
 class FringePlot {
 public:
     FringePlot() = default;
-    FringePlot(std::vector<Polyline> lines, float width, double scale, int top);
+    // The plot of `lines`.
+    FringePlot(const std::vector<Polyline>& lines, float width, double scale, int top, int columns, int rows);
+    // The plot of `parts` lists of curves, each given to add() once, on any
+    // threads, then gathered: the same as the plot of all of them in the
+    // parts' order.
+    FringePlot(int parts, float width, double scale, int top, int columns, int rows);
+    void add(int part, const std::vector<Polyline>& lines);
+    void gather();
+
     void plot(const BandPixels& band, int from, int to) const;
 
 private:
-    // A chord between two vertices in device pixels.
-    struct Segment {
-        double ax, ay, bx, by, length;
+    // A chord between two vertices, worked out once for every band: along
+    // its longer direction m (rows where it is steep, else columns) one
+    // pixel a step, at the pixel centres it passes, and across it c the
+    // first of `thick` pixels. Both are counted in whole numbers of 2^-32
+    // (of a pixel across, of a dash along the curve) from step 0, so that
+    // every step's pixels are the same however a band is cut.
+    struct Chord {
+        bool steep;
+        int mLow, mHigh;       // the steps [mLow, mHigh)
+        int rowLow, rowHigh;   // the rows it may touch, [rowLow, rowHigh)
+        std::int64_t dashes, dashesPerM; // dashes and gaps along the curve at step 0, and a step's
+        std::int64_t across, acrossPerM; // c at step 0, and a step's
     };
-    Segment segmentOf(const Polyline& line, std::size_t n) const;
+    void addChord(std::vector<Chord>& part, double ax, double ay, double bx, double by, double length,
+                  double phase) const;
+    void plot(const Chord& chord, const BandPixels& band, int from, int to) const;
 
-    std::vector<Polyline> lines_;
     double scale_ = 1;
-    int top_ = 0;
-    int thick_ = 0;
-    std::vector<double> phases_; // how far along its curve each vertex is, in pixels
+    int top_ = 0, columns_ = 0, rows_ = 0;
+    int thick_ = 0; // the line's width in pixels, none where nothing is drawn
+    std::vector<std::vector<Chord>> parts_;
+
+    // Rows gathered kBucketRows at a time: bucket b lists the chords that may
+    // touch its rows, bucketChords_[bucketStarts_[b]] onward up to the next
+    // bucket's start, in the parts' order.
+    static constexpr int kBucketRows = 32;
+    std::vector<std::uint32_t> bucketStarts_;
+    std::vector<const Chord*> bucketChords_;
 };
 
 } // namespace ondula::render

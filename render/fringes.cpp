@@ -35,34 +35,37 @@ FringeField::FringeField(const PatternSettings& s)
               cy + s.first.dx * sn + s.first.dy * cs,
               cs,
               sn,
-              firstSpacingOf(s)};
-    second_ = {s.second.figure == Figure::Rings, cx, cy, 1, 0, s.spacing};
+              firstSpacingOf(s),
+              1 / firstSpacingOf(s)};
+    second_ = {s.second.figure == Figure::Rings, cx, cy, 1, 0, s.spacing, 1 / double{s.spacing}};
     if (!first_.rings && !second_.rings && first_.nx * second_.nx + first_.ny * second_.ny < 0) {
         first_.nx = -first_.nx;
         first_.ny = -first_.ny;
     }
 }
 
-double FringeField::indexOf(const Family& f, double x, double y)
+// The tracer's inner loop: one division at most an index.
+inline double FringeField::indexOf(const Family& f, double x, double y)
 {
     const double ux = x - f.x;
     const double uy = y - f.y;
-    return (f.rings ? std::sqrt(ux * ux + uy * uy) : ux * f.nx + uy * f.ny) / f.spacing;
+    return (f.rings ? std::sqrt(ux * ux + uy * uy) : ux * f.nx + uy * f.ny) * f.perSpacing;
 }
 
-double FringeField::indexOf(const Family& f, double x, double y, double& gx, double& gy)
+inline double FringeField::indexOf(const Family& f, double x, double y, double& gx, double& gy)
 {
     const double ux = x - f.x;
     const double uy = y - f.y;
     if (!f.rings) {
-        gx = f.nx / f.spacing;
-        gy = f.ny / f.spacing;
-        return (ux * f.nx + uy * f.ny) / f.spacing;
+        gx = f.nx * f.perSpacing;
+        gy = f.ny * f.perSpacing;
+        return (ux * f.nx + uy * f.ny) * f.perSpacing;
     }
     const double r = std::sqrt(ux * ux + uy * uy);
-    gx = ux / (r * f.spacing);
-    gy = uy / (r * f.spacing);
-    return r / f.spacing;
+    const double perR = 1 / (r * f.spacing);
+    gx = ux * perR;
+    gy = uy * perR;
+    return r * f.perSpacing;
 }
 
 double FringeField::at(double x, double y) const
@@ -129,8 +132,9 @@ constexpr double kChordError = 0.02;
 // half a member, so that the correction comes back to this fringe and not
 // the next.
 constexpr double kGuessError = 0.25;
-// How far a corrected vertex may be from its fringe, in members.
-constexpr double kVertexError = 1e-6;
+// How far a corrected vertex may be from its fringe, in members: about as
+// near as a vertex's single-precision coordinates can tell.
+constexpr double kVertexError = 1e-5;
 constexpr double kLongestStep = 64;
 constexpr double kShortestStep = 1.0 / 256;
 // Fringes closer than this many samples of the seed lines are left out.
@@ -248,7 +252,8 @@ public:
             const double g = std::sqrt(gx * gx + gy * gy);
             if (!(g > 0 && g * finest_ <= 1))
                 return End::Stopped;
-            const double tx = -gy / g * sense, ty = gx / g * sense;
+            const double along = sense / g;
+            const double tx = -gy * along, ty = gx * along;
             const double back = distance(p, start);
             if (closes && back <= step && travelled > 2 * back && (start.x - p.x) * tx + (start.y - p.y) * ty > 0 &&
                 std::abs(field_.at((p.x + start.x) / 2, (p.y + start.y) / 2) - k) < kChordError) {
@@ -268,9 +273,9 @@ public:
                     continue;
                 // Newton's steps back onto the fringe along the gradient.
                 for (int n = 0; n < 4 && !(std::abs(off) < kVertexError); ++n) {
-                    const double g2 = qgx * qgx + qgy * qgy;
-                    q.x -= off * qgx / g2;
-                    q.y -= off * qgy / g2;
+                    const double over = off / (qgx * qgx + qgy * qgy);
+                    q.x -= over * qgx;
+                    q.y -= over * qgy;
                     off = field_.at(q.x, q.y, qgx, qgy) - k;
                 }
                 if (std::abs(off) < kVertexError && distance(p, q) < 2 * step &&
@@ -514,12 +519,22 @@ void FringeTracing::follow(int difference)
     t.traced[difference] = Tracer(t.field, t.width, t.height, t.finest, seeds, t.lines, t.steps).all();
 }
 
+std::vector<Polyline> FringeTracing::lines(int difference)
+{
+    TracedFringes& traced = state_->traced[difference];
+    std::vector<Polyline> lines = std::move(traced.open);
+    std::move(traced.closed.begin(), traced.closed.end(), std::back_inserter(lines));
+    traced = {};
+    return lines;
+}
+
 std::vector<Polyline> FringeTracing::lines()
 {
     std::vector<Polyline> all;
-    for (auto part : {&TracedFringes::open, &TracedFringes::closed})
-        for (TracedFringes& traced : state_->traced)
-            std::move((traced.*part).begin(), (traced.*part).end(), std::back_inserter(all));
+    for (int n = 0; n < differences(); ++n) {
+        std::vector<Polyline> lines = this->lines(n);
+        std::move(lines.begin(), lines.end(), std::back_inserter(all));
+    }
     return all;
 }
 

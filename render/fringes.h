@@ -41,6 +41,7 @@ private:
         double x, y;   // a ring family's centre, a line family's point on its reference line
         double nx, ny; // a line family's unit normal
         double spacing;
+        double perSpacing; // its inverse
     };
     static double indexOf(const Family& f, double x, double y);
     static double indexOf(const Family& f, double x, double y, double& gx, double& gy);
@@ -62,10 +63,11 @@ std::vector<Polyline> traceFringes(const PatternSettings& s);
 // The same in steps that threads can share. Made, it has found where the
 // fringes cross the border and the line every closed one crosses; then the
 // fringes of each whole difference are followed by follow(n), for every n
-// from 0 to differences() - 1, once each, in any order and on any threads;
-// after all of them, lines() gives what traceFringes gives. Each difference
-// has an even share of the work a hostile scene may take, so the curves do
-// not depend on the order either.
+// from 0 to differences() - 1, once each, in any order and on any threads,
+// and lines(n) takes what follow(n) found; after all of them, lines() takes
+// what traceFringes gives, all the differences' in turn. Each difference has
+// an even share of the work a hostile scene may take, so the curves do not
+// depend on the order either.
 class FringeTracing {
 public:
     explicit FringeTracing(const PatternSettings& s);
@@ -75,6 +77,7 @@ public:
 
     int differences() const;
     void follow(int difference);
+    std::vector<Polyline> lines(int difference);
     std::vector<Polyline> lines();
 
 private:

@@ -29,15 +29,19 @@ void drawBand(BandPool& pool, const PatternSettings& pattern, double scale, QIma
 
 namespace {
 
-// The fringes traced by the run's first jobs, and each band's rows plotted
-// by the thread that drew them, once all the fringes are traced.
+// The fringes traced by the run's first jobs, a whole difference each, and
+// made ready to plot there; each band's rows plotted by the thread that drew
+// them, once all the fringes are ready.
 class FringesOver final : public RowOverlay {
 public:
     FringesOver(const PatternSettings& pattern, const BandPixels& band, raster::DeviceMap map)
-        : tracing_(pattern), width_(pattern.fringeLine), band_(band), map_(map), untraced_(tracing_.differences())
+        : tracing_(pattern), band_(band),
+          plot_(tracing_.differences(), pattern.fringeLine, map.scale, static_cast<int>(map.top), band.columns,
+                band.rows),
+          unready_(tracing_.differences())
     {
-        if (untraced_ == 0)
-            traced_.count_down();
+        if (unready_ == 0)
+            ready_.count_down();
     }
 
     int preparations() const override { return tracing_.differences(); }
@@ -47,19 +51,20 @@ public:
         std::exception_ptr failure;
         try {
             tracing_.follow(job);
+            plot_.add(job, tracing_.lines(job));
         } catch (...) {
             failure = std::current_exception();
         }
         // The last to finish, even by failing (the picture then fails, but
         // no band waits for ever), lets the bands plot.
-        if (--untraced_ == 0) {
+        if (--unready_ == 0) {
             try {
-                plot_ = FringePlot(tracing_.lines(), width_, map_.scale, static_cast<int>(map_.top));
+                plot_.gather();
             } catch (...) {
                 if (!failure)
                     failure = std::current_exception();
             }
-            traced_.count_down();
+            ready_.count_down();
         }
         if (failure)
             std::rethrow_exception(failure);
@@ -67,18 +72,16 @@ public:
 
     void drawRows(int from, int to) override
     {
-        traced_.wait();
+        ready_.wait();
         plot_.plot(band_, from, to);
     }
 
 private:
     FringeTracing tracing_;
-    float width_;
     BandPixels band_;
-    raster::DeviceMap map_;
-    std::atomic<int> untraced_;
-    std::latch traced_{1};
     FringePlot plot_;
+    std::atomic<int> unready_;
+    std::latch ready_{1};
 };
 
 } // namespace
