@@ -151,6 +151,11 @@ void timeFrames(benchmark::State& state, std::size_t c, std::size_t r)
     benchmark::DoNotOptimize(image.constBits());
 }
 
+// Each case's frames are timed in rounds, and main() has the rounds of all
+// the cases run in a random order, so that a machine that is slower for a
+// while weighs on every case alike and the ratios between cases hold.
+constexpr int kRounds = 6;
+
 void registerAll()
 {
     for (std::size_t c = 0; c < kCases.size(); ++c) {
@@ -158,12 +163,14 @@ void registerAll()
         const double pixels = scale * kCases[c].settings.width * scale * kCases[c].settings.height;
         for (std::size_t r = 0; r < kRenderers.size(); ++r) {
             // Fewer frames for larger pictures, at least three for a median.
-            const auto iterations = std::max<benchmark::IterationCount>(
-                3, benchmark::IterationCount(kRenderers[r].iterations * 1920.0 * 1080 / pixels));
+            const auto frames = std::clamp<benchmark::IterationCount>(
+                benchmark::IterationCount(kRenderers[r].iterations * 1920.0 * 1080 / pixels), 3, 200);
             const std::string name = std::string(kCases[c].name) + "/" + kRenderers[r].name;
             benchmark::RegisterBenchmark(name.c_str(), timeFrames, c, r)
                 ->UseManualTime()
-                ->Iterations(std::min<benchmark::IterationCount>(iterations, 200))
+                ->Iterations((frames + kRounds - 1) / kRounds)
+                ->Repetitions(kRounds)
+                ->DisplayAggregatesOnly()
                 ->Unit(benchmark::kMillisecond);
         }
     }
@@ -232,7 +239,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The rounds interleaved, unless the command line says otherwise.
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     registerAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
