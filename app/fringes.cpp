@@ -1,12 +1,13 @@
-// The predicted fringes over the drawing area: drawn on the screen at every
-// paint from the pattern that paint's picture was drawn from, so they follow
-// every drag and slider, and never part of the picture that is saved or
-// copied.
+// The predicted fringes over the drawing area: written into each frame by
+// the threads that draw it, from the pattern that frame shows, so they
+// follow every drag and slider, and never part of the picture that is saved
+// or copied, which is drawn anew.
 #include "ondulafrom.h"
 
-#include "fringelines.h"
+#include "fringeoverlay.h"
 #include "fringes.h"
 #include "paintbox.h"
+#include "scenepattern.h"
 
 namespace ondula::app {
 
@@ -35,17 +36,18 @@ void TOndulaFrom::toggleFringes()
     pb1->update();
 }
 
-void TOndulaFrom::drawFringes(QPainter& painter)
+std::unique_ptr<render::RowOverlay> TOndulaFrom::fringesOver(QImage& frame, render::raster::DeviceMap map)
 {
-    QString label;
-    if (fringesShown_) {
-        render::paintFringes(painter, drawnPattern_, static_cast<float>(1 / pb1->devicePixelRatioF()));
-        label = labelOf(render::analyseFringes(drawnPattern_));
+    if (!fringesShown_) {
+        pb1->setLabel({});
+        return nullptr;
     }
-    if (label != fringeLabel_) {
-        fringeLabel_ = label;
-        pb1->setLabel(label);
-    }
+    // The pattern Drawall draws next into this frame, its fringes one
+    // device pixel wide.
+    render::PatternSettings pattern = scene::patternOf(currentScene());
+    pattern.fringeLine = static_cast<float>(1 / map.scale);
+    pb1->setLabel(labelOf(render::analyseFringes(pattern)));
+    return std::make_unique<render::FringeOverlay>(pattern, frame, map);
 }
 
 } // namespace ondula::app

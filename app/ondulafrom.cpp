@@ -64,7 +64,7 @@ TOndulaFrom::~TOndulaFrom() = default;
 void TOndulaFrom::bindHandlers()
 {
     connect(pb1, &PaintBox::paint, this, [this](Canvas& canvas) { pb1Paint(pb1, canvas); });
-    connect(pb1, &PaintBox::overlay, this, &TOndulaFrom::drawFringes);
+    pb1->setFrameOverlay([this](QImage& frame, render::raster::DeviceMap map) { return fringesOver(frame, map); });
     connect(pb1, &PaintBox::failed, this, &TOndulaFrom::refuse);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Change(ListBox1); });
     connect(ListBox2, &QListWidget::itemSelectionChanged, this, [this] { ListBox2Change(ListBox2); });
@@ -170,10 +170,6 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
 void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
 
 // Runs at every paint frame: the scene is a handful of plain values.
-void TOndulaFrom::Drawall(Canvas& Mcanvas)
-{
-    drawnPattern_ = patternOf(currentScene());
-    composePattern(Mcanvas, drawnPattern_);
-}
+void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternOf(currentScene())); }
 
 } // namespace ondula::app

@@ -3,6 +3,7 @@
 #include "bandpool.h"
 #include "canvas.h"
 #include "pattern.h"
+#include "rasteroptions.h"
 #include "scene.h"
 #include "scenehistory.h"
 
@@ -179,8 +180,9 @@ private:
     void setOuterWidth(int width);
     void setOuterHeight(int height);
 
-    // Draws the fringes of the picture on the screen, when they are shown.
-    void drawFringes(QPainter& painter);
+    // The fringes over a frame of the drawing area, and their numbers in its
+    // label, when they are shown.
+    std::unique_ptr<render::RowOverlay> fringesOver(QImage& frame, render::raster::DeviceMap map);
 
     void addShortcuts();
     void buildContextMenu();
@@ -226,8 +228,6 @@ private:
     QMenu* contextMenu_ = nullptr;
     platform::HelpWindow* helpWindow_ = nullptr;
     bool fringesShown_ = false;
-    render::PatternSettings drawnPattern_{}; // the last picture's, from Drawall
-    QString fringeLabel_;                    // what the drawing area's label says
 
     float dx2 = 0;
     float dy2 = 0;

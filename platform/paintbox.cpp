@@ -37,7 +37,6 @@ void PaintBox::paintEvent(QPaintEvent* /*event*/)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), frame_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    emit overlay(painter);
     drawLabel(painter);
 }
 
@@ -70,8 +69,10 @@ void PaintBox::render()
             throw std::bad_alloc();
         scratch_.setDevicePixelRatio(ratio);
     }
+    const render::raster::DeviceMap map{ratio, 0};
+    const std::unique_ptr<render::RowOverlay> overlay = frameOverlay_ ? frameOverlay_(scratch_, map) : nullptr;
     renderPicture(scratch_, pool_, [this](Canvas& canvas) { emit paint(canvas); },
-                  {.map = {ratio, 0}});
+                  {.map = map, .overlay = overlay.get()});
     std::swap(frame_, scratch_);
 }
 

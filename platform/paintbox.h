@@ -2,9 +2,13 @@
 
 #include "bandpool.h"
 #include "canvas.h"
+#include "rasteroptions.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -22,19 +26,22 @@ public:
     // `pool` renders the frames; it must outlive the paint box's paints.
     PaintBox(QWidget* parent, render::BandPool& pool);
 
-    // A few words drawn small in the top left corner over the picture and
-    // its overlay; empty for none. Set from an `overlay` receiver, it shows
-    // in the same paint.
+    // What each frame has written over its picture by the threads that draw
+    // it, where the frame alone holds it: made for each frame, given the
+    // frame and where the paint box's logical pixels land in it, just before
+    // the frame's picture is asked for; none where it gives none.
+    using FrameOverlay =
+        std::function<std::unique_ptr<render::RowOverlay>(QImage& frame, render::raster::DeviceMap map)>;
+    void setFrameOverlay(FrameOverlay overlay) { frameOverlay_ = std::move(overlay); }
+
+    // A few words drawn small in the top left corner over the picture; empty
+    // for none. Set by the frame overlay, it shows in the same paint.
     void setLabel(const QString& text) { label_ = text; }
 
 signals:
     // Raised once per paint, with a canvas covering the paint box in
     // logical pixels.
     void paint(render::Canvas& canvas);
-    // Raised once per paint after the frame is on screen, with the painter
-    // over it in logical pixels: what is drawn there shows on the screen
-    // alone, never in the frame.
-    void overlay(QPainter& painter);
     // A paint could not render its frame, for the reason `message` gives
     // in the words the user reads. Raised from the event loop after the
     // paint, never inside it (where no message box may open), and not again
@@ -54,6 +61,7 @@ private:
     QImage frame_;   // the last picture rendered whole
     QImage scratch_; // the next one, until it is
     bool reporting_ = false;
+    FrameOverlay frameOverlay_;
     QString label_;
 };
 

@@ -3,8 +3,6 @@
 #include "fringes.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -57,39 +55,6 @@ void dash(Canvas& canvas, const Polyline& line, double period)
 }
 
 } // namespace
-
-void paintFringes(QPainter& painter, const PatternSettings& s, float width)
-{
-    if (!(width > 0) || !std::isfinite(width))
-        return;
-    const std::vector<Polyline> lines = traceFringes(s);
-    std::vector<QPolygonF> polygons;
-    polygons.reserve(lines.size());
-    for (const Polyline& line : lines) {
-        QPolygonF polygon;
-        polygon.reserve(static_cast<qsizetype>(line.size()));
-        for (const TPointF& p : line)
-            polygon << QPointF(p.X, p.Y);
-        polygons.push_back(std::move(polygon));
-    }
-    painter.save();
-    // Lines one device pixel wide, aliased: the painter's fastest lines,
-    // and sharp enough for a guide over the picture.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(Qt::NoBrush);
-    QPen pen(QColor::fromRgba(kUnder), width * painter.deviceTransform().m11(), Qt::SolidLine, Qt::FlatCap,
-             Qt::MiterJoin);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    for (const QPolygonF& polygon : polygons)
-        painter.drawPolyline(polygon);
-    pen.setColor(QColor::fromRgba(kDash));
-    pen.setDashPattern({kDashLength, kDashLength});
-    painter.setPen(pen);
-    for (const QPolygonF& polygon : polygons)
-        painter.drawPolyline(polygon);
-    painter.restore();
-}
 
 BandPixels pixelsOf(QImage& band)
 {

@@ -36,8 +36,7 @@ public:
     // drawn.
     virtual void drawRows(int from, int to) = 0;
 
-protected:
-    ~RowOverlay() = default;
+    virtual ~RowOverlay() = default;
 };
 
 struct RasterOptions {
