@@ -65,6 +65,15 @@ TEST(BandPool, AFailingBandReachesTheRendersCaller)
         renderPicture(image, pool, compose, {.threads = 4, .figureStrokerOnly = general});
         EXPECT_EQ(image.pixel(294, 300), kBlue); // drawn whole the next time
     }
+    // Tracing the fringes fails alike, and the picture with them, and no
+    // band waits for them for ever.
+    PatternSettings withFringes = s;
+    withFringes.fringeLine = 1;
+    pool.failing = true;
+    EXPECT_THROW(drawPattern(pool, withFringes, image, {.threads = 4}), std::runtime_error);
+    pool.failing = false;
+    drawPattern(pool, withFringes, image, {.threads = 4});
+    EXPECT_EQ(image.pixel(294, 300), kBlue);
 }
 
 } // namespace
