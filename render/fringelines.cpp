@@ -190,6 +190,18 @@ void FringePlot::plot(const Chord& chord, const BandPixels& band, int from, int 
     const std::size_t stepM = chord.steep ? band.stride : 1, stepC = chord.steep ? 1 : band.stride;
     std::int64_t dashes = chord.dashes + lowM * chord.dashesPerM;
     std::int64_t across = chord.across + lowM * chord.acrossPerM;
+    if (thick == 1) {
+        // The usual line, one pixel across: a store a step, where it falls
+        // inside.
+        const auto room = static_cast<unsigned>(highC - lowC);
+        for (int m = lowM; m < highM; ++m, dashes += chord.dashesPerM, across += chord.acrossPerM) {
+            const auto c = static_cast<int>(across >> kFixedBits);
+            if (static_cast<unsigned>(c - lowC) < room)
+                band.first[static_cast<std::size_t>(m) * stepM + static_cast<std::size_t>(c) * stepC] =
+                    (dashes >> kFixedBits) & 1 ? kUnder : kDash;
+        }
+        return;
+    }
     for (int m = lowM; m < highM; ++m, dashes += chord.dashesPerM, across += chord.acrossPerM) {
         const std::uint32_t colour = (dashes >> kFixedBits) & 1 ? kUnder : kDash;
         const auto first = static_cast<int>(across >> kFixedBits);
