@@ -254,14 +254,17 @@ public:
                 return End::Stopped;
             const double along = sense / g;
             const double tx = -gy * along, ty = gx * along;
-            const double back = distance(p, start);
-            if (closes && back <= step && travelled > 2 * back && (start.x - p.x) * tx + (start.y - p.y) * ty > 0 &&
-                std::abs(field_.at((p.x + start.x) / 2, (p.y + start.y) / 2) - k) < kChordError) {
-                out.push_back(vertex(start));
-                return End::Closed;
+            if (closes) {
+                const double back = distance(p, start);
+                if (back <= step && travelled > 2 * back && (start.x - p.x) * tx + (start.y - p.y) * ty > 0 &&
+                    std::abs(field_.at((p.x + start.x) / 2, (p.y + start.y) / 2) - k) < kChordError) {
+                    out.push_back(vertex(start));
+                    return End::Closed;
+                }
             }
             Point q{};
             double qgx = 0, qgy = 0;
+            double chord = 0;
             bool first = true;
             for (;; step /= 2, first = false) {
                 ++steps_;
@@ -278,8 +281,10 @@ public:
                     q.y -= over * qgy;
                     off = field_.at(q.x, q.y, qgx, qgy) - k;
                 }
-                if (std::abs(off) < kVertexError && distance(p, q) < 2 * step &&
-                    std::abs(field_.at((p.x + q.x) / 2, (p.y + q.y) / 2) - k) < kChordError)
+                if (!(std::abs(off) < kVertexError))
+                    continue;
+                chord = distance(p, q);
+                if (chord < 2 * step && std::abs(field_.at((p.x + q.x) / 2, (p.y + q.y) / 2) - k) < kChordError)
                     break;
             }
             if (!(q.x >= 0 && q.x <= width_ && q.y >= 0 && q.y <= height_)) {
@@ -288,7 +293,7 @@ public:
             }
             markAxisSeeds(p, q, step);
             out.push_back(vertex(q));
-            travelled += distance(p, q);
+            travelled += chord;
             p = q;
             gx = qgx;
             gy = qgy;
