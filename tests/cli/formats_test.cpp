@@ -100,8 +100,9 @@ TEST_F(FormatsTest, RasterFilesRecordTheResolutionTheyPrintAt)
         // PNG and BMP count whole pixels per metre: 3780 for 96 dpi.
         EXPECT_NEAR(read[1].toDouble(), c.dpi, 0.05);
         EXPECT_NEAR(read[2].toDouble(), c.dpi, 0.05);
-        if (webp)
+        if (webp) {
             EXPECT_EQ(read[3], "2");
+        }
     }
     EXPECT_NE(outputOf("pngcheck", {"-v", path("x2.png")}).indexOf("7559x7559 pixels/meter"), -1);
     EXPECT_NE(outputOf("tiffinfo", {path("x4.tif")}).indexOf("Resolution: 384, 384 pixels/inch"), -1);

@@ -78,8 +78,9 @@ TEST_F(LayersTest, EachFamilyAloneIsItsMembersOverNothingInItsOwnFile)
     int clear = 0;
     for (int y = 0; y < first.height(); ++y)
         for (int x = 0; x < first.width(); ++x)
-            if (qAlpha(first.pixel(x, y)) == 0 && qAlpha(second.pixel(x, y)) == 0 && clear++ == 0)
+            if (qAlpha(first.pixel(x, y)) == 0 && qAlpha(second.pixel(x, y)) == 0 && clear++ == 0) {
                 EXPECT_EQ(alphaAt("sheet-1.png", x, y) + alphaAt("sheet-2.png", x, y), 0);
+            }
     EXPECT_GT(clear, 0);
 }
 

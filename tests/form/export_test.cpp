@@ -606,7 +606,7 @@ TEST_F(Export, ALargePictureGoesBandByBandWithTheRowsOfTheWholeOne)
             QImage rows(9000, 3, QImage::Format_ARGB32_Premultiplied);
             BandPool pool;
             renderPicture(rows, pool, [&](Canvas& canvas) { composePattern(canvas, pattern); },
-                          {.map = {scale, top}});
+                          {.map = {scale, static_cast<double>(top)}});
             EXPECT_EQ(back.copy(0, top, 9000, 3), rows) << top;
         }
     }

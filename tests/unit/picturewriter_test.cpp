@@ -387,7 +387,7 @@ TEST_P(PosterFault, IsSaidInTheUsersWords)
                 band = picture.copy(0, top, band.width(), band.height());
                 return true;
             },
-            {.scene = ringsScene(0xFFFFFFFF, kWidth, kHeight)}, file);
+            {.raster = {}, .scene = ringsScene(0xFFFFFFFF, kWidth, kHeight)}, file);
     };
     const QString missing = path(QStringLiteral("missing/poster") + GetParam());
     const WriteResult noFolder = poster(missing);

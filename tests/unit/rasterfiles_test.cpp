@@ -234,7 +234,7 @@ TEST(TiffEncoder, MakesTheSameFileWholeOrBandByBand)
             band = picture.copy(0, top, band.width(), band.height());
             return true;
         },
-        {.scene = scene}, poster);
+        {.raster = {}, .scene = scene}, poster);
     ASSERT_TRUE(written.ok) << written.error.toStdString();
     for (const QString& file : {still, poster}) {
         QFile read(file);

@@ -496,7 +496,7 @@ TEST(Svg, HoldsOnlyTheFamiliesThatShowAndTheMarks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = dir.filePath("sheet.svg");
-        ASSERT_TRUE(writePicture({.scene = c.scene, .layer = c.layer, .marks = c.marks}, file).ok);
+        ASSERT_TRUE(writePicture({.raster = {}, .scene = c.scene, .layer = c.layer, .marks = c.marks}, file).ok);
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         QXmlStreamAttributes root;
