@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
-#include <utility>
 
 namespace ondula::render {
 
@@ -67,7 +65,6 @@ FringePlot::FringePlot(const std::vector<Polyline>& lines, float width, double s
     : FringePlot(1, width, scale, top, columns, rows)
 {
     add(0, lines);
-    gather();
 }
 
 FringePlot::FringePlot(int parts, float width, double scale, int top, int columns, int rows)
@@ -137,48 +134,16 @@ void FringePlot::addChord(std::vector<Chord>& part, double ax, double ay, double
                     fixed(acrossPerM)});
 }
 
-void FringePlot::gather()
-{
-    if (thick_ == 0)
-        return; // nothing was added
-    // Each chord in every bucket its rows reach, counted, then placed.
-    const auto bucketsOf = [](const Chord& chord) {
-        return std::pair{chord.rowLow / kBucketRows, (chord.rowHigh - 1) / kBucketRows + 1};
-    };
-    bucketStarts_.assign(static_cast<std::size_t>((rows_ + kBucketRows - 1) / kBucketRows) + 1, 0);
-    for (const std::vector<Chord>& part : parts_)
-        for (const Chord& chord : part) {
-            const auto [first, end] = bucketsOf(chord);
-            for (int b = first; b < end; ++b)
-                ++bucketStarts_[static_cast<std::size_t>(b) + 1];
-        }
-    std::partial_sum(bucketStarts_.begin(), bucketStarts_.end(), bucketStarts_.begin());
-    bucketChords_.resize(bucketStarts_.back());
-    std::vector<std::uint32_t> placed(bucketStarts_.begin(), bucketStarts_.end() - 1);
-    for (const std::vector<Chord>& part : parts_)
-        for (const Chord& chord : part) {
-            const auto [first, end] = bucketsOf(chord);
-            for (int b = first; b < end; ++b)
-                bucketChords_[placed[static_cast<std::size_t>(b)]++] = &chord;
-        }
-}
-
 void FringePlot::plot(const BandPixels& band, int from, int to) const
 {
-    const int buckets = static_cast<int>(bucketStarts_.size()) - 1;
     from = std::max(from, 0);
-    to = std::min({to, band.rows, buckets * kBucketRows});
+    to = std::min({to, band.rows, rows_});
     if (from >= to)
         return;
-    const int firstBucket = from / kBucketRows;
-    for (int b = firstBucket; b <= (to - 1) / kBucketRows; ++b)
-        for (std::uint32_t n = bucketStarts_[static_cast<std::size_t>(b)];
-             n < bucketStarts_[static_cast<std::size_t>(b) + 1]; ++n) {
-            const Chord& chord = *bucketChords_[n];
-            // Each chord once, from the first of its buckets asked for.
-            if (std::max(chord.rowLow / kBucketRows, firstBucket) == b)
+    for (const std::vector<Chord>& part : parts_)
+        for (const Chord& chord : part)
+            if (chord.rowLow < to && chord.rowHigh > from)
                 plot(chord, band, from, to);
-        }
 }
 
 void FringePlot::plot(const Chord& chord, const BandPixels& band, int from, int to) const

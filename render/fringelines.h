@@ -44,11 +44,10 @@ public:
     // The plot of `lines`.
     FringePlot(const std::vector<Polyline>& lines, float width, double scale, int top, int columns, int rows);
     // The plot of `parts` lists of curves, each given to add() once, on any
-    // threads, then gathered: the same as the plot of all of them in the
+    // threads, before any plot(): the same as the plot of all of them in the
     // parts' order.
     FringePlot(int parts, float width, double scale, int top, int columns, int rows);
     void add(int part, const std::vector<Polyline>& lines);
-    void gather();
 
     void plot(const BandPixels& band, int from, int to) const;
 
@@ -73,14 +72,8 @@ private:
     double scale_ = 1;
     int top_ = 0, columns_ = 0, rows_ = 0;
     int thick_ = 0; // the line's width in pixels, none where nothing is drawn
-    std::vector<std::vector<Chord>> parts_;
+    std::vector<std::vector<Chord>> parts_; // each band's rows take them all, in order
 
-    // Rows gathered kBucketRows at a time: bucket b lists the chords that may
-    // touch its rows, bucketChords_[bucketStarts_[b]] onward up to the next
-    // bucket's start, in the parts' order.
-    static constexpr int kBucketRows = 32;
-    std::vector<std::uint32_t> bucketStarts_;
-    std::vector<const Chord*> bucketChords_;
 };
 
 } // namespace ondula::render

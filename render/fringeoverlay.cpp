@@ -27,15 +27,8 @@ void FringeOverlay::prepare(int job)
     }
     // The last to finish, even by failing (the picture then fails, but no
     // band waits for ever), lets the bands plot.
-    if (--unready_ == 0) {
-        try {
-            plot_.gather();
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
+    if (--unready_ == 0)
         ready_.count_down();
-    }
     if (failure)
         std::rethrow_exception(failure);
 }
