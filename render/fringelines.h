@@ -40,7 +40,6 @@ BandPixels pixelsOf(QImage& band);
 // band's rows can be plotted on other threads, in any order.
 class FringePlot {
 public:
-    FringePlot() = default;
     // The plot of `lines`.
     FringePlot(const std::vector<Polyline>& lines, float width, double scale, int top, int columns, int rows);
     // The plot of `parts` lists of curves, each given to add() once, on any
@@ -73,7 +72,6 @@ private:
     int top_ = 0, columns_ = 0, rows_ = 0;
     int thick_ = 0; // the line's width in pixels, none where nothing is drawn
     std::vector<std::vector<Chord>> parts_; // each band's rows take them all, in order
-
 };
 
 } // namespace ondula::render
