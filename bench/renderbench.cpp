@@ -74,6 +74,7 @@ using Draw = std::function<void(QImage&, const Case&)>;
 struct Renderer {
     const char* name;
     int iterations; // per case at full HD; the slow peers get few
+    int warmUp;     // frames drawn untimed before each round's
     Draw draw;
 };
 
@@ -114,13 +115,13 @@ void fillFrame(QImage& image, const Case& /*c*/)
 }
 
 const std::array<Renderer, 6> kRenderers{{
-    {"qpainter", 4, drawQPainter},
-    {"cairo", 8, drawCairo},
-    {"raster", 60, [](QImage& i, const Case& c) { drawRaster(i, c, 0, false); }},
-    {"raster_1thread", 30, [](QImage& i, const Case& c) { drawRaster(i, c, 1, false); }},
-    {"memset", 200, fillFrame},
+    {"qpainter", 4, 0, drawQPainter},
+    {"cairo", 8, 0, drawCairo},
+    {"raster", 60, 1, [](QImage& i, const Case& c) { drawRaster(i, c, 0, false); }},
+    {"raster_1thread", 30, 1, [](QImage& i, const Case& c) { drawRaster(i, c, 1, false); }},
+    {"memset", 200, 1, fillFrame},
     // The figure stroker alone, as if no family were found.
-    {"raster_general", 4, [](QImage& i, const Case& c) { drawRaster(i, c, 0, true); }},
+    {"raster_general", 4, 0, [](QImage& i, const Case& c) { drawRaster(i, c, 0, true); }},
 }};
 
 // Milliseconds of every timed frame, by case and renderer.
@@ -141,6 +142,10 @@ void timeFrames(benchmark::State& state, std::size_t c, std::size_t r)
     const PatternSettings& s = kCases[c].settings;
     QImage image(deviceSize({s.width, s.height}, kCases[c].scale), format);
     image.fill(0);
+    // Untimed: what the round before, of another case, left the threads
+    // and caches in.
+    for (int n = 0; n < kRenderers[r].warmUp; ++n)
+        kRenderers[r].draw(image, kCases[c]);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         kRenderers[r].draw(image, kCases[c]);
