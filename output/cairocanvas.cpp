@@ -1,5 +1,7 @@
 #include "cairocanvas.h"
 
+#include <stdexcept>
+
 #include <cmath>
 
 namespace ondula::output {
@@ -72,6 +74,18 @@ void CairoCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
     cairo_line_to(cr_, p2.X, p2.Y);
     useColor(color_, opacity);
     cairo_stroke(cr_);
+}
+
+// Paths come with the figure kinds that need them; until this canvas takes
+// them, asking it to is a fault of the caller.
+void CairoCanvas::DrawPath(const render::TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("CairoCanvas draws no paths yet");
+}
+
+void CairoCanvas::FillPath(const render::TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("CairoCanvas fills no paths yet");
 }
 
 } // namespace ondula::output

@@ -1,5 +1,7 @@
 #include "framedcanvas.h"
 
+#include <stdexcept>
+
 #include "numbers.h"
 
 #include <algorithm>
@@ -102,6 +104,18 @@ void FramedCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
         return TPointF{static_cast<float>(p1.X + t * dx), static_cast<float>(p1.Y + t * dy)};
     };
     inner_.DrawLine(enter == 0 ? p1 : at(enter), leave == 1 ? p2 : at(leave), opacity);
+}
+
+// Paths come with the figure kinds that need them; until this canvas takes
+// them, asking it to is a fault of the caller.
+void FramedCanvas::DrawPath(const render::TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("FramedCanvas draws no paths yet");
+}
+
+void FramedCanvas::FillPath(const render::TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("FramedCanvas fills no paths yet");
 }
 
 } // namespace ondula::output

@@ -26,6 +26,8 @@ public:
     void SetStrokeColor(render::TAlphaColor color) override;
     void DrawEllipse(const render::TRectF& rect, float opacity) override;
     void DrawLine(const render::TPointF& p1, const render::TPointF& p2, float opacity) override;
+    void DrawPath(const render::TPath& path, float opacity) override;
+    void FillPath(const render::TPath& path, float opacity) override;
 
 private:
     void passDisc(const render::TRectF& rect, float opacity);

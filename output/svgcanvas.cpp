@@ -1,5 +1,7 @@
 #include "svgcanvas.h"
 
+#include <stdexcept>
+
 #include <cmath>
 
 namespace ondula::output {
@@ -70,6 +72,18 @@ void SvgCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
 {
     out_ += "<line x1=\"" + svgNumber(p1.X) + "\" y1=\"" + svgNumber(p1.Y) + "\" x2=\"" + svgNumber(p2.X) + "\" y2=\""
             + svgNumber(p2.Y) + '"' + strokeAttributes(opacity);
+}
+
+// Paths come with the figure kinds that need them; until this canvas takes
+// them, asking it to is a fault of the caller.
+void SvgCanvas::DrawPath(const render::TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("SvgCanvas draws no paths yet");
+}
+
+void SvgCanvas::FillPath(const render::TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("SvgCanvas fills no paths yet");
 }
 
 } // namespace ondula::output

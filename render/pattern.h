@@ -4,8 +4,8 @@
 
 namespace ondula::render {
 
-// What a family's members are.
-enum class Figure { Rings, Lines };
+// What a family's members are; figurekinds.h has a row for each.
+enum class Figure { Rings, Lines, Radial, Spiral, ZonePlate, Squares, Hexagons };
 
 // The family the pointer moves and turns.
 struct FirstFamily {
@@ -41,6 +41,11 @@ struct PatternSettings {
     float width;     // drawing area
     float height;
     Layer layer = Layer::Both;
+    // Rings and lines reach as far as their first drawing put them (rings up
+    // to 1.4 drawing-area widths, lines 1.4 heights long), which leaves
+    // corners empty once lines are moved or turned; with this set they
+    // cover the whole drawing area, as every other kind always does.
+    bool wholeArea = false;
     // The predicted fringes drawn over the picture in lines this wide
     // (logical pixels); 0 draws none. The window leaves it 0 and shows them
     // on the screen alone, so they never reach a saved picture.

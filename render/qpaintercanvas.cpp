@@ -2,7 +2,10 @@
 
 #include "numbers.h"
 
+#include <algorithm>
+
 #include <QPainter>
+#include <QPainterPath>
 
 namespace ondula::render {
 
@@ -49,6 +52,60 @@ void QPainterCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacit
         return;
     usePen(opacity);
     painter_.drawLine(QPointF(p1.X, p1.Y), QPointF(p2.X, p2.Y));
+}
+
+namespace {
+
+QPainterPath painterPathOf(const TPath& path)
+{
+    QPainterPath out;
+    out.setFillRule(Qt::OddEvenFill);
+    auto point = path.points.begin();
+    const auto next = [&point] {
+        const TPointF p = *point++;
+        return QPointF(p.X, p.Y);
+    };
+    for (const TPath::Verb verb : path.verbs) {
+        switch (verb) {
+        case TPath::Verb::Move: out.moveTo(next()); break;
+        case TPath::Verb::Line: out.lineTo(next()); break;
+        case TPath::Verb::Cubic: {
+            const QPointF c1 = next(), c2 = next();
+            out.cubicTo(c1, c2, next());
+            break;
+        }
+        case TPath::Verb::Close: out.closeSubpath(); break;
+        }
+    }
+    return out;
+}
+
+bool finite(const TPath& path)
+{
+    return std::all_of(path.points.begin(), path.points.end(),
+                       [](const TPointF& p) { return allFinite({p.X, p.Y}); });
+}
+
+} // namespace
+
+void QPainterCanvas::DrawPath(const TPath& path, float opacity)
+{
+    if (!finite(path))
+        return;
+    usePen(opacity);
+    QPen pen = pen_;
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(4);
+    painter_.setPen(pen);
+    painter_.drawPath(painterPathOf(path));
+}
+
+void QPainterCanvas::FillPath(const TPath& path, float opacity)
+{
+    if (!finite(path))
+        return;
+    painter_.setOpacity(opacity);
+    painter_.fillPath(painterPathOf(path), pen_.color());
 }
 
 } // namespace ondula::render

@@ -21,6 +21,8 @@ public:
     void SetStrokeColor(TAlphaColor color) override;
     void DrawEllipse(const TRectF& rect, float opacity) override;
     void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
+    void DrawPath(const TPath& path, float opacity) override;
+    void FillPath(const TPath& path, float opacity) override;
 
 private:
     void usePen(float opacity);

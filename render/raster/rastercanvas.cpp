@@ -1,5 +1,7 @@
 #include "rastercanvas.h"
 
+#include <stdexcept>
+
 #include "families.h"
 #include "familyfiller.h"
 #include "figurestroker.h"
@@ -104,6 +106,18 @@ RasterEngine RasterCanvas::render()
         });
     }
     return engine;
+}
+
+// Paths come with the figure kinds that need them; until this canvas takes
+// them, asking it to is a fault of the caller.
+void RasterCanvas::DrawPath(const TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("RasterCanvas draws no paths yet");
+}
+
+void RasterCanvas::FillPath(const TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("RasterCanvas fills no paths yet");
 }
 
 } // namespace ondula::render

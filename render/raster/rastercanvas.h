@@ -45,6 +45,8 @@ public:
     void SetStrokeColor(TAlphaColor color) override;
     void DrawEllipse(const TRectF& rect, float opacity) override;
     void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
+    void DrawPath(const TPath& path, float opacity) override;
+    void FillPath(const TPath& path, float opacity) override;
 
     // Draws what was recorded into the image, says which engine drew it, and
     // forgets it; drawing may go on afterwards. A failure in any band (out of

@@ -43,11 +43,23 @@ void RecordingCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opaci
                       .opacity = opacity});
 }
 
+void RecordingCanvas::DrawPath(const TPath& path, float opacity)
+{
+    calls_.push_back(
+        {.op = Op::DrawPath, .color = color_, .thickness = thickness_, .opacity = opacity, .path = path});
+}
+
+void RecordingCanvas::FillPath(const TPath& path, float opacity)
+{
+    calls_.push_back({.op = Op::FillPath, .color = color_, .opacity = opacity, .path = path});
+}
+
 std::vector<RecordingCanvas::Call> RecordingCanvas::draws() const
 {
     std::vector<Call> out;
     for (const Call& c : calls_)
-        if (c.op == Op::DrawEllipse || c.op == Op::DrawLine)
+        if (c.op != Op::Clear && c.op != Op::SetStrokeDash && c.op != Op::SetStrokeThickness
+            && c.op != Op::SetStrokeColor)
             out.push_back(c);
     return out;
 }

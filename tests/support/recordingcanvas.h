@@ -9,7 +9,7 @@
 // logged with the stroke thickness and colour in force for it.
 class RecordingCanvas final : public ondula::render::Canvas {
 public:
-    enum class Op { Clear, SetStrokeDash, SetStrokeThickness, SetStrokeColor, DrawEllipse, DrawLine };
+    enum class Op { Clear, SetStrokeDash, SetStrokeThickness, SetStrokeColor, DrawEllipse, DrawLine, DrawPath, FillPath };
 
     struct Call {
         Op op;
@@ -19,6 +19,7 @@ public:
         ondula::render::TPointF p1{};          // DrawLine
         ondula::render::TPointF p2{};
         float opacity = 0; // draws
+        ondula::render::TPath path{};          // DrawPath, FillPath
     };
 
     void Clear(ondula::render::TAlphaColor color) override;
@@ -27,6 +28,8 @@ public:
     void SetStrokeColor(ondula::render::TAlphaColor color) override;
     void DrawEllipse(const ondula::render::TRectF& rect, float opacity) override;
     void DrawLine(const ondula::render::TPointF& p1, const ondula::render::TPointF& p2, float opacity) override;
+    void DrawPath(const ondula::render::TPath& path, float opacity) override;
+    void FillPath(const ondula::render::TPath& path, float opacity) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     // Only the draw calls, in order.

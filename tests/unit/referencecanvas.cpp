@@ -1,5 +1,7 @@
 #include "referencecanvas.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cmath>
 
@@ -148,4 +150,16 @@ QImage ReferenceCanvas::image() const
         }
     }
     return out;
+}
+
+// Paths come with the figure kinds that need them; until this canvas takes
+// them, asking it to is a fault of the caller.
+void ReferenceCanvas::DrawPath(const ondula::render::TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("ReferenceCanvas draws no paths yet");
+}
+
+void ReferenceCanvas::FillPath(const ondula::render::TPath& /*path*/, float /*opacity*/)
+{
+    throw std::logic_error("ReferenceCanvas fills no paths yet");
 }

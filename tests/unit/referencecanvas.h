@@ -21,6 +21,8 @@ public:
     void SetStrokeColor(ondula::render::TAlphaColor color) override;
     void DrawEllipse(const ondula::render::TRectF& rect, float opacity) override;
     void DrawLine(const ondula::render::TPointF& p1, const ondula::render::TPointF& p2, float opacity) override;
+    void DrawPath(const ondula::render::TPath& path, float opacity) override;
+    void FillPath(const ondula::render::TPath& path, float opacity) override;
 
     // Format_ARGB32_Premultiplied.
     QImage image() const;

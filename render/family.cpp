@@ -1,0 +1,158 @@
+#include "family.h"
+
+#include "figurekinds.h"
+#include "numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace ondula::render {
+
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+
+// The hexagon's edges face these directions (and their opposites): a
+// vertex lies on the frame's x axis.
+constexpr double kHexCos[] = {0.8660254037844387, 0.0, -0.8660254037844387};
+constexpr double kHexSin[] = {0.5, 1.0, 0.5};
+
+// θ in [0, 2π), clockwise on the screen from the frame's x axis.
+double angleOf(double u, double v)
+{
+    const double theta = std::atan2(v, u);
+    return theta < 0 ? theta + kTurn : theta;
+}
+
+// A crossing position as a whole number of members, held within a range
+// where the rule's differences of indices cannot overflow.
+int roundedCrossing(float crossing)
+{
+    constexpr double kLimit = 1 << 30;
+    if (!(std::abs(crossing) < kLimit))
+        return std::isnan(crossing) ? 0 : (crossing < 0 ? -(1 << 30) : 1 << 30);
+    return static_cast<int>(std::nearbyint(crossing));
+}
+
+} // namespace
+
+double Family::index(double x, double y) const
+{
+    double gx = 0, gy = 0;
+    return index(x, y, gx, gy);
+}
+
+double Family::index(double x, double y, double& gx, double& gy) const
+{
+    const Point2 p = frame.toFrame(x, y);
+    const double u = p.x, v = p.y;
+    const double perSpacing = 1 / spacing;
+    double phi = 0, gu = 0, gv = 0; // φ and its gradient in the frame
+    switch (figure) {
+    case Figure::Rings: {
+        const double r = std::hypot(u, v);
+        phi = r * perSpacing;
+        gu = u / (r * spacing);
+        gv = v / (r * spacing);
+        break;
+    }
+    case Figure::Lines:
+        phi = u * perSpacing;
+        gu = perSpacing;
+        break;
+    case Figure::Radial: {
+        const double perAngle = sectors() / kTurn;
+        const double r2 = u * u + v * v;
+        phi = angleOf(u, v) * perAngle;
+        gu = -v / r2 * perAngle;
+        gv = u / r2 * perAngle;
+        break;
+    }
+    case Figure::Spiral: {
+        const double r2 = u * u + v * v;
+        const double r = std::sqrt(r2);
+        phi = r * perSpacing - angleOf(u, v) / kTurn;
+        gu = u / (r * spacing) + v / (r2 * kTurn);
+        gv = v / (r * spacing) - u / (r2 * kTurn);
+        break;
+    }
+    case Figure::ZonePlate: {
+        const double per = perSpacing * perSpacing / 8;
+        phi = (u * u + v * v) * per;
+        gu = 2 * u * per;
+        gv = 2 * v * per;
+        break;
+    }
+    case Figure::Squares:
+        if (std::abs(u) >= std::abs(v)) {
+            phi = std::abs(u) * perSpacing;
+            gu = std::copysign(perSpacing, u);
+        } else {
+            phi = std::abs(v) * perSpacing;
+            gv = std::copysign(perSpacing, v);
+        }
+        break;
+    case Figure::Hexagons: {
+        phi = -1;
+        for (int k = 0; k < 3; ++k) {
+            const double along = u * kHexCos[k] + v * kHexSin[k];
+            if (std::abs(along) * perSpacing > phi) {
+                phi = std::abs(along) * perSpacing;
+                gu = std::copysign(perSpacing, along) * kHexCos[k];
+                gv = std::copysign(perSpacing, along) * kHexSin[k];
+            }
+        }
+        break;
+    }
+    }
+    // Back from the frame to the canvas: the frame's axes turned by its turn.
+    gx = gu * frame.cs - gv * frame.sn;
+    gy = gu * frame.sn + gv * frame.cs;
+    return phi;
+}
+
+std::vector<Point2> Family::singularPoints() const
+{
+    if (figure == Figure::Lines)
+        return {};
+    return {{frame.x, frame.y}};
+}
+
+int Family::sectors() const
+{
+    const double n = std::nearbyint(kTurn * 160 / spacing);
+    // A spacing that is no number, or a grating finer than a million
+    // sectors, which no picture can show, is held at those bounds.
+    if (!(n >= 4))
+        return 4;
+    return static_cast<int>(std::min(n, 1e6));
+}
+
+FamilyPair familiesOf(const PatternSettings& s)
+{
+    const double cx = s.width / 2.0;
+    const double cy = s.height / 2.0;
+    // The first family's frame is turned about the drawing area's centre;
+    // its reference point is (dx, dy) in that frame.
+    const double sn = std::sin(static_cast<double>(s.first.turn));
+    const double cs = std::cos(static_cast<double>(s.first.turn));
+    const FamilyFrame firstFrame{cx + s.first.dx * cs - s.first.dy * sn, cy + s.first.dx * sn + s.first.dy * cs, sn, cs};
+    const FamilyFrame secondFrame{cx, cy, 0, 1};
+    // Each family's spacing exactly as the pattern strokes it.
+    const double firstSpacing = static_cast<float>(spacingFactorOf(s.ratio) * s.spacing);
+    const auto family = [&s](Figure figure, FamilyFrame frame, double spacing, TAlphaColor color) {
+        return Family{figure,           frame,   spacing,
+                      s.thickness,      color,   rowOf(figure).specifiedReach && !s.wholeArea,
+                      s.width,          s.height};
+    };
+    return {family(s.first.figure, firstFrame, firstSpacing, s.first.color),
+            family(s.second.figure, secondFrame, s.spacing, s.second.color),
+            roundedCrossing(s.crossing),
+            s.layer != Layer::Second,
+            s.layer != Layer::First,
+            s.background};
+}
+
+} // namespace ondula::render
