@@ -2,11 +2,13 @@
 // drawing order, and what independent renderers make of each file at twice
 // its size against our own pictures of the same pattern.
 #include "family.h"
+#include "framedcanvas.h"
 #include "imagedifference.h"
 #include "outsideprogram.h"
 #include "patternexamples.h"
 #include "picture.h"
 #include "qpaintercanvas.h"
+#include "recordingcanvas.h"
 #include "testpool.h"
 #include "vectorwriters.h"
 
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 
 using namespace ondula::render;
@@ -188,6 +191,59 @@ TEST(VectorKinds, AFileOfMillionsOfMembersIsRefusedBeforeItIsDrawn)
         EXPECT_TRUE(bytes.isEmpty());
         EXPECT_TRUE(error.contains(QStringLiteral("ベクター形式"))) << error.toStdString();
         EXPECT_TRUE(error.contains(QString::number(kMostVectorMembers))) << error.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TPath square(float left, float top, float side)
+{
+    TPath p;
+    p.moveTo({left, top});
+    p.lineTo({left + side, top});
+    p.lineTo({left + side, top + side});
+    p.lineTo({left, top + side});
+    p.close();
+    return p;
+}
+
+// The frame passes a path on whole where it can show: its points' bounds
+// widened by the reach of its stroke (mitres included) or, for a fill, not
+// at all; never one of a colour that shows nothing or with no number.
+TEST(VectorKinds, TheFramePassesOnlyPathsThatShow)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        TPath path;
+        bool filled;
+        TAlphaColor color;
+        bool passed;
+    } const cases[] = {
+        {"inside", square(10, 10, 20), false, 0xFF000000, true},
+        {"far right", square(300, 10, 20), false, 0xFF000000, false},
+        // Its right side 1 px left of the frame, stroked 4 wide: half the
+        // stroke reaches in.
+        {"stroke reaching in", square(-21, 10, 20), false, 0xFF000000, true},
+        {"fill just outside", square(-21, 10, 20), true, 0xFF000000, false},
+        {"fill across the edge", square(-10, 10, 20), true, 0xFF000000, true},
+        {"transparent", square(10, 10, 20), false, 0x00FF0000, false},
+        {"transparent fill", square(10, 10, 20), true, 0x00FF0000, false},
+        {"no number", square(kNaN, 10, 20), false, 0xFF000000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingCanvas recorded;
+        FramedCanvas framed(recorded, 100, 80);
+        framed.SetStrokeThickness(4);
+        framed.SetStrokeColor(c.color);
+        if (c.filled)
+            framed.FillPath(c.path, 1);
+        else
+            framed.DrawPath(c.path, 1);
+        EXPECT_EQ(recorded.draws().size(), c.passed ? 1u : 0u);
     }
 }
 
