@@ -26,11 +26,22 @@ TPointF toCanvas(float x, float y, float sn, float cs, float cx0, float cy0)
 
 } // namespace
 
+bool ringShows(float radius1, float width1)
+{
+    const float prog = radius1 / width1;
+    return prog >= 0 && prog <= kReach;
+}
+
+bool lineShows(float radius1, float width1)
+{
+    const float prog = radius1 / width1;
+    return prog >= -kReach && prog <= kReach;
+}
+
 void DrawAcircle(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1, float rt1,
                  float radius1, float Lwidth, TAlphaColor color1)
 {
-    const float prog = radius1 / width1;
-    if (!(prog >= 0 && prog <= kReach))
+    if (!ringShows(radius1, width1))
         return;
 
     const float cx0 = width1 / 2;
@@ -49,8 +60,7 @@ void DrawAcircle(Canvas& Mcanvas, float width1, float height1, float Cx1, float 
 void DrawALine(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1, float rt1,
                float radius1, float Lwidth, TAlphaColor color1)
 {
-    const float prog = radius1 / width1;
-    if (!(prog >= -kReach && prog <= kReach))
+    if (!lineShows(radius1, width1))
         return;
 
     Mcanvas.SetStrokeThickness(Lwidth);
