@@ -147,7 +147,11 @@ FamilyPair familiesOf(const PatternSettings& s)
                       s.thickness,      color,   rowOf(figure).specifiedReach && !s.wholeArea,
                       s.width,          s.height};
     };
-    return {family(s.first.figure, firstFrame, firstSpacing, s.first.color),
+    Family first = family(s.first.figure, firstFrame, firstSpacing, s.first.color);
+    first.dx = s.first.dx;
+    first.dy = s.first.dy;
+    first.turn = s.first.turn;
+    return {first,
             family(s.second.figure, secondFrame, s.spacing, s.second.color),
             roundedCrossing(s.crossing),
             s.layer != Layer::Second,

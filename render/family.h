@@ -66,6 +66,13 @@ public:
     bool specifiedReach;
     float areaWidth; // the drawing area, logical pixels
     float areaHeight;
+    // The frame as the figure primitives take it: the reference point's
+    // offset from the drawing area's centre along the frame's axes, and the
+    // turn. A canvas that puts rings and lines exactly where the primitives
+    // put them starts from these rather than from the frame's doubles.
+    float dx = 0;
+    float dy = 0;
+    float turn = 0;
 
     // φ at a canvas point, and with its gradient (per logical pixel); the
     // gradient is not finite at a singular point.

@@ -2,6 +2,8 @@
 
 #include "canvas.h"
 
+#include <optional>
+
 namespace ondula::render {
 
 // Draws one member of a figure family: a family's frame is centred on the
@@ -10,6 +12,19 @@ namespace ondula::render {
 // radius, or a line's signed distance along the frame's x axis).
 using TDrawFigure = void (*)(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1,
                              float rt1, float radius1, float Lwidth, TAlphaColor color1);
+
+// Where DrawAcircle puts its ring: the rectangle it strokes, or nothing
+// where it skips the member.
+std::optional<TRectF> ringOf(float width1, float height1, float Cx1, float cy1, float rt1,
+                             float radius1);
+
+// Where DrawALine puts its line, or nothing where it skips the member.
+struct LineEnds {
+    TPointF p1;
+    TPointF p2;
+};
+std::optional<LineEnds> lineOf(float width1, float height1, float Cx1, float cy1, float rt1,
+                               float radius1);
 
 // One ring. Skipped, canvas untouched, unless 0 <= radius1 / width1 <= 1.4.
 void DrawAcircle(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1, float rt1,

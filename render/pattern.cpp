@@ -1,5 +1,6 @@
 #include "pattern.h"
 
+#include "family.h"
 #include "figures.h"
 #include "fringelines.h"
 #include "numbers.h"
@@ -28,15 +29,12 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
     const auto rinterval2 = static_cast<float>(spacingFactorOf(s.ratio) * rinterval1);
     const float rwidth1 = s.thickness;
 
-    const float cx1 = s.width / 2;
-    const float cy1 = s.height / 2;
     const float w1 = s.width;
     const float h1 = s.height;
 
     Mcanvas.SetStrokeDash(TStrokeDash::sdSolid);
 
-    const auto diagonal = static_cast<float>(kReach * std::max(cx1, cy1));
-    const auto count = static_cast<int>(std::trunc(Wide{diagonal} / rinterval1 + 1));
+    const auto count = static_cast<int>(stepCountOf(w1, h1, rinterval1));
     const auto delay = static_cast<int>(std::nearbyint(s.crossing));
 
     Mcanvas.Clear(color3);
@@ -45,13 +43,17 @@ void composePattern(Canvas& Mcanvas, const PatternSettings& s)
     const auto thickness2 = static_cast<float>(Wide{rinterval2} * rwidth1);
     const bool drawsSecond = s.layer != Layer::First;
     const bool drawsFirst = s.layer != Layer::Second;
-    for (int i = -2 * count; i <= 2 * count; ++i) {
-        if (drawsSecond)
-            drawB(Mcanvas, w1, h1, 0, 0, 0, static_cast<float>(Wide(delay - i) * rinterval1),
-                  thickness1, color1);
-        if (drawsFirst)
-            drawF(Mcanvas, w1, h1, s.first.dx, s.first.dy, s.first.turn, static_cast<float>(Wide(-i) * rinterval2),
-                  thickness2, color2);
+    // A canvas that draws the families as wholes takes them here; every
+    // other one is given their members one by one.
+    if (!Mcanvas.DrawFamilies(familiesOf(s))) {
+        for (int i = -2 * count; i <= 2 * count; ++i) {
+            if (drawsSecond)
+                drawB(Mcanvas, w1, h1, 0, 0, 0, static_cast<float>(Wide(delay - i) * rinterval1),
+                      thickness1, color1);
+            if (drawsFirst)
+                drawF(Mcanvas, w1, h1, s.first.dx, s.first.dy, s.first.turn, static_cast<float>(Wide(-i) * rinterval2),
+                      thickness2, color2);
+        }
     }
     if (s.fringeLine > 0)
         drawFringes(Mcanvas, s, s.fringeLine);
