@@ -6,7 +6,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace ondula::render {
@@ -121,16 +120,15 @@ RasterEngine RasterCanvas::render()
     return engine;
 }
 
-// Paths come with the figure kinds that need them; until this canvas takes
-// them, asking it to is a fault of the caller.
-void RasterCanvas::DrawPath(const TPath& /*path*/, float /*opacity*/)
+void RasterCanvas::DrawPath(const TPath& path, float opacity)
 {
-    throw std::logic_error("RasterCanvas draws no paths yet");
+    record(makePathStroke(path, thickness_, color_, opacity, target_.width(), target_.height(),
+                          options_.map));
 }
 
-void RasterCanvas::FillPath(const TPath& /*path*/, float /*opacity*/)
+void RasterCanvas::FillPath(const TPath& path, float opacity)
 {
-    throw std::logic_error("RasterCanvas fills no paths yet");
+    record(makePathFill(path, color_, opacity, target_.width(), target_.height(), options_.map));
 }
 
 } // namespace ondula::render
