@@ -26,45 +26,27 @@ TPointF toCanvas(float x, float y, float sn, float cs, float cx0, float cy0)
 
 } // namespace
 
-bool ringShows(float radius1, float width1)
+std::optional<TRectF> ringOf(float width1, float height1, float Cx1, float cy1, float rt1,
+                             float radius1)
 {
     const float prog = radius1 / width1;
-    return prog >= 0 && prog <= kReach;
-}
-
-bool lineShows(float radius1, float width1)
-{
-    const float prog = radius1 / width1;
-    return prog >= -kReach && prog <= kReach;
-}
-
-void DrawAcircle(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1, float rt1,
-                 float radius1, float Lwidth, TAlphaColor color1)
-{
-    if (!ringShows(radius1, width1))
-        return;
+    if (!(prog >= 0 && prog <= kReach))
+        return std::nullopt;
 
     const float cx0 = width1 / 2;
     const float cy0 = height1 / 2;
     const float sn = sinOf(rt1);
     const float cs = cosOf(rt1);
     const TPointF centre = toCanvas(Cx1, cy1, sn, cs, cx0, cy0);
-
-    Mcanvas.SetStrokeThickness(Lwidth);
-    Mcanvas.SetStrokeColor(color1);
-    const TRectF rect1{centre.X - radius1, centre.Y - radius1, centre.X + radius1,
-                       centre.Y + radius1};
-    Mcanvas.DrawEllipse(rect1, 1);
+    return TRectF{centre.X - radius1, centre.Y - radius1, centre.X + radius1, centre.Y + radius1};
 }
 
-void DrawALine(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1, float rt1,
-               float radius1, float Lwidth, TAlphaColor color1)
+std::optional<LineEnds> lineOf(float width1, float height1, float Cx1, float cy1, float rt1,
+                               float radius1)
 {
-    if (!lineShows(radius1, width1))
-        return;
-
-    Mcanvas.SetStrokeThickness(Lwidth);
-    Mcanvas.SetStrokeColor(color1);
+    const float prog = radius1 / width1;
+    if (!(prog >= -kReach && prog <= kReach))
+        return std::nullopt;
 
     const float cx0 = width1 / 2;
     const float cy0 = height1 / 2;
@@ -73,9 +55,29 @@ void DrawALine(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy
     const float cs = cosOf(rt1);
 
     const float x1 = radius1 + Cx1;
-    const TPointF p1 = toCanvas(x1, cy1 - r1, sn, cs, cx0, cy0);
-    const TPointF p2 = toCanvas(x1, cy1 + r1, sn, cs, cx0, cy0);
-    Mcanvas.DrawLine(p1, p2, 1);
+    return LineEnds{toCanvas(x1, cy1 - r1, sn, cs, cx0, cy0), toCanvas(x1, cy1 + r1, sn, cs, cx0, cy0)};
+}
+
+void DrawAcircle(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1, float rt1,
+                 float radius1, float Lwidth, TAlphaColor color1)
+{
+    const std::optional<TRectF> rect1 = ringOf(width1, height1, Cx1, cy1, rt1, radius1);
+    if (!rect1)
+        return;
+    Mcanvas.SetStrokeThickness(Lwidth);
+    Mcanvas.SetStrokeColor(color1);
+    Mcanvas.DrawEllipse(*rect1, 1);
+}
+
+void DrawALine(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1, float rt1,
+               float radius1, float Lwidth, TAlphaColor color1)
+{
+    const std::optional<LineEnds> line = lineOf(width1, height1, Cx1, cy1, rt1, radius1);
+    if (!line)
+        return;
+    Mcanvas.SetStrokeThickness(Lwidth);
+    Mcanvas.SetStrokeColor(color1);
+    Mcanvas.DrawLine(line->p1, line->p2, 1);
 }
 
 } // namespace ondula::render

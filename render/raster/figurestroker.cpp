@@ -1,6 +1,7 @@
 #include "figurestroker.h"
 
 #include "clones.h"
+#include "pathfill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +135,21 @@ void strokeRow(const EllipseShape& oval, const RasterPaint& paint, const RasterT
     });
 }
 
+template <class Shape>
+void strokeRows(const Shape& shape, const RasterPaint& paint, const RasterTarget& target, int top,
+                int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        strokeRow(shape, paint, target, y);
+}
+
+// A path's edges are walked once for all its rows.
+void strokeRows(const PathShape& path, const RasterPaint& paint, const RasterTarget& target,
+                int top, int bottom)
+{
+    fillPathRows(path, paint, target, top, bottom);
+}
+
 } // namespace
 
 ENGINE_CLONES void
@@ -146,8 +162,9 @@ strokeFigures(const RasterTarget& target, std::optional<std::uint32_t> clear,
     }
     for (const RasterStroke& stroke : strokes) {
         const int end = std::min(bottom, stroke.bottom);
-        for (int y = std::max(top, stroke.top); y < end; ++y)
-            std::visit([&](const auto& shape) { strokeRow(shape, stroke.paint, target, y); },
+        const int from = std::max(top, stroke.top);
+        if (from < end)
+            std::visit([&](const auto& shape) { strokeRows(shape, stroke.paint, target, from, end); },
                        stroke.shape);
     }
 }

@@ -1,14 +1,12 @@
 #include "rastercanvas.h"
 
-#include <stdexcept>
-
-#include "families.h"
-#include "familyfiller.h"
+#include "familystrokes.h"
 #include "figurestroker.h"
 
 #include <QImage>
 
 #include <algorithm>
+#include <utility>
 
 namespace ondula::render {
 
@@ -34,6 +32,7 @@ void RasterCanvas::Clear(TAlphaColor color)
 {
     // Everything recorded so far would be painted over.
     strokes_.clear();
+    families_.reset();
     clear_ = qPremultiply(color);
 }
 
@@ -55,6 +54,14 @@ void RasterCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
                           options_.map));
 }
 
+bool RasterCanvas::DrawFamilies(const FamilyPair& families)
+{
+    if (options_.figureStrokerOnly || !strokes_.empty())
+        return false;
+    families_ = strokeFamiliesOf(families, target_.width(), target_.height(), options_.map);
+    return families_.has_value();
+}
+
 void RasterCanvas::record(std::optional<RasterStroke> stroke)
 {
     if (stroke)
@@ -66,9 +73,9 @@ RasterEngine RasterCanvas::render()
     // Forgotten however the drawing ends.
     const std::vector<RasterStroke> strokes = std::exchange(strokes_, {});
     const std::optional<std::uint32_t> clear = std::exchange(clear_, std::nullopt);
-    std::optional<StrokeFamilies> families;
-    if (!options_.figureStrokerOnly)
-        families = findStrokeFamilies(strokes);
+    std::optional<StrokeFamilies> families = std::exchange(families_, std::nullopt);
+    if (families && families->families.empty())
+        families.reset(); // none of their members reaches the image
     const RasterEngine engine = families ? RasterEngine::FamilyFiller : RasterEngine::FigureStroker;
     if ((strokes.empty() && !clear) || target_.isNull())
         return engine;
@@ -93,8 +100,13 @@ RasterEngine RasterCanvas::render()
                 return overlay->prepare(job);
             const int pair = (job - first) * perBand, end = std::min(pair + perBand, pairs);
             fillFamilies(target, clear, *families, pair, end);
-            over(pair, end);
-            over(std::max(target.height - end, end), target.height - pair);
+            // The rows of the pairs: from the top, then those from the
+            // bottom that the middle row did not already make.
+            for (const auto& [from, to] : {std::pair{pair, end},
+                                          std::pair{std::max(target.height - end, end), target.height - pair}}) {
+                strokeFigures(target, std::nullopt, strokes, from, to);
+                over(from, to);
+            }
         });
     } else {
         pool_.run(first + (target.height + rows - 1) / rows, options_.threads, [&](int job) {
@@ -108,16 +120,15 @@ RasterEngine RasterCanvas::render()
     return engine;
 }
 
-// Paths come with the figure kinds that need them; until this canvas takes
-// them, asking it to is a fault of the caller.
-void RasterCanvas::DrawPath(const TPath& /*path*/, float /*opacity*/)
+void RasterCanvas::DrawPath(const TPath& path, float opacity)
 {
-    throw std::logic_error("RasterCanvas draws no paths yet");
+    record(makePathStroke(path, thickness_, color_, opacity, target_.width(), target_.height(),
+                          options_.map));
 }
 
-void RasterCanvas::FillPath(const TPath& /*path*/, float /*opacity*/)
+void RasterCanvas::FillPath(const TPath& path, float opacity)
 {
-    throw std::logic_error("RasterCanvas fills no paths yet");
+    record(makePathFill(path, color_, opacity, target_.width(), target_.height(), options_.map));
 }
 
 } // namespace ondula::render

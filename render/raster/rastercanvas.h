@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "canvas.h"
+#include "familyfiller.h"
 #include "rasteroptions.h"
 #include "stroke.h"
 
@@ -19,16 +20,15 @@ namespace ondula::render {
 // pool's threads, and the picture is the same bit for bit whatever the
 // number of threads.
 //
-// The words its engines use: a *family* is a run of evenly spaced strokes of
-// one figure (concentric rings, or parallel lines), each stroke a *member*;
-// a pixel takes a *share* from each member within *reach* of it (the
-// stroke's half-width plus half a pixel's diagonal); of two families, the
-// *lead* says how many of the second's members went down before the
-// first's first. Two engines draw: the family filler, pixel by pixel from
-// the one or two members of each family nearest to the pixel, whenever the
-// strokes are such families (the pattern always is); the figure stroker,
-// stroke by stroke, for anything else and as the oracle the filler is held
-// against.
+// The words its engines use: a *family* is a run of evenly spaced figures
+// (concentric rings, or parallel lines), each one a *member*; a pixel takes
+// a *share* from each member within *reach* of it (the stroke's half-width
+// plus half a pixel's diagonal); of two families, the *lead* says how many
+// of the second's members went down before the first's first. Two engines
+// draw: the family filler, pixel by pixel from the one or two members of
+// each family nearest to the pixel, for the families the pattern hands over
+// whole (DrawFamilies); the figure stroker, stroke by stroke, for anything
+// else and as the oracle the filler is held against.
 
 class RasterCanvas final : public Canvas {
 public:
@@ -47,6 +47,10 @@ public:
     void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
     void DrawPath(const TPath& path, float opacity) override;
     void FillPath(const TPath& path, float opacity) override;
+    // Takes the pair where the family filler can draw it (familystrokes.h
+    // says when it cannot), unless the options ask for the figure stroker
+    // or strokes went down before it, which the families would cover.
+    bool DrawFamilies(const FamilyPair& families) override;
 
     // Draws what was recorded into the image, says which engine drew it, and
     // forgets it; drawing may go on afterwards. A failure in any band (out of
@@ -63,6 +67,7 @@ private:
     float thickness_ = 1;
     TAlphaColor color_ = 0xFF000000;
     std::optional<std::uint32_t> clear_; // premultiplied
+    std::optional<raster::StrokeFamilies> families_; // under the strokes
     std::vector<raster::RasterStroke> strokes_;
 };
 

@@ -89,7 +89,50 @@ std::optional<RasterStroke> ovalStroke(double cx, double cy, double rx, double r
     return strokeOf({oval, paint, rows.top, rows.bottom});
 }
 
+// The path's region as edges, and the rows they reach.
+std::optional<RasterStroke> pathStroke(std::vector<PathEdge> edges, bool evenOdd,
+                                       const RasterPaint& paint, int height)
+{
+    double lo = INFINITY, hi = -INFINITY;
+    for (const PathEdge& e : edges) {
+        lo = std::min({lo, e.y0, e.y1});
+        hi = std::max({hi, e.y0, e.y1});
+    }
+    if (edges.empty())
+        return std::nullopt;
+    const Rows rows = rowsOf(lo, hi, height);
+    return strokeOf({PathShape{std::make_shared<const std::vector<PathEdge>>(std::move(edges)), evenOdd},
+                     paint, rows.top, rows.bottom});
+}
+
 } // namespace
+
+std::optional<RasterStroke> makePathStroke(const TPath& path, float thickness, TAlphaColor color,
+                                           float opacity, int width, int height, const DeviceMap& map)
+{
+    const double halfWidth = thickness * map.scale / 2;
+    const std::optional<RasterPaint> paint = paintOf(color, opacity);
+    if (!paint || !(halfWidth > 0) || !std::isfinite(halfWidth))
+        return std::nullopt;
+    // A stroke wider than the buffer's diagonal covers it wherever it
+    // passes within the buffer, as one that wide does.
+    const double reach = std::hypot(double(width), double(height)) + 2;
+    const double h = std::min(halfWidth, reach);
+    const auto subpaths = flattenPath(path, map, width, height, h + 1);
+    if (!subpaths)
+        return std::nullopt;
+    return pathStroke(strokeOutline(*subpaths, h), false, *paint, height);
+}
+
+std::optional<RasterStroke> makePathFill(const TPath& path, TAlphaColor color, float opacity,
+                                         int width, int height, const DeviceMap& map)
+{
+    const std::optional<RasterPaint> paint = paintOf(color, opacity);
+    const auto subpaths = paint ? flattenPath(path, map, width, height, 1) : std::nullopt;
+    if (!subpaths)
+        return std::nullopt;
+    return pathStroke(fillOutline(*subpaths), true, *paint, height);
+}
 
 std::optional<RasterStroke> makeEllipseStroke(const TRectF& rect, float thickness,
                                               TAlphaColor color, float opacity, int width,

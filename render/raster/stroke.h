@@ -1,11 +1,14 @@
 #pragma once
 
 #include "canvas.h"
+#include "pathoutline.h"
 #include "rasteroptions.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 // One stroke made ready for rasterising into a buffer of a given size: its
 // geometry already cut down to what can reach the buffer, in float pixel
@@ -59,8 +62,16 @@ struct EllipseShape {
     float halfWidth;
 };
 
+// The region a path's outline encloses: where its edges wind round a point
+// an odd number of times, or, with evenOdd false, any number but 0. Shared,
+// since the stroke is copied and the edges can be many.
+struct PathShape {
+    std::shared_ptr<const std::vector<PathEdge>> edges;
+    bool evenOdd;
+};
+
 struct RasterStroke {
-    std::variant<RingShape, LineShape, EllipseShape> shape;
+    std::variant<RingShape, LineShape, EllipseShape, PathShape> shape;
     RasterPaint paint;
     int top;    // first row it can touch
     int bottom; // one past the last
@@ -75,5 +86,13 @@ std::optional<RasterStroke> makeEllipseStroke(const TRectF& rect, float thicknes
 std::optional<RasterStroke> makeLineStroke(const TPointF& p1, const TPointF& p2, float thickness,
                                            TAlphaColor color, float opacity, int width,
                                            int height, const DeviceMap& map = {});
+
+// A path stroked `thickness` wide (flat ends, mitred corners), or its
+// inside filled by the even-odd rule; nothing where it changes no pixel.
+std::optional<RasterStroke> makePathStroke(const TPath& path, float thickness, TAlphaColor color,
+                                           float opacity, int width, int height,
+                                           const DeviceMap& map = {});
+std::optional<RasterStroke> makePathFill(const TPath& path, TAlphaColor color, float opacity,
+                                         int width, int height, const DeviceMap& map = {});
 
 } // namespace ondula::render::raster

@@ -1,7 +1,5 @@
 #include "referencecanvas.h"
 
-#include <stdexcept>
-
 #include <algorithm>
 #include <cmath>
 
@@ -46,11 +44,11 @@ void ReferenceCanvas::stroke(double yLo, double yHi, float opacity, const CutAt&
         int touchedLo = width_, touchedHi = -1;
         for (int j = 0; j < kGrid; ++j) {
             const Cut c = cut(y + (j + 0.5) / kGrid);
-            for (int n = 0; n < c.count; ++n) {
+            for (const Span& span : c) {
                 // Sample k sits at x = (k + 0.5) / kGrid.
                 const double last = double(width_) * kGrid - 1;
-                const double k0 = std::clamp(std::ceil(c.spans[n].x0 * kGrid - 0.5), 0.0, last + 1);
-                const double k1 = std::clamp(std::floor(c.spans[n].x1 * kGrid - 0.5), -1.0, last);
+                const double k0 = std::clamp(std::ceil(span.x0 * kGrid - 0.5), 0.0, last + 1);
+                const double k1 = std::clamp(std::floor(span.x1 * kGrid - 0.5), -1.0, last);
                 for (long k = long(k0); k <= long(k1); ++k)
                     ++samples_[k / kGrid];
                 if (k0 <= k1) {
@@ -84,16 +82,10 @@ void ReferenceCanvas::DrawEllipse(const TRectF& rect, float opacity)
         if (std::abs(dy) > outer)
             return c;
         const double half = std::sqrt(outer * outer - dy * dy);
-        if (std::abs(dy) >= inner) {
-            c.count = 1;
-            c.spans[0] = {cx - half, cx + half};
-            return c;
-        }
+        if (std::abs(dy) >= inner)
+            return Cut{{cx - half, cx + half}};
         const double hole = std::sqrt(inner * inner - dy * dy);
-        c.count = 2;
-        c.spans[0] = {cx - half, cx - hole};
-        c.spans[1] = {cx + hole, cx + half};
-        return c;
+        return Cut{{cx - half, cx - hole}, {cx + hole, cx + half}};
     });
 }
 
@@ -127,12 +119,7 @@ void ReferenceCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opaci
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
         }
-        Cut c;
-        if (x0 <= x1) {
-            c.count = 1;
-            c.spans[0] = {x0, x1};
-        }
-        return c;
+        return x0 <= x1 ? Cut{{x0, x1}} : Cut{};
     });
 }
 
@@ -152,14 +139,159 @@ QImage ReferenceCanvas::image() const
     return out;
 }
 
-// Paths come with the figure kinds that need them; until this canvas takes
-// them, asking it to is a fault of the caller.
-void ReferenceCanvas::DrawPath(const ondula::render::TPath& /*path*/, float /*opacity*/)
+namespace {
+
+using Point = std::pair<double, double>;
+using Polygon = std::vector<Point>;
+
+// The subpaths as polygons of fine chords, and whether each was closed.
+std::vector<std::pair<Polygon, bool>> subpathsOf(const TPath& path)
 {
-    throw std::logic_error("ReferenceCanvas draws no paths yet");
+    constexpr double kTolerance = 0.001;
+    std::vector<std::pair<Polygon, bool>> out;
+    std::size_t next = 0;
+    const auto take = [&] {
+        const TPointF p = path.points[next++];
+        return Point{p.X, p.Y};
+    };
+    for (const TPath::Verb verb : path.verbs) {
+        switch (verb) {
+        case TPath::Verb::Move: out.push_back({{take()}, false}); break;
+        case TPath::Verb::Line: out.back().first.push_back(take()); break;
+        case TPath::Verb::Cubic: {
+            const Point p0 = out.back().first.back(), c1 = take(), c2 = take(), p3 = take();
+            const double bend = std::max(std::hypot(p0.first - 2 * c1.first + c2.first, p0.second - 2 * c1.second + c2.second),
+                                         std::hypot(c1.first - 2 * c2.first + p3.first, c1.second - 2 * c2.second + p3.second));
+            const int n = std::max(1, int(std::ceil(std::sqrt(0.75 * bend / kTolerance))));
+            for (int k = 1; k <= n; ++k) {
+                const double t = double(k) / n, u = 1 - t;
+                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+                out.back().first.push_back({a * p0.first + b * c1.first + c * c2.first + d * p3.first,
+                                            a * p0.second + b * c1.second + c * c2.second + d * p3.second});
+            }
+            break;
+        }
+        case TPath::Verb::Close:
+            out.back().second = true;
+            out.push_back({{out.back().first.front()}, false});
+            break;
+        }
+    }
+    return out;
 }
 
-void ReferenceCanvas::FillPath(const ondula::render::TPath& /*path*/, float /*opacity*/)
+// Where horizontal line y crosses a polygon's edges, each edge counted for
+// the y in [its lower end, its upper end).
+void crossings(const Polygon& p, double y, std::vector<double>& xs)
 {
-    throw std::logic_error("ReferenceCanvas fills no paths yet");
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Point& a = p[i];
+        const Point& b = p[(i + 1) % p.size()];
+        if ((a.second <= y) != (b.second <= y))
+            xs.push_back(a.first + (y - a.second) / (b.second - a.second) * (b.first - a.first));
+    }
+}
+
+// The convex pieces whose union is the stroke of polyline `p` `h` wide
+// either side: a rectangle per segment, and at each corner the mitre (its
+// tip at most 4h from the corner) or the bevel on the outer side.
+std::vector<Polygon> strokePieces(Polygon p, bool closed, double h)
+{
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (closed && p.size() > 1 && p.front() != p.back())
+        p.push_back(p.front());
+    std::vector<Polygon> pieces;
+    std::vector<Point> normals;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const double dx = p[i + 1].first - p[i].first, dy = p[i + 1].second - p[i].second;
+        const double len = std::hypot(dx, dy);
+        const Point n{-dy / len * h, dx / len * h};
+        normals.push_back(n);
+        pieces.push_back({{p[i].first + n.first, p[i].second + n.second},
+                          {p[i + 1].first + n.first, p[i + 1].second + n.second},
+                          {p[i + 1].first - n.first, p[i + 1].second - n.second},
+                          {p[i].first - n.first, p[i].second - n.second}});
+    }
+    const std::size_t m = normals.size();
+    for (std::size_t j = closed ? 0 : 1; j < m; ++j) {
+        const Point a = normals[(j + m - 1) % m], b = normals[j];
+        const Point c = p[j];
+        const double turn = a.first * b.second - a.second * b.first;
+        const double side = turn > 0 ? -1 : 1;
+        const Point pa{c.first + side * a.first, c.second + side * a.second};
+        const Point pb{c.first + side * b.first, c.second + side * b.second};
+        // The tip lies where both sides' offsets meet: along a + b, at
+        // h / cos(half the turn) from the corner.
+        const double sx = a.first + b.first, sy = a.second + b.second;
+        const double s = std::hypot(sx, sy);
+        const double tip = s > 0 ? 2 * h * h / s : INFINITY;
+        if (tip <= 4 * h)
+            pieces.push_back({c, pa, {c.first + side * sx / s * tip, c.second + side * sy / s * tip}, pb});
+        else
+            pieces.push_back({c, pa, pb});
+    }
+    return pieces;
+}
+
+} // namespace
+
+void ReferenceCanvas::DrawPath(const TPath& path, float opacity)
+{
+    std::vector<Polygon> pieces;
+    for (const auto& [polygon, closed] : subpathsOf(path)) {
+        const std::vector<Polygon> more = strokePieces(polygon, closed, thickness_ / 2.0);
+        pieces.insert(pieces.end(), more.begin(), more.end());
+    }
+    double yLo = INFINITY, yHi = -INFINITY;
+    for (const Polygon& piece : pieces)
+        for (const Point& q : piece) {
+            yLo = std::min(yLo, q.second);
+            yHi = std::max(yHi, q.second);
+        }
+    if (pieces.empty())
+        return;
+    std::vector<double> xs;
+    stroke(yLo, yHi, opacity, [&](double y) {
+        // Each convex piece covers one span of the line; their union.
+        Cut spans;
+        for (const Polygon& piece : pieces) {
+            xs.clear();
+            crossings(piece, y, xs);
+            if (!xs.empty())
+                spans.push_back({*std::min_element(xs.begin(), xs.end()), *std::max_element(xs.begin(), xs.end())});
+        }
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+        Cut merged;
+        for (const Span& span : spans) {
+            if (!merged.empty() && span.x0 <= merged.back().x1)
+                merged.back().x1 = std::max(merged.back().x1, span.x1);
+            else
+                merged.push_back(span);
+        }
+        return merged;
+    });
+}
+
+void ReferenceCanvas::FillPath(const TPath& path, float opacity)
+{
+    const auto subpaths = subpathsOf(path);
+    double yLo = INFINITY, yHi = -INFINITY;
+    for (const auto& subpath : subpaths)
+        for (const Point& q : subpath.first) {
+            yLo = std::min(yLo, q.second);
+            yHi = std::max(yHi, q.second);
+        }
+    if (!(yLo <= yHi))
+        return;
+    std::vector<double> xs;
+    stroke(yLo, yHi, opacity, [&](double y) {
+        xs.clear();
+        for (const auto& subpath : subpaths)
+            crossings(subpath.first, y, xs);
+        std::sort(xs.begin(), xs.end());
+        Cut inside;
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+            inside.push_back({xs[i], xs[i + 1]});
+        return inside;
+    });
 }

@@ -5,12 +5,15 @@
 #include <QImage>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 // The picture as it should be: every stroke's exact shape sampled at 16 x 16
 // points per pixel, composited in call order at double precision, rounded
 // once at the end. Circles only: a rectangle is taken as the square of its
-// mean side.
+// mean side. Paths are cut into chords a thousandth of a pixel from their
+// curves; a stroked one is the union of a rectangle per chord and a mitre or
+// bevel per corner, a filled one the even-odd inside of its subpaths.
 class ReferenceCanvas final : public ondula::render::Canvas {
 public:
     ReferenceCanvas(int width, int height);
@@ -31,11 +34,8 @@ public:
         double x0;
         double x1;
     };
-    // The part of one horizontal line y inside a stroke: at most two spans.
-    struct Cut {
-        int count = 0;
-        std::array<Span, 2> spans{};
-    };
+    // The parts of one horizontal line y inside a stroke.
+    using Cut = std::vector<Span>;
 
 private:
     // Composites one stroke reaching rows [yLo, yHi] whose cut by the line

@@ -1,9 +1,11 @@
-#include "families.h"
+#include "family.h"
 #include "familyfiller.h"
+#include "familystrokes.h"
 #include "figurestroker.h"
 #include "pattern.h"
 #include "patternexamples.h"
 #include "picture.h"
+#include "rastercanvas.h"
 #include "recordingcanvas.h"
 #include "testpool.h"
 
@@ -43,13 +45,6 @@ std::vector<RasterStroke> strokesOf(const PatternSettings& s)
     return strokes;
 }
 
-std::optional<RasterStroke> ring(float cx, float cy, float radius, float thickness,
-                                 TAlphaColor color)
-{
-    return makeEllipseStroke({cx - radius, cy - radius, cx + radius, cy + radius}, thickness,
-                             color, 1, kWidth, kHeight);
-}
-
 // A picture to draw over where nothing clears it first.
 QImage startingImage(bool plain)
 {
@@ -81,15 +76,15 @@ int largestChannelDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-// The families found in the strokes draw them as the strokes themselves do.
-void expectSamePicture(const std::vector<RasterStroke>& strokes,
-                       std::optional<std::uint32_t> clear, const char* name)
+// The families the pattern hands over draw it as its members' strokes do.
+void expectSamePicture(const PatternSettings& s, std::optional<std::uint32_t> clear,
+                       const char* name)
 {
-    const std::optional<StrokeFamilies> families = findStrokeFamilies(strokes);
+    const std::optional<StrokeFamilies> families = strokeFamiliesOf(familiesOf(s), kWidth, kHeight, {});
     ASSERT_TRUE(families) << name;
     QImage byStroke = startingImage(clear.has_value());
     QImage byPixel = byStroke.copy();
-    strokeFigures(targetOf(byStroke), clear, strokes, 0, kHeight);
+    strokeFigures(targetOf(byStroke), clear, strokesOf(s), 0, kHeight);
     fillFamilies(targetOf(byPixel), clear, *families, 0, rowPairs(kHeight));
     EXPECT_LE(largestChannelDifference(byStroke, byPixel), 1) << name;
 }
@@ -221,6 +216,20 @@ TEST(StrokeFamilies, EverySettingOfTheControlsIsFilledByFamilies)
              s.thickness = 1.2f;
              s.first.color = 0x80FF0000;
          })},
+        // Pixels past the last member: rings that stop short of a tall
+        // area's top and bottom, thick enough to take shares from two.
+        {"rings stopping inside", with(startSettings(), [](PatternSettings& s) {
+             s.width = 200;
+             s.thickness = 0.9f;
+             s.first.dy = 40;
+         })},
+        // Upright lines whose ends lie inside, where the shares of the rows
+        // between the ends are worked out once.
+        {"upright lines ending inside", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
+             s.first.turn = 0;
+             s.second.color = 0;
+             s.first.dy = 300;
+         })},
         // Turned so far that the lines' ends show, and translucent.
         {"lines ending inside", with(finestLines(kWidth, kHeight), [](PatternSettings& s) {
              s.first.turn = 1.2f;
@@ -256,73 +265,53 @@ TEST(StrokeFamilies, DrawOverAPictureAsTheirStrokesDo)
          })},
     };
     for (const Case& c : cases)
-        expectSamePicture(strokesOf(c.settings), std::nullopt, c.name);
+        expectSamePicture(c.settings, std::nullopt, c.name);
 }
 
-TEST(StrokeFamilies, DrawNoMemberPastTheLast)
+// The pairs the family filler cannot draw are left to the figure stroker,
+// which the composition then strokes member by member.
+TEST(StrokeFamilies, AreNotTakenWhereTheFillerCannotDrawThem)
 {
-    // Three thick rings, so that pixels take shares from two neighbouring
-    // members, and a family of one: neither has a member past its last.
-    std::vector<RasterStroke> strokes;
-    for (const float radius : {10.0f, 14.0f, 18.0f})
-        strokes.push_back(*ring(200, 200, radius, 3.5f, kRed));
-    strokes.push_back(*ring(300, 250, 30, 5, kBlue));
-    expectSamePicture(strokes, qPremultiply(kWhite), "a few rings");
-}
-
-TEST(StrokeFamilies, DrawUprightLinesEndingInside)
-{
-    // Rows above, between and below the ends, where the shares of the rows
-    // between are worked out once.
-    std::vector<RasterStroke> strokes;
-    for (float x = 50; x < 200; x += 6)
-        strokes.push_back(*makeLineStroke({x, 100.3f}, {x, 300.6f}, 3, kBlue, 1, kWidth, kHeight));
-    expectSamePicture(strokes, qPremultiply(kWhite), "upright lines");
-}
-
-TEST(StrokeFamilies, AreNotFoundWhereTwoMembersOfEachAreNotEnough)
-{
-    constexpr TAlphaColor kGreen = 0xFF00FF00;
     struct Case {
         const char* name;
-        std::vector<std::optional<RasterStroke>> strokes;
-    };
-    const auto pattern = [](const PatternSettings& s) {
-        const std::vector<RasterStroke> strokes = strokesOf(s);
-        return std::vector<std::optional<RasterStroke>>(strokes.begin(), strokes.end());
+        PatternSettings settings;
+        RasterOptions options;
     };
     const Case cases[] = {
         // Strokes nearly twice as thick as their spacing: a pixel can be
         // within reach of three members of a family.
-        {"rings overlapping", pattern(with(finestRings(kWidth, kHeight),
-                                           [](PatternSettings& s) { s.thickness = 1.9f; }))},
-        {"lines overlapping", pattern(with(finestLines(kWidth, kHeight),
-                                           [](PatternSettings& s) { s.thickness = 1.9f; }))},
-        {"an ellipse",
-         {ring(100, 100, 10, 3, kRed),
-          makeEllipseStroke({80, 90, 120, 110}, 3, kRed, 1, kWidth, kHeight)}},
-        // Of one figure, at places that no two families taking turns hold.
-        {"uneven spacing",
-         {ring(100, 100, 10, 3, kRed), ring(100, 100, 20, 3, kRed), ring(100, 100, 35, 3, kRed),
-          ring(100, 100, 41, 3, kRed), ring(100, 100, 44, 3, kRed)}},
-        {"three families",
-         {ring(100, 100, 10, 3, kRed), ring(300, 100, 10, 3, kBlue),
-          ring(200, 300, 10, 3, kGreen)}},
-        // Two of the first family, both of the second, then two more of the
-        // first: no lead orders them.
-        {"order out of step",
-         {ring(100, 100, 10, 3, kRed), ring(100, 100, 20, 3, kRed), ring(300, 200, 15, 3, kBlue),
-          ring(300, 200, 25, 3, kBlue), ring(100, 100, 30, 3, kRed),
-          ring(100, 100, 40, 3, kRed)}},
+        {"rings overlapping", with(finestRings(kWidth, kHeight), [](PatternSettings& s) { s.thickness = 1.9f; }), {}},
+        {"lines overlapping", with(finestLines(kWidth, kHeight), [](PatternSettings& s) { s.thickness = 1.9f; }), {}},
+        {"a kind of its own", with(startSettings(), [](PatternSettings& s) { s.second.figure = Figure::Squares; }), {}},
+        {"the first family alone, of a kind of its own", with(startSettings(), [](PatternSettings& s) {
+             s.first.figure = Figure::Spiral;
+             s.layer = Layer::First;
+         }), {}},
+        {"rings over the whole area", with(startSettings(), [](PatternSettings& s) { s.wholeArea = true; }), {}},
+        {"the figure stroker asked for", with(startSettings(), [](PatternSettings&) {}), {.figureStrokerOnly = true}},
     };
     for (const Case& c : cases) {
-        std::vector<RasterStroke> strokes;
-        for (const std::optional<RasterStroke>& stroke : c.strokes) {
-            ASSERT_TRUE(stroke) << c.name;
-            strokes.push_back(*stroke);
-        }
-        EXPECT_FALSE(findStrokeFamilies(strokes)) << c.name;
+        QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        RasterCanvas canvas(image, testPool(), c.options);
+        canvas.Clear(kWhite);
+        EXPECT_FALSE(canvas.DrawFamilies(familiesOf(c.settings))) << c.name;
     }
+    // Where the other family is of a kind the filler draws, or not drawn.
+    PatternSettings alone = with(startSettings(), [](PatternSettings& s) {
+        s.second.figure = Figure::Hexagons;
+        s.layer = Layer::First;
+    });
+    EXPECT_TRUE(strokeFamiliesOf(familiesOf(alone), kWidth, kHeight, {}));
+}
+
+// Strokes that went down before the families would lie under them.
+TEST(StrokeFamilies, AreNotTakenOverStrokesAlreadyDrawn)
+{
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    RasterCanvas canvas(image, testPool());
+    canvas.Clear(kWhite);
+    canvas.DrawLine({0, 10}, {100, 10}, 1);
+    EXPECT_FALSE(canvas.DrawFamilies(familiesOf(with(startSettings(), [](PatternSettings&) {}))));
 }
 
 } // namespace
