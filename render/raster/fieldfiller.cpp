@@ -32,28 +32,29 @@ constexpr float kPrecision = 1.0f / (1 << 19);
 // that the rule's differences fit an int.
 constexpr int kIndexBound = 1 << 28;
 
-// One row's φ, gradient per device pixel, and the half-width of a member
-// in φ at each pixel.
+// One row of a family's field at each pixel: φ made safe, its gradient per
+// device pixel, the half-widths in φ of the pixel's footprint along x and
+// y, and the half-width of a member in φ.
 struct RowField {
     std::vector<float> phi;
     std::vector<float> gx;
     std::vector<float> gy;
+    std::vector<float> a;
+    std::vector<float> b;
     std::vector<float> half;
 
     explicit RowField(int width)
         : phi(std::size_t(width)), gx(std::size_t(width)), gy(std::size_t(width)),
-          half(std::size_t(width))
+          a(std::size_t(width)), b(std::size_t(width)), half(std::size_t(width))
     {
     }
 };
 
-struct FieldFamily;
-using FieldRow = void (*)(const FieldFamily&, double deviceY, int width, RowField&);
+inline float atMost(float x, float most) { return x < most ? x : most; } // NaN too
 
 // A family as the rows want it, in device pixels.
 struct FieldFamily {
-    FieldRow row;
-    KindNumbers numbers;
+    Figure figure;
     double refX; // the reference point
     double refY;
     float cs;
@@ -94,27 +95,36 @@ void fieldRow(const FieldFamily& f, double deviceY, int width, RowField& out)
         for (int x = 0; x < width; ++x)
             half[x] = widthOverSpacing * std::sqrt(gx[x] * gx[x] + gy[x] * gy[x]);
     }
+    float* __restrict a = out.a.data();
+    float* __restrict b = out.b.data();
+    for (int x = 0; x < width; ++x) {
+        // A φ that is no number or too large to tell members apart, or a
+        // gradient that is no number, gives the mean; a φ that is large
+        // blurs the pixel by as much as it may be off.
+        const bool lost = !(std::fabs(phi[x]) < kLargestIndex);
+        phi[x] = lost ? 0.0f : phi[x];
+        const float blur = std::fabs(phi[x]) * kPrecision;
+        a[x] = lost ? kWidest : atMost(std::fabs(gx[x]) * 0.5f + blur, kWidest);
+        b[x] = lost ? kWidest : atMost(std::fabs(gy[x]) * 0.5f + blur, kWidest);
+    }
 }
 
-// The one place that knows which kind is which.
-template <class Kind>
-constexpr std::pair<FieldRow, KindNumbers> kindEntry()
-{
-    return {fieldRow<Kind>, Kind::numbers};
-}
-
-std::pair<FieldRow, KindNumbers> kindOf(Figure figure)
+// The one place that knows which kind is which: `use` called with the
+// field of `figure`'s kind. Called, not pointed to, so that the kinds' rows
+// are compiled into each of the entry point's clones.
+template <class Use>
+decltype(auto) withKind(Figure figure, const Use& use)
 {
     switch (figure) {
-    case Figure::Rings: return kindEntry<RingsField>();
-    case Figure::Lines: return kindEntry<LinesField>();
-    case Figure::Radial: return kindEntry<RadialField>();
-    case Figure::Spiral: return kindEntry<SpiralField>();
-    case Figure::ZonePlate: return kindEntry<ZonePlateField>();
-    case Figure::Squares: return kindEntry<SquaresField>();
-    case Figure::Hexagons: return kindEntry<HexagonsField>();
+    case Figure::Rings: return use(RingsField{});
+    case Figure::Lines: return use(LinesField{});
+    case Figure::Radial: return use(RadialField{});
+    case Figure::Spiral: return use(SpiralField{});
+    case Figure::ZonePlate: return use(ZonePlateField{});
+    case Figure::Squares: return use(SquaresField{});
+    case Figure::Hexagons: return use(HexagonsField{});
     }
-    return kindEntry<RingsField>();
+    return use(RingsField{});
 }
 
 RasterPaint paintOf(TAlphaColor color)
@@ -125,7 +135,7 @@ RasterPaint paintOf(TAlphaColor color)
 
 FieldFamily fieldOf(const Family& family, const DeviceMap& map)
 {
-    const auto [row, numbers] = kindOf(family.figure);
+    const KindNumbers numbers = withKind(family.figure, [](auto kind) { return decltype(kind)::numbers; });
     const double spacing = family.spacing * map.scale;
     double refX = family.frame.x * map.scale, refY = family.frame.y * map.scale - map.top;
     int offset = 0;
@@ -142,8 +152,7 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
         offset = static_cast<int>(k);
     }
     const int sectors = family.figure == Figure::Radial ? family.sectors() : 0;
-    return {row,
-            numbers,
+    return {family.figure,
             refX,
             refY,
             static_cast<float>(family.frame.cs),
@@ -159,14 +168,12 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
 
 // What a pixel takes from a family.
 struct Take {
-    float cover;   // of the pixel by all its members
-    float c0, c1;  // by the two members nearest, where no more reach it
-    int n0, n1;    // their indices
-    float index;   // φ with the family's offset left out
-    float spread;  // half the footprint's extent in φ
-    float half;    // a member's half-width in φ
-    float gx, gy;  // φ's gradient
-    bool crowded;  // more than two members reach the pixel
+    float cover;  // of the pixel by all its members
+    float c0, c1; // by the nearest member, or the two about φ, where no more reach it
+    int n0, n1;   // their indices
+    float index;  // φ with the family's offset left out
+    float half;   // a member's half-width in φ
+    bool crowded; // more than two members reach the pixel
 };
 
 // Of a band of period 1 that covers |φ| <= half, less its mean 2·half: the
@@ -194,36 +201,51 @@ inline float periodicCover(float phi, float a, float b, float half)
     return std::clamp(2 * half + q / (4 * aa * bb), 0.0f, 1.0f);
 }
 
-inline float atMost(float x, float most) { return x < most ? x : most; } // NaN too
+// How a run of pixels is worked out: every pixel reached by the one member
+// of each family nearest to it; by the two about φ at most; by more of one
+// family or both at every pixel; or at some, both ways worked out and the
+// right one taken.
+enum class Reach { One, Two, Crowded, Mixed };
 
-inline Take takeOf(const FieldFamily& f, float phi, float gx, float gy, float half)
+// A pixel's reach into a family, in φ: its footprint's half-extent plus a
+// member's half-width. Below 1/2 only the nearest member reaches it; below
+// 1 the two about φ at most.
+inline float reachOf(float a, float b, float half) { return a + b + half; }
+
+template <Reach R>
+inline Take takeOf(const FieldFamily& f, float phi, float a, float b, float half)
 {
-    // A φ that is no number or too large to tell members apart, or a
-    // gradient that is no number, gives the mean.
-    const bool lost = !(std::fabs(phi) < kLargestIndex);
-    phi = lost ? 0.0f : phi;
-    const float blur = std::fabs(phi) * kPrecision;
-    const float a = lost ? kWidest : atMost(std::fabs(gx) * 0.5f + blur, kWidest);
-    const float b = lost ? kWidest : atMost(std::fabs(gy) * 0.5f + blur, kWidest);
-    const float spread = a + b;
-
-    // The two members about φ, each box-filtered exactly across its edges.
-    const float lower = std::floor(phi);
-    const float rest = phi - lower;
-    const EdgeFilter filter{spread, std::fabs(a - b), 0.5f / std::max(std::max(a, b), 1e-30f),
-                            0.25f / std::max(std::min(a, b), 1e-6f * std::max(a, b))};
-    int n0 = static_cast<int>(lower) + f.offset;
-    int n1 = n0 + 1;
-    n0 = n0 >= f.period ? n0 - f.period : n0;
-    n1 = n1 >= f.period ? n1 - f.period : n1;
-    float c0 = coveredBetween(rest + half, rest - half, filter);
-    float c1 = coveredBetween(rest - 1 + half, rest - 1 - half, filter);
-    c0 = n0 < f.lowest ? 0.0f : c0;
-    c1 = n1 < f.lowest ? 0.0f : c1;
-
-    const bool crowded = spread >= 1 - half;
-    const float cover = crowded ? periodicCover(phi, a, b, half) : c0 + c1;
-    return {cover, c0, c1, n0, n1, phi, spread, half, gx, gy, crowded};
+    Take take{};
+    take.index = phi;
+    take.half = half;
+    take.crowded = R == Reach::Crowded || (R == Reach::Mixed && reachOf(a, b, half) >= 1);
+    if constexpr (R != Reach::Crowded) {
+        // The members about φ, each box-filtered exactly across its edges;
+        // both reciprocals from one division.
+        const float lower = R == Reach::One ? std::nearbyint(phi) : std::floor(phi);
+        const float rest = phi - lower;
+        const float hi = std::max(std::max(a, b), 1e-15f);
+        const float lo = std::max(std::min(a, b), 1e-6f * hi);
+        const float inv = 1 / (hi * lo);
+        const EdgeFilter filter{a + b, std::fabs(a - b), 0.5f * lo * inv, 0.25f * hi * inv};
+        int n0 = static_cast<int>(lower) + f.offset;
+        n0 = n0 >= f.period ? n0 - f.period : n0;
+        take.n0 = n0;
+        take.c0 = n0 < f.lowest ? 0.0f : coveredBetween(rest + half, rest - half, filter);
+        take.cover = take.c0;
+        if constexpr (R != Reach::One) {
+            int n1 = static_cast<int>(lower) + f.offset + 1;
+            n1 = n1 >= f.period ? n1 - f.period : n1;
+            take.n1 = n1;
+            take.c1 = n1 < f.lowest ? 0.0f : coveredBetween(rest - 1 + half, rest - 1 - half, filter);
+            take.cover += take.c1;
+        }
+    }
+    if constexpr (R == Reach::Crowded)
+        take.cover = periodicCover(phi, a, b, half);
+    if constexpr (R == Reach::Mixed)
+        take.cover = take.crowded ? periodicCover(phi, a, b, half) : take.cover;
+    return take;
 }
 
 // The share of the pixel where the first family's member lies over the
@@ -231,16 +253,29 @@ inline Take takeOf(const FieldFamily& f, float phi, float gx, float gy, float ha
 // rule; where more crowd, the members under the footprint spread evenly
 // over φ, so that the rule holds for a share of the pairs that moves from
 // none to all as φ₂ − φ₁ passes the crossing.
-inline float firstOverSecond(const Take& a, const Take& b, int crossing, float offsets)
+template <Reach R>
+inline float firstOverSecond(const Take& a, const Take& b, float agx, float agy, float bgx,
+                             float bgy, int crossing, float offsets)
 {
+    float pairs = 0, spread = 0;
     const auto over = [crossing](int n, int m) { return m - n >= crossing ? 1.0f : 0.0f; };
-    const float pairs = a.c0 * (b.c0 * over(a.n0, b.n0) + b.c1 * over(a.n0, b.n1)) +
-                        a.c1 * (b.c0 * over(a.n1, b.n0) + b.c1 * over(a.n1, b.n1));
-    const float across = (std::fabs(b.gx - a.gx) + std::fabs(b.gy - a.gy)) * 0.5f;
-    const float sigma = across + std::max(a.half, b.half) + 1e-6f;
-    const float d = offsets + (b.index - a.index) + 0.5f;
-    const float share = std::clamp(0.5f + d / (2 * sigma), 0.0f, 1.0f);
-    return a.crowded || b.crowded ? a.cover * b.cover * share : pairs;
+    if constexpr (R == Reach::One)
+        pairs = a.c0 * b.c0 * over(a.n0, b.n0);
+    if constexpr (R == Reach::Two || R == Reach::Mixed)
+        pairs = a.c0 * (b.c0 * over(a.n0, b.n0) + b.c1 * over(a.n0, b.n1)) +
+                a.c1 * (b.c0 * over(a.n1, b.n0) + b.c1 * over(a.n1, b.n1));
+    if constexpr (R == Reach::Crowded || R == Reach::Mixed) {
+        const float across = (std::fabs(bgx - agx) + std::fabs(bgy - agy)) * 0.5f;
+        const float sigma = across + std::max(a.half, b.half) + 1e-6f;
+        const float d = offsets + (b.index - a.index) + 0.5f;
+        spread = a.cover * b.cover * std::clamp(0.5f + d / (2 * sigma), 0.0f, 1.0f);
+    }
+    if constexpr (R == Reach::Crowded)
+        return spread;
+    else if constexpr (R == Reach::Mixed)
+        return a.crowded || b.crowded ? spread : pairs;
+    else
+        return pairs;
 }
 
 // The pixel v becomes background w0, paint a wa, paint b wb, in 256ths.
@@ -258,32 +293,35 @@ struct RowInputs {
     const float* phi;
     const float* gx;
     const float* gy;
+    const float* a;
+    const float* b;
     const float* half;
 };
 
 RowInputs inputsOf(const RowField& r)
 {
-    return {r.phi.data(), r.gx.data(), r.gy.data(), r.half.data()};
+    return {r.phi.data(), r.gx.data(), r.gy.data(), r.a.data(), r.b.data(), r.half.data()};
 }
 
-// A row's pixels from the families' fields. The families come by value:
-// read through references, their fields could be changed by the stores to
-// the row, and the loop would stay scalar.
-template <int Count>
-void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t background,
-              const FieldFamily a, const FieldFamily b, RowInputs ra, RowInputs rb, int crossing,
-              float offsets)
+// Pixels [from, to) of a row from the families' fields. The families come
+// by value: read through references, their fields could be changed by the
+// stores to the row, and the loop would stay scalar.
+template <int Count, Reach R>
+void blendPixels(std::uint32_t* __restrict row, int from, int to, std::uint32_t background,
+                 const FieldFamily a, const FieldFamily b, RowInputs ra, RowInputs rb, int crossing,
+                 float offsets)
 {
     const float alphaA = a.paint.alpha256, alphaB = b.paint.alpha256;
-    for (int x = 0; x < width; ++x) {
-        const Take ta = takeOf(a, ra.phi[x], ra.gx[x], ra.gy[x], ra.half[x]);
+    for (int x = from; x < to; ++x) {
+        const Take ta = takeOf<R>(a, ra.phi[x], ra.a[x], ra.b[x], ra.half[x]);
         float kA = ta.cover, kB = 0;
         if constexpr (Count == 2) {
-            const Take tb = takeOf(b, rb.phi[x], rb.gx[x], rb.gy[x], rb.half[x]);
+            const Take tb = takeOf<R>(b, rb.phi[x], rb.a[x], rb.b[x], rb.half[x]);
             // Source-over of the first family under the second, and the
             // share where the first lies on top: k·colour for each, the
             // background what is left.
-            const float w = firstOverSecond(ta, tb, crossing, offsets);
+            const float w = firstOverSecond<R>(ta, tb, ra.gx[x], ra.gy[x], rb.gx[x], rb.gy[x],
+                                               crossing, offsets);
             kA = ta.cover * (1 - tb.cover * (alphaB * (1.0f / 256))) + w * (alphaB * (1.0f / 256));
             kB = tb.cover - w * (alphaA * (1.0f / 256));
         }
@@ -293,6 +331,44 @@ void blendRow(std::uint32_t* __restrict row, int width, std::uint32_t background
             static_cast<int>(std::min(wa + kB * alphaB, 256.0f) + 0.5f));
         const std::uint32_t weightB = total > weightA ? total - weightA : 0;
         row[x] = mix3(background, 256 - weightA - weightB, a.paint, weightA, b.paint, weightB);
+    }
+}
+
+// Pixels are worked out in runs this long, each run in the way the most
+// crowded of its pixels needs.
+constexpr int kRun = 64;
+
+// The least and the most of the pixels of [from, to) reach into either
+// family.
+template <int Count>
+std::pair<float, float> reachRange(int from, int to, RowInputs ra, RowInputs rb)
+{
+    float least = 2, most = 0;
+    for (int x = from; x < to; ++x) {
+        float r = reachOf(ra.a[x], ra.b[x], ra.half[x]);
+        if constexpr (Count == 2)
+            r = std::max(r, reachOf(rb.a[x], rb.b[x], rb.half[x]));
+        least = std::min(least, r);
+        most = std::max(most, r);
+    }
+    return {least, most};
+}
+
+template <int Count>
+void blendRow(std::uint32_t* row, int width, std::uint32_t background, const FieldFamily& a,
+              const FieldFamily& b, RowInputs ra, RowInputs rb, int crossing, float offsets)
+{
+    for (int from = 0; from < width; from += kRun) {
+        const int to = std::min(from + kRun, width);
+        const auto [least, most] = reachRange<Count>(from, to, ra, rb);
+        if (most < 0.5f)
+            blendPixels<Count, Reach::One>(row, from, to, background, a, b, ra, rb, crossing, offsets);
+        else if (most < 1)
+            blendPixels<Count, Reach::Two>(row, from, to, background, a, b, ra, rb, crossing, offsets);
+        else if (least >= 1)
+            blendPixels<Count, Reach::Crowded>(row, from, to, background, a, b, ra, rb, crossing, offsets);
+        else
+            blendPixels<Count, Reach::Mixed>(row, from, to, background, a, b, ra, rb, crossing, offsets);
     }
 }
 
@@ -313,7 +389,9 @@ void fillRows(const RasterTarget& target, const FamilyPair& pair, const FieldFam
     for (int y = first; y < end; ++y) {
         const double deviceY = y + 0.5;
         for (int f = 0; f < Count; ++f)
-            families[f].row(families[f], deviceY, target.width, fields[f]);
+            withKind(families[f].figure, [&](auto kind) {
+                fieldRow<decltype(kind)>(families[f], deviceY, target.width, fields[f]);
+            });
         blendRow<Count>(target.pixels + y * target.stride, target.width, background, a, b,
                         inputsOf(fields[0]), inputsOf(fields[Count - 1]), crossing, offsets);
     }
