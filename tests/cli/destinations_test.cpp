@@ -284,6 +284,24 @@ TEST_F(DestinationsTest, StandardOutputTakesTheFormatNamed)
     EXPECT_EQ(QDir(dir_.path()).entryList({"-*"}, QDir::Files), QStringList{});
 }
 
+// A file one byte too small for the animation: every frame goes out, and
+// only the trailer, which giflib writes without a word about its failure,
+// falls past the limit. Said all the same, as for a file of its own.
+TEST_F(DestinationsTest, StandardOutputShortOfItsLastByteFails)
+{
+    const QStringList arguments{"--size", "200x150", "--frames", "2"};
+    const qint64 whole = plainFile(arguments, "plain.gif").size();
+    ASSERT_GT(whole, 1);
+    // An ignored SIGXFSZ stays ignored across exec, and prlimit counts bytes.
+    const QString script = QStringLiteral("trap '' XFSZ; exec prlimit --fsize=%1 '%2' %3 --format gif - >short.gif")
+                               .arg(whole - 1)
+                               .arg(ONDULA_RENDER, arguments.join(u' '));
+    const ProgramRun r = runProgram("bash", {"-c", script}, inFolderWithoutDisplay(dir_.path()));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ondula-render: 標準出力に書けませんでした: 書き込みが途中で止まりました（ファイルの大きさの上限を超えました）\n");
+    EXPECT_EQ(QFileInfo(path("short.gif")).size(), whole - 1);
+}
+
 // A reader that stops early (head) leaves a failed write with its reason,
 // not a program ended by SIGPIPE.
 TEST_F(DestinationsTest, AReaderThatGoesAwayFailsTheWrite)

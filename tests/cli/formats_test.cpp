@@ -104,7 +104,14 @@ TEST_F(FormatsTest, RasterFilesRecordTheResolutionTheyPrintAt)
             EXPECT_EQ(read[3], "2");
         }
     }
+    // Pixels per metre to the nearest: 96 dpi is 3779.53, 192 dpi 7559.06.
+    EXPECT_NE(outputOf("pngcheck", {"-v", path("x1.png")}).indexOf("3780x3780 pixels/meter"), -1);
     EXPECT_NE(outputOf("pngcheck", {"-v", path("x2.png")}).indexOf("7559x7559 pixels/meter"), -1);
+    const QList<QByteArray> bmp =
+        outputOf("identify", {"-units", "PixelsPerCentimeter", "-format", "%x %y", path("x1.bmp")}).split(' ');
+    ASSERT_EQ(bmp.size(), 2);
+    EXPECT_NEAR(bmp[0].toDouble(), 37.80, 0.001);
+    EXPECT_NEAR(bmp[1].toDouble(), 37.80, 0.001);
     EXPECT_NE(outputOf("tiffinfo", {path("x4.tif")}).indexOf("Resolution: 384, 384 pixels/inch"), -1);
 }
 
