@@ -133,7 +133,7 @@ TEST_F(DestinationsTest, AFifosReaderGetsTheFilesBytes)
             ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
             copy.write(got);
             copy.close();
-            EXPECT_TRUE(outputOf("pngcheck", {path("poster.png")}).contains("8500x8500, 32-bit RGB+alpha"));
+            EXPECT_TRUE(outputOf("pngcheck", {path("poster.png")}).contains("8500x8500, 24-bit RGB"));
         } else {
             EXPECT_TRUE(got == expected) << got.size() << " bytes against " << expected.size();
         }
