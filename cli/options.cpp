@@ -49,6 +49,9 @@ double number(const QString& option, const QString& text)
 {
     bool ok = false;
     const double value = QLocale::c().toDouble(text, &ok);
+    // A number beyond a double's range reads as an infinity, not ok.
+    if (!ok && std::isinf(value))
+        refuse(option, tr("「%1」は大きすぎます").arg(text));
     if (!ok || !std::isfinite(value))
         refuse(option, tr("「%1」は数ではありません").arg(text));
     return value;
