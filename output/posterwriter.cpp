@@ -94,7 +94,8 @@ bool writeBands(QSize size, Bands& bands, const Picture& picture, FileFormat for
     }
     // The pixels are not all at hand to look at, as a whole picture's are;
     // but strokes laid over an opaque background leave every pixel opaque,
-    // and only a translucent one (or none, a family alone) needs alpha.
+    // while a translucent background (or none, a family alone) shows
+    // through between the members.
     const bool alpha = qAlpha(pattern.background) != 255;
     PngEncoder encoder(file.device(), size.width(), size.height(), alpha, text, pixelsPerInch, colours);
     return encodeBands(encoder, bands, fault);
