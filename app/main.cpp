@@ -1,11 +1,10 @@
 #include "application.h"
 #include "commandline.h"
+#include "japanese.h"
 #include "ondulafrom.h"
 #include "startoptions.h"
 
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 
 using ondula::app::OndulaFrom;
 using ondula::app::StartOptions;
@@ -14,6 +13,7 @@ using ondula::app::parseStartOptions;
 using ondula::app::startHelpText;
 using ondula::cli::answerWithoutWork;
 using ondula::platform::Application;
+using ondula::platform::speakJapanese;
 
 namespace {
 
@@ -42,12 +42,8 @@ int main(int argc, char** argv)
     // Names the desktop entry, which gives the window its icon on Wayland.
     Application::setDesktopFileName(QStringLiteral(ONDULA_APP_ID));
     Application::setStyle(QStringLiteral("Fusion"));
-    // Qt's own texts (the file dialogs' titles and buttons, the message
-    // boxes' buttons) in Japanese like ours; English where the translation
-    // is not installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        Application::installTranslator(&qtTexts);
+    // Qt's own dialogs and message boxes in Japanese like ours.
+    speakJapanese(app);
 
     TOndulaFrom form;
     OndulaFrom = &form;

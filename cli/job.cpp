@@ -2,17 +2,20 @@
 
 #include "fileformat.h"
 #include "freespace.h"
+#include "numbers.h"
 #include "outputtarget.h"
 #include "picture.h"
 #include "picturesize.h"
 #include "posterwriter.h"
 #include "scenefile.h"
+#include "scenenumber.h"
 #include "scenereader.h"
 #include "sheet.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +28,7 @@ using scene::SceneReading;
 using scene::SceneSlider;
 using scene::Slider;
 using scene::ValueRange;
+using scene::kFineness;
 using scene::kMaxSceneSide;
 using scene::kSceneSliders;
 using scene::rangeIn;
@@ -73,10 +77,16 @@ Scene loadScene(const QString& fileName)
     return *reading.scene;
 }
 
+// A number as the user would have typed it: all its digits, none more,
+// and never in exponent form (1000000, not 1e+06).
+QString numberText(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
+QString numberText(float value) { return numberText(scene::jsonNumberOf(value)); }
+
 void checkRange(const QString& option, float value, ValueRange range)
 {
     if (!(value >= range.min && value <= range.max))
-        refuse(option, tr("%1 は %2 から %3 までの範囲の外です").arg(value).arg(range.min).arg(range.max));
+        refuse(option, tr("%1 は %2 から %3 までの範囲の外です")
+                           .arg(numberText(value), numberText(range.min), numberText(range.max)));
 }
 
 // Each slider option checked alone, so that the message names it; derived
@@ -124,6 +134,22 @@ Scene sceneOf(const Options& o)
     }
     if (o.turn)
         scene.first.turn = *o.turn;
+    if (o.paperMm) {
+        // The area keeps its width and takes the paper's shape, to the
+        // nearest logical pixel.
+        const double height = std::round(scene.width * o.paperMm->height() / o.paperMm->width());
+        if (height > kMaxSceneSide)
+            refuse("--paper", tr("描画領域の高さが %1 を超えます").arg(kMaxSceneSide));
+        scene.height = std::max(1, static_cast<int>(height));
+    }
+    if (o.spacing) {
+        // The fineness slider runs the other way: its ends are the
+        // spacing's ends swapped.
+        const float widest = static_cast<float>(scene::spacingAt(kFineness.min));
+        const float finest = static_cast<float>(scene::spacingAt(kFineness.max));
+        checkRange("--spacing", *o.spacing, {finest, widest});
+        scene.fineness = static_cast<float>(render::spacingOf(kFineness.min, kFineness.max, *o.spacing));
+    }
     takeSliders(o, scene);
     return scene;
 }
@@ -153,7 +179,7 @@ Animation animationOf(const Options& o)
     // GIF counts delays in hundredths of a second; a video's time base
     // must stay a sensible fraction.
     if (animation.fps > 100)
-        refuse("--fps", tr("%1 は 100 を超えています").arg(animation.fps));
+        refuse("--fps", tr("%1 は 100 を超えています").arg(numberText(animation.fps)));
     animation.turnBy = o.turnBy.value_or(0);
     animation.moveBy = o.moveBy.value_or(Offset{0, 0});
     animation.vary = o.vary;
@@ -244,6 +270,7 @@ void sizeJob(const Options& o, Job& job)
 {
     const char* option = o.scale          ? "--scale"
                          : o.width        ? "--width"
+                         : o.paperMm      ? "--paper"
                          : o.printWidthMm ? "--print-width"
                          : o.dpi          ? "--dpi"
                          : o.size         ? "--size"

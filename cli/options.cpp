@@ -2,15 +2,19 @@
 
 #include "commandline.h"
 #include "fileformat.h"
+#include "numbers.h"
 #include "scenenumber.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QPageSize>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 namespace ondula::cli {
 
@@ -45,6 +49,9 @@ double number(const QString& option, const QString& text)
 {
     bool ok = false;
     const double value = QLocale::c().toDouble(text, &ok);
+    // A number beyond a double's range reads as an infinity, not ok.
+    if (!ok && std::isinf(value))
+        refuse(option, tr("「%1」は大きすぎます").arg(text));
     if (!ok || !std::isfinite(value))
         refuse(option, tr("「%1」は数ではありません").arg(text));
     return value;
@@ -62,9 +69,14 @@ int wholeNumber(const QString& option, const QString& text)
 {
     bool ok = false;
     const int value = QLocale::c().toInt(text, &ok);
-    if (!ok || value < 1)
-        refuse(option, tr("「%1」は 1 以上の整数ではありません").arg(text));
-    return value;
+    if (ok && value >= 1)
+        return value;
+    // Digits that no int holds are a number all the same, only too large.
+    const QStringView digits = QStringView(text).sliced(text.startsWith(u'+') ? 1 : 0);
+    if (!ok && !digits.isEmpty() &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        refuse(option, tr("「%1」は大きすぎます").arg(text));
+    refuse(option, tr("「%1」は 1 以上の整数ではありません").arg(text));
 }
 
 double positive(const QString& option, const QString& text)
@@ -94,6 +106,38 @@ double length(const QString& option, const QString& text)
         if (unit == QLatin1String(known.name))
             return positive(option, text.first(text.size() - unit.size())) * known.millimetres;
     refuse(option, tr("「%1」の単位「%2」は mm、cm、in のどれでもありません").arg(text, unit));
+}
+
+// Radians, or degrees with "deg" after them ("30deg").
+float angle(const QString& option, const QString& text)
+{
+    if (!text.endsWith(QLatin1String("deg")))
+        return floatNumber(option, text);
+    const long double degrees = floatNumber(option, text.chopped(3));
+    return static_cast<float>(degrees * std::numbers::pi_v<long double> / 180);
+}
+
+// A sheet of paper by its name, upright or with "-landscape" after it
+// lying on its side. B5 is the JIS size, as paper in Japan is sold.
+QSizeF paper(const QString& option, const QString& text)
+{
+    struct Sheet {
+        const char* name;
+        QPageSize::PageSizeId id;
+    };
+    static constexpr Sheet kSheets[] = {{"A4", QPageSize::A4},         {"A3", QPageSize::A3},
+                                        {"A5", QPageSize::A5},         {"B5", QPageSize::JisB5},
+                                        {"letter", QPageSize::Letter}, {"legal", QPageSize::Legal}};
+    const QLatin1String landscape("-landscape");
+    const bool lying = text.endsWith(landscape, Qt::CaseInsensitive);
+    const QString name = lying ? text.chopped(landscape.size()) : text;
+    for (const Sheet& sheet : kSheets)
+        if (name.compare(QLatin1String(sheet.name), Qt::CaseInsensitive) == 0) {
+            const QSizeF upright = QPageSize(sheet.id).size(QPageSize::Millimeter);
+            return lying ? upright.transposed() : upright;
+        }
+    refuse(option, tr("「%1」は A4、A3、A5、B5、letter、legal のどれでもありません（横置きは A4-landscape のように）")
+                       .arg(text));
 }
 
 // "WxH", whole logical pixels, as the scene's size.
@@ -205,21 +249,23 @@ QList<QCommandLineOption> optionList()
     valued({"width"}, "PX");
     valued({"print-width"}, "LENGTH");
     valued({"dpi"}, "D");
+    valued({"paper"}, "PAPER");
     for (const SceneSlider& slider : kSceneSliders)
         valued({QLatin1String(slider.slider.option)}, slider.slider.valueName);
+    valued({"spacing"}, "PX");
     valued({"figure1"}, "FIGURE");
     valued({"figure2"}, "FIGURE");
     valued({"colour1"}, "COLOUR");
     valued({"colour2"}, "COLOUR");
     valued({"background"}, "COLOUR");
     valued({"move"}, "DX,DY");
-    valued({"turn"}, "RADIANS");
+    valued({"turn"}, "ANGLE");
     valued({"layer"}, "both|1|2");
     flag({"layers"});
     flag({"marks"});
     valued({"frames"}, "N");
     valued({"fps"}, "F");
-    valued({"turn-by"}, "RADIANS");
+    valued({"turn-by"}, "ANGLE");
     valued({"move-by"}, "DX,DY");
     valued({"vary"}, "NAME:FROM:TO");
     flag({"fringes"});
@@ -240,24 +286,26 @@ Options readOptions(const QCommandLineParser& parser)
     take(parser, QStringLiteral("width"), o.width, wholeNumber);
     take(parser, QStringLiteral("print-width"), o.printWidthMm, length);
     take(parser, QStringLiteral("dpi"), o.dpi, positive);
+    take(parser, QStringLiteral("paper"), o.paperMm, paper);
     for (const SceneSlider& slider : kSceneSliders) {
         const QString name = QLatin1String(slider.slider.option);
         if (parser.isSet(name))
             o.sliders.push_back({&slider.slider, floatNumber(name, parser.value(name))});
     }
+    take(parser, QStringLiteral("spacing"), o.spacing, floatNumber);
     take(parser, QStringLiteral("figure1"), o.figure1, figure);
     take(parser, QStringLiteral("figure2"), o.figure2, figure);
     take(parser, QStringLiteral("colour1"), o.colour1, colour);
     take(parser, QStringLiteral("colour2"), o.colour2, colour);
     take(parser, QStringLiteral("background"), o.background, colour);
     take(parser, QStringLiteral("move"), o.move, offset);
-    take(parser, QStringLiteral("turn"), o.turn, floatNumber);
+    take(parser, QStringLiteral("turn"), o.turn, angle);
     take(parser, QStringLiteral("layer"), o.layer, layer);
     o.layers = parser.isSet(QStringLiteral("layers"));
     o.marks = parser.isSet(QStringLiteral("marks"));
     take(parser, QStringLiteral("frames"), o.frames, wholeNumber);
     take(parser, QStringLiteral("fps"), o.fps, positive);
-    take(parser, QStringLiteral("turn-by"), o.turnBy, floatNumber);
+    take(parser, QStringLiteral("turn-by"), o.turnBy, angle);
     take(parser, QStringLiteral("move-by"), o.moveBy, offset);
     for (const QString& text : parser.values(QStringLiteral("vary")))
         o.vary.push_back(vary(QStringLiteral("vary"), text));
@@ -266,13 +314,24 @@ Options readOptions(const QCommandLineParser& parser)
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     if (parser.isSet(QStringLiteral("scene")) && o.sceneFile.isEmpty())
         refuse(QStringLiteral("scene"), tr("ファイルの名前が空です"));
+    if (o.spacing && parser.isSet(QLatin1String(scene::kFineness.option)))
+        refuse(QStringLiteral("spacing"), tr("--fineness と一緒には使えません"));
     if (o.scale && o.width)
         refuse(QStringLiteral("width"), tr("--scale と一緒には使えません"));
+    // The paper gives the print width and the drawing area's shape.
+    if (o.paperMm && o.printWidthMm)
+        refuse(QStringLiteral("paper"), tr("--print-width と一緒には使えません"));
+    if (o.paperMm && o.size)
+        refuse(QStringLiteral("paper"), tr("--size と一緒には使えません（描画領域の縦横比は用紙のものになります）"));
+    if (o.paperMm && (o.scale || o.width))
+        refuse(QStringLiteral("paper"), tr("--scale とも --width とも一緒には使えません"));
     // Each of them sets the pixels per logical pixel.
     if ((o.printWidthMm || o.dpi) && (o.scale || o.width))
         refuse(QLatin1String(o.printWidthMm ? "print-width" : "dpi"), tr("--scale とも --width とも一緒には使えません"));
     if (o.layer && o.layers)
         refuse(QStringLiteral("layer"), tr("--layers と一緒には使えません"));
+    if (o.paperMm)
+        o.printWidthMm = o.paperMm->width();
     return o;
 }
 
@@ -333,13 +392,37 @@ QString rangeText(const Slider& slider)
     return number(slider.min) + tr("〜") + number(slider.max);
 }
 
+// What a slider's number does to the picture, where the number alone does
+// not say it.
+QString meaningText(const Slider& slider)
+{
+    const auto twoPlaces = [](long double value) { return QString::number(double(value), 'f', 2); };
+    switch (slider.shown) {
+    case scene::ValueShown::SpacingPixels:
+        return tr("。大きいほど細かく、曲線2の間隔は %1−%2 ピクセル").arg(slider.min + slider.max).arg(
+            QLatin1String(slider.valueName));
+    case scene::ValueShown::SpacingFactor:
+        return tr("。曲線1の間隔は曲線2の 2^(%1/2) 倍、%2〜%3 倍")
+            .arg(QLatin1String(slider.valueName), twoPlaces(render::spacingFactorOf(slider.min)),
+                 twoPlaces(render::spacingFactorOf(slider.max)));
+    default:
+        return {};
+    }
+}
+
 QString sceneOptionsHelp()
 {
     QString text;
     for (const SceneSlider& slider : kSceneSliders)
         text += helpLine(QStringLiteral("--%1 %2").arg(QLatin1String(slider.slider.option),
                                                        QLatin1String(slider.slider.valueName)),
-                         tr("%1（%2）").arg(QString::fromUtf8(slider.slider.label), rangeText(slider.slider)));
+                         tr("%1（%2%3）")
+                             .arg(QString::fromUtf8(slider.slider.label), rangeText(slider.slider),
+                                  meaningText(slider.slider)));
+    const auto spacing = [](float fineness) { return double(scene::spacingAt(fineness)); };
+    text += helpLine(QStringLiteral("--spacing PX"), tr("曲線2の間隔（%1〜%2 ピクセル）。--fineness の代わりに")
+                                                         .arg(spacing(scene::kFineness.max))
+                                                         .arg(spacing(scene::kFineness.min)));
     QStringList words, names;
     for (const FigureKind& kind : kFigureKinds) {
         words << QLatin1String(kind.optionWord);
@@ -374,10 +457,12 @@ QString helpText()
               "      --scale K            論理ピクセルあたりのデバイスピクセル（既定 1）、または\n"
               "      --width PX           出力の幅（ピクセル）、倍率はこれから決まる\n"
               "      --print-width LENGTH 印刷の幅（180mm、18cm、7in）、--dpi の解像度で（既定 300）\n"
-              "      --dpi D              記録する解像度（dpi）。--print-width なしでは倍率 D÷96 で描く\n") +
+              "      --dpi D              記録する解像度（dpi）。--print-width なしでは倍率 D÷96 で描く\n"
+              "      --paper PAPER        用紙 A4、A3、A5、B5（JIS）、letter、legal、横置きは A4-landscape の\n"
+              "                           ように。印刷の幅を用紙の幅に、描画領域の高さを用紙の縦横比にする\n") +
            sceneOptionsHelp() +
-           tr("      --move DX,DY  --turn RADIANS\n"
-              "                           曲線1 の移動と回転\n"
+           tr("      --move DX,DY  --turn ANGLE\n"
+              "                           曲線1 の移動と回転（ラジアン、または 30deg のように度で）\n"
               "      --layer both|1|2     描く曲線: 両方（既定）、曲線1だけ、曲線2だけ（背景は透明、\n"
               "                           JPEG と動画では背景の色）\n"
               "      --layers             曲線1と曲線2を別々のファイルに書く（NAME-1.EXT と NAME-2.EXT、\n"
@@ -386,7 +471,7 @@ QString helpText()
               "アニメーション:\n"
               "      --frames N           フレーム数（1〜100000）\n"
               "      --fps F              毎秒のフレーム数（既定 30）\n"
-              "      --turn-by RADIANS    曲線1 をクリップ全体でこれだけ回す\n"
+              "      --turn-by ANGLE      曲線1 をクリップ全体でこれだけ回す（ラジアンか 30deg のように度で）\n"
               "      --move-by DX,DY      曲線1 をクリップ全体でこれだけ動かす\n"
               "      --vary NAME:FROM:TO  %1 を FROM から TO へ変える（繰り返し可）\n"
               "\n"

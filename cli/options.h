@@ -4,6 +4,7 @@
 #include "scene.h"
 
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -43,13 +44,15 @@ struct Options {
     std::optional<double> printWidthMm; // --print-width, in millimetres whatever unit it was given in
     std::optional<double> dpi;
     std::vector<SliderValue> sliders; // in the scene's slider order
+    std::optional<float> spacing; // --spacing: the second family's spacing in pixels, the fineness's other side
+    std::optional<QSizeF> paperMm; // --paper: the sheet's width and height, in millimetres
     std::optional<render::Figure> figure1;
     std::optional<render::Figure> figure2;
     std::optional<render::TAlphaColor> colour1;
     std::optional<render::TAlphaColor> colour2;
     std::optional<render::TAlphaColor> background;
     std::optional<Offset> move;
-    std::optional<float> turn;
+    std::optional<float> turn; // radians, whatever unit it was given in
     // the families drawn, and the registration marks
     std::optional<render::Layer> layer;
     bool layers = false; // each family alone, in a file of its own

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -145,11 +146,18 @@ QByteArray analysisLine(const PatternSettings& pattern)
     return line + "}\n";
 }
 
-bool writeAnalysis(const Job& job)
+// Standard output is the analysis's file: a line that does not reach it
+// (a full disk, a file size limit) fails the run, as a picture's would.
+bool writeAnalysis(const Job& job, QString& error)
 {
-    for (int frame = 0; frame < job.animation.frames; ++frame)
-        std::fputs(analysisLine(patternOf(sceneAt(job.scene, job.animation, frame))).constData(), stdout);
-    return true;
+    errno = 0;
+    bool written = true;
+    for (int frame = 0; written && frame < job.animation.frames; ++frame)
+        written = std::fputs(analysisLine(patternOf(sceneAt(job.scene, job.animation, frame))).constData(), stdout) >= 0;
+    if (written && std::fflush(stdout) == 0)
+        return true;
+    error = saveFailure(QStringLiteral("-"), tr("書き込みが途中で止まりました（%1）").arg(output::systemReason(errno)));
+    return false;
 }
 
 bool runOne(const Job& job, QString& error)
@@ -162,7 +170,7 @@ bool runOne(const Job& job, QString& error)
         case Output::Poster:
             return writeBands(pool, job, error);
         case Output::Analysis:
-            return writeAnalysis(job);
+            return writeAnalysis(job, error);
         default:
             return writeFrames(pool, job, error);
         }

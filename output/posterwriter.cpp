@@ -84,15 +84,20 @@ bool encodeBands(Encoder& encoder, Bands& bands, QString& fault)
 
 bool writeBands(QSize size, Bands& bands, const Picture& picture, FileFormat format, SaveStream& file, QString& fault)
 {
-    const StraightColours colours = patternColours(sheetOf(picture, formatRow(format).alpha).pattern);
+    const render::PatternSettings pattern = sheetOf(picture, formatRow(format).alpha).pattern;
+    const StraightColours colours = patternColours(pattern);
     const QByteArray text = writeScene(picture.scene);
     const double pixelsPerInch = rasterPixelsPerInch(picture.logicalDpi, size.width(), picture.scene.width);
     if (format == FileFormat::Tiff) {
         TiffEncoder encoder(file.device(), size, text, pixelsPerInch, colours);
         return encodeBands(encoder, bands, fault);
     }
-    // Alpha is kept: whether every pixel is opaque is known only at the end.
-    PngEncoder encoder(file.device(), size.width(), size.height(), true, text, pixelsPerInch, colours);
+    // The pixels are not all at hand to look at, as a whole picture's are;
+    // but strokes laid over an opaque background leave every pixel opaque,
+    // while a translucent background (or none, a family alone) shows
+    // through between the members.
+    const bool alpha = qAlpha(pattern.background) != 255;
+    PngEncoder encoder(file.device(), size.width(), size.height(), alpha, text, pixelsPerInch, colours);
     return encodeBands(encoder, bands, fault);
 }
 

@@ -1,6 +1,7 @@
 #include "opendialog.h"
 
 #include "fileformat.h"
+#include "filelistlocale.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -84,6 +85,7 @@ QString OpenDialog::Execute(QWidget* parent)
     dialog.setNameFilters({QStringLiteral("シーンと画像 (%1)").arg(sceneFilePatterns()), QStringLiteral("すべてのファイル (*)")});
     // The same dialog as for saving.
     dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    listFilesInProgramLocale(dialog);
     const QString folder = recent_.folder();
     const QStringList files = recent_.files();
     if (!folder.isEmpty())

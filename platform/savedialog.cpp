@@ -1,6 +1,7 @@
 #include "savedialog.h"
 
 #include "fileformat.h"
+#include "filelistlocale.h"
 #include "picturesizerow.h"
 
 #include <QCheckBox>
@@ -145,6 +146,7 @@ bool SaveDialog::Execute(QWidget* parent)
     dialog.setNameFilters(filters());
     // Qt's own dialog looks and behaves the same on every desktop.
     dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    listFilesInProgramLocale(dialog);
     dialog.setSizeGripEnabled(true);
     // The type first: choosing a type rewrites the extension of a name
     // already in the box, and the name is to come back exactly.

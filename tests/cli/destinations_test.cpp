@@ -133,7 +133,7 @@ TEST_F(DestinationsTest, AFifosReaderGetsTheFilesBytes)
             ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
             copy.write(got);
             copy.close();
-            EXPECT_TRUE(outputOf("pngcheck", {path("poster.png")}).contains("8500x8500, 32-bit RGB+alpha"));
+            EXPECT_TRUE(outputOf("pngcheck", {path("poster.png")}).contains("8500x8500, 24-bit RGB"));
         } else {
             EXPECT_TRUE(got == expected) << got.size() << " bytes against " << expected.size();
         }
@@ -282,6 +282,24 @@ TEST_F(DestinationsTest, StandardOutputTakesTheFormatNamed)
     piped.close();
     EXPECT_EQ(outputOf("identify", {"-format", "%m %w %h", path("piped.png")}), "PNG 200 150");
     EXPECT_EQ(QDir(dir_.path()).entryList({"-*"}, QDir::Files), QStringList{});
+}
+
+// A file one byte too small for the animation: every frame goes out, and
+// only the trailer, which giflib writes without a word about its failure,
+// falls past the limit. Said all the same, as for a file of its own.
+TEST_F(DestinationsTest, StandardOutputShortOfItsLastByteFails)
+{
+    const QStringList arguments{"--size", "200x150", "--frames", "2"};
+    const qint64 whole = plainFile(arguments, "plain.gif").size();
+    ASSERT_GT(whole, 1);
+    // An ignored SIGXFSZ stays ignored across exec, and prlimit counts bytes.
+    const QString script = QStringLiteral("trap '' XFSZ; exec prlimit --fsize=%1 '%2' %3 --format gif - >short.gif")
+                               .arg(whole - 1)
+                               .arg(ONDULA_RENDER, arguments.join(u' '));
+    const ProgramRun r = runProgram("bash", {"-c", script}, inFolderWithoutDisplay(dir_.path()));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ondula-render: 標準出力に書けませんでした: 書き込みが途中で止まりました（ファイルの大きさの上限を超えました）\n");
+    EXPECT_EQ(QFileInfo(path("short.gif")).size(), whole - 1);
 }
 
 // A reader that stops early (head) leaves a failed write with its reason,

@@ -104,7 +104,14 @@ TEST_F(FormatsTest, RasterFilesRecordTheResolutionTheyPrintAt)
             EXPECT_EQ(read[3], "2");
         }
     }
+    // Pixels per metre to the nearest: 96 dpi is 3779.53, 192 dpi 7559.06.
+    EXPECT_NE(outputOf("pngcheck", {"-v", path("x1.png")}).indexOf("3780x3780 pixels/meter"), -1);
     EXPECT_NE(outputOf("pngcheck", {"-v", path("x2.png")}).indexOf("7559x7559 pixels/meter"), -1);
+    const QList<QByteArray> bmp =
+        outputOf("identify", {"-units", "PixelsPerCentimeter", "-format", "%x %y", path("x1.bmp")}).split(' ');
+    ASSERT_EQ(bmp.size(), 2);
+    EXPECT_NEAR(bmp[0].toDouble(), 37.80, 0.001);
+    EXPECT_NEAR(bmp[1].toDouble(), 37.80, 0.001);
     EXPECT_NE(outputOf("tiffinfo", {path("x4.tif")}).indexOf("Resolution: 384, 384 pixels/inch"), -1);
 }
 
@@ -155,8 +162,19 @@ TEST_F(FormatsTest, VectorPicturesOpenInTheirReaders)
     EXPECT_EQ(carriedScene(path("a.eps")), scene);
 }
 
-// Past 256 MiB of pixels a TIFF is drawn band by band into libtiff; a row
-// read back by ImageMagick holds the straight colours of that row drawn alone.
+// Row 4321 of an 8500-pixel poster of `scene`, read back by ImageMagick,
+// holds the straight colours of that row drawn alone.
+void expectRowAsDrawn(const QString& poster, const Scene& scene)
+{
+    const QByteArray row = outputOf("convert", {poster, "-crop", "8500x1+0+4321", "+repage", "-depth", "8", "rgba:-"});
+    BandPool pool;
+    QImage expected(8500, 1, QImage::Format_ARGB32_Premultiplied);
+    drawBand(pool, patternOf(scene), 8500.0 / 640, expected, 4321);
+    const QImage straight = patternColours(patternOf(scene)).convert(expected).convertToFormat(QImage::Format_RGBA8888);
+    EXPECT_EQ(row, QByteArray(reinterpret_cast<const char*>(straight.constBits()), 8500 * 4));
+}
+
+// Past 256 MiB of pixels a TIFF is drawn band by band into libtiff.
 TEST_F(FormatsTest, ATiffPosterReadsBack)
 {
     render({"--size", "640x640", "--width", "8500", "poster.tif"});
@@ -165,13 +183,34 @@ TEST_F(FormatsTest, ATiffPosterReadsBack)
     scene.width = 640;
     scene.height = 640;
     EXPECT_EQ(carriedScene(path("poster.tif")), scene);
-    const QByteArray row =
-        outputOf("convert", {path("poster.tif"), "-crop", "8500x1+0+4321", "+repage", "-depth", "8", "rgba:-"});
-    BandPool pool;
-    QImage expected(8500, 1, QImage::Format_ARGB32_Premultiplied);
-    drawBand(pool, patternOf(scene), 8500.0 / 640, expected, 4321);
-    const QImage straight = patternColours(patternOf(scene)).convert(expected).convertToFormat(QImage::Format_RGBA8888);
-    EXPECT_EQ(row, QByteArray(reinterpret_cast<const char*>(straight.constBits()), 8500 * 4));
+    expectRowAsDrawn(path("poster.tif"), scene);
+}
+
+// A PNG drawn band by band holds alpha exactly where the same picture
+// written whole would: not over an opaque background, which leaves every
+// pixel opaque, and an opaque poster's rows read back as drawn.
+TEST_F(FormatsTest, APngPosterHasAlphaWhereTheWholePictureHas)
+{
+    const struct {
+        QStringList arguments;
+        const char* pixels;
+    } cases[] = {
+        {{}, "24-bit RGB"},
+        {{"--background", "#80FFFFFF"}, "32-bit RGB+alpha"},
+        {{"--layer", "1"}, "32-bit RGB+alpha"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        render(c.arguments + QStringList{"--size", "640x640", "whole.png"});
+        render(c.arguments + QStringList{"--size", "640x640", "--width", "8500", "poster.png"});
+        EXPECT_TRUE(outputOf("pngcheck", {path("whole.png")}).contains(QByteArray("640x640, ") + c.pixels));
+        EXPECT_TRUE(outputOf("pngcheck", {path("poster.png")}).contains(QByteArray("8500x8500, ") + c.pixels));
+    }
+    render({"--size", "640x640", "--width", "8500", "poster.png"});
+    Scene scene;
+    scene.width = 640;
+    scene.height = 640;
+    expectRowAsDrawn(path("poster.png"), scene);
 }
 
 TEST_F(FormatsTest, SceneFileIsTheSceneAlone)

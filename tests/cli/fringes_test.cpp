@@ -50,6 +50,11 @@ TEST_F(FringesTest, AnalysisIsOneLineOfJsonPerFrameAndWritesNothing)
         EXPECT_EQ(analysed.err, "");
     }
     EXPECT_TRUE(QDir(dir_.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    // Standard output is the analysis's file: one that takes nothing fails.
+    const ProgramRun full = runProgram("bash", {"-c", QStringLiteral("exec '%1' --analyse >/dev/full").arg(ONDULA_RENDER)},
+                                       inFolderWithoutDisplay(dir_.path()));
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "ondula-render: 標準出力に書けませんでした: 書き込みが途中で止まりました（ディスクに空きがありません）\n");
 }
 
 TEST_F(FringesTest, FringesAreDrawnAlongThePredictedLinesInBlackAndWhite)

@@ -117,6 +117,26 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
              EXPECT_EQ(s.first.turn, 0.25f);
          }},
         {{"-q", "--quiet"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s, Scene{}); }},
+        // The second family's spacing, the fineness read the other way.
+        {{"--spacing", "10"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.fineness, 42); }},
+        {{"--spacing", "13.5"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.fineness, 38.5f); }},
+        {{"--turn", "30deg"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.first.turn, 0.5235988f); }},
+        {{"--turn", "-90deg"}, [](const Scene& s, const QImage&) { EXPECT_EQ(s.first.turn, -1.5707964f); }},
+        // 210 mm at 300 dpi, the area 640 wide and 640 × 297 / 210 = 905.1 high.
+        {{"--paper", "A4"}, [](const Scene& s, const QImage& p) {
+             EXPECT_EQ(QSize(s.width, s.height), QSize(640, 905));
+             EXPECT_EQ(p.size(), QSize(2480, 3507));
+         }},
+        // 279.4 mm across: 640 × 215.9 / 279.4 = 494.5 high.
+        {{"--paper", "letter-landscape", "--dpi", "100"}, [](const Scene& s, const QImage& p) {
+             EXPECT_EQ(QSize(s.width, s.height), QSize(640, 495));
+             EXPECT_EQ(p.width(), 1100);
+         }},
+        // JIS B5, 182 × 257 mm.
+        {{"--paper", "b5", "--dpi", "100"}, [](const Scene& s, const QImage& p) {
+             EXPECT_EQ(QSize(s.width, s.height), QSize(640, 904));
+             EXPECT_EQ(p.width(), 717);
+         }},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -204,7 +224,8 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--print-width", "-3cm", "a.png"}, 2, "--print-width: 「-3」は正の数ではありません", "a.png"},
         {{"--print-width", "infin", "a.png"}, 2, "--print-width: 「infin」の単位「infin」は", "a.png"},
         {{"--print-width", "mm", "a.png"}, 2, "--print-width: 「」は数ではありません", "a.png"},
-        {{"--print-width", "1e400mm", "a.png"}, 2, "--print-width: 「1e400」は数ではありません", "a.png"},
+        {{"--print-width", "1e400mm", "a.png"}, 2, "--print-width: 「1e400」は大きすぎます", "a.png"},
+        {{"--scale", "-1e999", "a.png"}, 2, "--scale: 「-1e999」は大きすぎます", "a.png"},
         {{"--print-width", "180mm", "--dpi", "abc", "a.png"}, 2, "--dpi: 「abc」は数ではありません", "a.png"},
         {{"--dpi", "0", "a.png"}, 2, "--dpi: 「0」は正の数ではありません", "a.png"},
         {{"--print-width", "180mm", "--scale", "2", "a.png"}, 2, "--print-width: --scale とも --width とも", "a.png"},
@@ -215,6 +236,25 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--dpi", "6300000", "a.jpg"}, 2, "--dpi: 出力の幅か高さが", "a.jpg"},
         {{"--print-width", "0.001mm", "a.png"}, 2, "--print-width: 出力の大きさが 1 ピクセルに満たなくなります", "a.png"},
         {{"--fineness", "5", "a.png"}, 2, "--fineness: 5 は 6 から 46 までの範囲の外です", "a.png"},
+        {{"--spacing", "5", "a.png"}, 2, "--spacing: 5 は 6 から 46 までの範囲の外です", "a.png"},
+        {{"--spacing", "46.5", "a.png"}, 2, "--spacing: 46.5 は 6 から 46 までの範囲の外です", "a.png"},
+        {{"--spacing", "20", "--fineness", "20", "a.png"}, 2, "--spacing: --fineness と一緒には使えません", "a.png"},
+        {{"--paper", "A6", "a.png"}, 2, "--paper: 「A6」は A4、A3、A5、B5、letter、legal のどれでもありません", "a.png"},
+        {{"--paper", "A4-portrait", "a.png"}, 2, "--paper: 「A4-portrait」は A4、A3", "a.png"},
+        {{"--paper", "A4", "--print-width", "100mm", "a.png"}, 2, "--paper: --print-width と一緒には使えません", "a.png"},
+        {{"--paper", "A4", "--size", "640x600", "a.png"}, 2, "--paper: --size と一緒には使えません", "a.png"},
+        {{"--paper", "A4", "--scale", "2", "a.png"}, 2, "--paper: --scale とも --width とも", "a.png"},
+        {{"--paper", "A3", "--dpi", "2400", "a.webp"}, 2, "--paper: 出力の幅か高さが", "a.webp"},
+        {{"--thickness", "1000000", "a.png"}, 2, "--thickness: 1000000 は 0.1 から 0.9 までの範囲の外です", "a.png"},
+        {{"--turn", "30degrees", "a.png"}, 2, "--turn: 「30degrees」は数ではありません", "a.png"},
+        {{"--turn", "deg", "a.png"}, 2, "--turn: 「」は数ではありません", "a.png"},
+        {{"--frames", "2", "--turn-by", "xdeg", "a.gif"}, 2, "--turn-by: 「x」は数ではありません", "a.gif"},
+        // Digits beyond an int are too large, not something other than a whole number.
+        {{"--frames", "99999999999", "a.gif"}, 2, "--frames: 「99999999999」は大きすぎます", "a.gif"},
+        {{"--width", "+99999999999", "a.png"}, 2, "--width: 「+99999999999」は大きすぎます", "a.png"},
+        {{"--size", "640x99999999999", "a.png"}, 2, "--size: 「99999999999」は大きすぎます", "a.png"},
+        {{"--width", "0000", "a.png"}, 2, "--width: 「0000」は 1 以上の整数ではありません", "a.png"},
+        {{"--frames", "2", "--fps", "1000000", "a.gif"}, 2, "--fps: 1000000 は 100 を超えています", "a.gif"},
         {{"--fineness", "inf", "a.png"}, 2, "--fineness: 「inf」は数ではありません", "a.png"},
         {{"--fineness", "1e39", "a.png"}, 2, "--fineness: 「1e39」は大きすぎます", "a.png"},
         {{"--ratio", "1.01", "a.png"}, 2, "--ratio: 1.01 は -1 から 1 までの範囲の外です", "a.png"},
@@ -289,6 +329,12 @@ TEST_F(OptionsTest, HelpAndVersionGoToStdout)
                                "--turn-by", "--move-by", "--vary", "--layer both|1|2", "--layers", "--marks",
                                "--format EXT", "--quiet", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
+    // What the numbers mean where their names alone would mislead.
+    for (const char* meaning : {"--fineness N         細かさ（6〜46。大きいほど細かく、曲線2の間隔は 52−N ピクセル）",
+                                "--ratio R            間隔の比（-1〜1。曲線1の間隔は曲線2の 2^(R/2) 倍、0.71〜1.41 倍）",
+                                "--spacing PX         曲線2の間隔（6〜46 ピクセル）", "--paper PAPER", "--turn ANGLE",
+                                "--turn-by ANGLE", "30deg"})
+        EXPECT_TRUE(QString::fromUtf8(help.out).contains(QString::fromUtf8(meaning))) << meaning;
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "ondula-render " ONDULA_VERSION "\n");

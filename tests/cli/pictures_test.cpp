@@ -126,6 +126,9 @@ public:
         png_read_info(png_, info_);
         width_ = static_cast<int>(png_get_image_width(png_, info_));
         height_ = static_cast<int>(png_get_image_height(png_, info_));
+        // An opaque picture's rows come without alpha: read with it full.
+        if (png_get_color_type(png_, info_) == PNG_COLOR_TYPE_RGB)
+            png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
     }
     ~PngRows()
     {
@@ -186,7 +189,7 @@ TEST_F(PicturesTest, APosterIsWrittenInLittleMemoryAndReadsBack)
     PngRows rows(path("poster.png"));
     ASSERT_EQ(rows.width(), 20000);
     ASSERT_EQ(rows.height(), 20000);
-    ASSERT_TRUE(rows.isRgba());
+    ASSERT_FALSE(rows.isRgba()); // the start colours are opaque
     const int checked[] = {0, 418, 419, 10007, 19999};
     int next = 0;
     for (const int y : checked) {

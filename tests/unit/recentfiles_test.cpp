@@ -56,6 +56,12 @@ TEST_F(Recent, TheLastTenFilesComeBackMostRecentFirstWithoutDuplicates)
     EXPECT_EQ(second.files(), QStringList({opened[6], opened[4], opened[11], opened[10], opened[9], opened[8],
                                            opened[7], opened[5], opened[3], opened[2]}));
     EXPECT_EQ(second.folder(), dir.path());
+    // A settings file written otherwise, with more than ten, gives ten too.
+    QByteArray twelve = "[open]\nfiles=";
+    for (const QString& path : opened)
+        twelve += path.toUtf8() + (&path == &opened.constLast() ? "\n" : ", ");
+    writeSettings(twelve);
+    EXPECT_EQ(RecentFiles().files(), opened.first(RecentFiles::kMaxFiles));
 }
 
 TEST_F(Recent, FilesThatNoLongerExistAreLeftOut)

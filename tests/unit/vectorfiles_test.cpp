@@ -283,6 +283,13 @@ TEST(VectorFiles, EpsIsBoundedByItsPageNotItsInk)
     EXPECT_EQ(rendered.size(), QSize(320, 240));
     EXPECT_TRUE(contents(eps).contains("\n%%BoundingBox: 0 0 240 180\n%%HiResBoundingBox: 0 0 240.000 180.000\n"));
     EXPECT_LT(differenceBetween(rendered, drawn(patternOf(scene))).worstMean(), kSmall);
+    // 323 × 241 pixels are 242.25 × 180.75 points: the whole-point box reaches
+    // past the page's last fraction, or a program placing the file by it
+    // cuts that off.
+    const QString odd = dir.filePath("odd.eps");
+    ASSERT_TRUE(writePicture({.raster = {}, .scene = sized(scene, 323, 241)}, odd).ok);
+    EXPECT_TRUE(contents(odd).contains("\n%%BoundingBox: 0 0 243 181\n%%HiResBoundingBox: 0 0 242.250 180.750\n"));
+    EXPECT_TRUE(contents(odd).contains("\n%%PageBoundingBox: 0 0 243 181\n"));
 }
 
 // The same scene always gives the same bytes: no time of writing.
