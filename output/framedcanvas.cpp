@@ -1,10 +1,10 @@
 #include "framedcanvas.h"
 
 #include "numbers.h"
+#include "segmentclip.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace ondula::output {
 
@@ -73,31 +73,16 @@ void FramedCanvas::passDisc(const TRectF& rect, float opacity)
     inner_.SetStrokeThickness(thickness_);
 }
 
-// Liang and Barsky's clipping of the segment to the widened frame.
+// The segment cut to the frame widened by half the stroke.
 void FramedCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
 {
     if (!strokeShows(opacity) || !allFinite({p1.X, p1.Y, p2.X, p2.Y}))
         return;
     const double half = thickness_ / 2.0;
-    const double dx = double{p2.X} - p1.X, dy = double{p2.Y} - p1.Y;
     double enter = 0, leave = 1;
-    // Each side of the frame: the segment's motion towards the outside, and
-    // how far inside the start point lies.
-    for (const auto& [towardsOutside, inside] : {std::pair{-dx, p1.X + half}, std::pair{dx, width_ + half - p1.X},
-                                                std::pair{-dy, p1.Y + half}, std::pair{dy, height_ + half - p1.Y}}) {
-        if (towardsOutside == 0) {
-            if (inside < 0)
-                return;
-            continue;
-        }
-        const double t = inside / towardsOutside;
-        if (towardsOutside < 0)
-            enter = std::max(enter, t);
-        else
-            leave = std::min(leave, t);
-    }
-    if (enter > leave)
+    if (!render::clipSegment(p1.X, p1.Y, p2.X, p2.Y, {-half, -half, width_ + half, height_ + half}, enter, leave))
         return;
+    const double dx = double{p2.X} - p1.X, dy = double{p2.Y} - p1.Y;
     const auto at = [&](double t) {
         return TPointF{static_cast<float>(p1.X + t * dx), static_cast<float>(p1.Y + t * dy)};
     };

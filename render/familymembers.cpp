@@ -3,11 +3,16 @@
 
 #include "figures.h"
 #include "numbers.h"
+#include "segmentclip.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace ondula::render {
 
@@ -181,45 +186,110 @@ void addSpiralTurn(TPath& path, const FamilyFrame& frame, double s, double n)
     addCurve(path, frame, arm, 0, kTurn, piecesFor(s * (n + 1), kTurn));
 }
 
-// The closed polygon of `corners` corners at `radius` from the reference
-// point, the first on the frame's x axis, or turned half a corner.
-void addPolygon(TPath& path, const FamilyFrame& frame, int corners, double radius, bool halfTurned)
+// The drawing area widened by `margin`: what lies beyond never shows.
+ClipBox areaBox(const Family& f, double margin)
 {
+    return {-margin, -margin, f.areaWidth + margin, f.areaHeight + margin};
+}
+
+bool inside(const ClipBox& b, Point2 p) { return p.x >= b.left && p.x <= b.right && p.y >= b.top && p.y <= b.bottom; }
+
+Point2 between(Point2 a, Point2 b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
+
+// A closed polygon (canvas points) as far as it can show in `box`, so that
+// no point far from the area, where a float is coarse, enters the path.
+// Stroked, it is whole where it lies in the box, else the runs of it that
+// cross the box, open, their flat ends on the box's edges (begun at a
+// corner outside, so that every corner inside keeps its join). Filled, it
+// is cut to the box (Sutherland and Hodgman).
+void addPolygonIn(TPath& path, const std::vector<Point2>& corners, const ClipBox& box, bool filled)
+{
+    const auto start = std::find_if(corners.begin(), corners.end(), [&](Point2 p) { return !inside(box, p); });
+    std::vector<Point2> kept = corners;
+    if (start != corners.end() && filled) {
+        const auto cut = [&](auto within, auto crossing) {
+            std::vector<Point2> out;
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                const Point2 a = kept[k], b = kept[(k + 1) % kept.size()];
+                if (within(a))
+                    out.push_back(a);
+                if (within(a) != within(b))
+                    out.push_back(between(a, b, crossing(a, b)));
+            }
+            kept = std::move(out);
+        };
+        cut([&](Point2 p) { return p.x >= box.left; }, [&](Point2 a, Point2 b) { return (box.left - a.x) / (b.x - a.x); });
+        cut([&](Point2 p) { return p.x <= box.right; }, [&](Point2 a, Point2 b) { return (box.right - a.x) / (b.x - a.x); });
+        cut([&](Point2 p) { return p.y >= box.top; }, [&](Point2 a, Point2 b) { return (box.top - a.y) / (b.y - a.y); });
+        cut([&](Point2 p) { return p.y <= box.bottom; }, [&](Point2 a, Point2 b) { return (box.bottom - a.y) / (b.y - a.y); });
+    }
+    const auto toFloat = [](Point2 p) { return TPointF{static_cast<float>(p.x), static_cast<float>(p.y)}; };
+    if (start == corners.end() || filled) {
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            k == 0 ? path.moveTo(toFloat(kept[k])) : path.lineTo(toFloat(kept[k]));
+        if (!kept.empty())
+            path.close();
+        return;
+    }
+    const std::size_t first = std::size_t(start - corners.begin()), n = corners.size();
+    bool running = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point2 a = corners[(first + k) % n], b = corners[(first + k + 1) % n];
+        double enter = 0, leave = 1;
+        if (!clipSegment(a.x, a.y, b.x, b.y, box, enter, leave)) {
+            running = false;
+            continue;
+        }
+        if (!running || enter > 0)
+            path.moveTo(toFloat(between(a, b, enter)));
+        path.lineTo(toFloat(between(a, b, leave)));
+        running = leave == 1;
+    }
+}
+
+// The regular polygon of `corners` corners at `radius` from the reference
+// point, the first on the frame's x axis, or turned half a corner.
+std::vector<Point2> polygon(const FamilyFrame& frame, int corners, double radius, bool halfTurned)
+{
+    std::vector<Point2> out;
     for (int k = 0; k < corners; ++k) {
         const double theta = (k + (halfTurned ? 0.5 : 0)) * kTurn / corners;
-        const TPointF p = onCanvas(frame, {radius * std::cos(theta), radius * std::sin(theta)});
-        if (k == 0)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
+        out.push_back(frame.toCanvas(radius * std::cos(theta), radius * std::sin(theta)));
     }
-    path.close();
+    return out;
 }
 
 // Sector n of the grating: from its hub out past the drawing area's
 // farthest corner, so that its straight outer edge lies beyond it.
-void addSector(TPath& path, const Family& f, double n, double farthest)
+std::vector<Point2> sector(const Family& f, double n, double farthest)
 {
     const double perSector = kTurn / f.sectors();
     const double half = f.fraction / 2 * perSector;
     const double reach = (farthest + 1) / std::cos(half);
     const double from = n * perSector - half, to = n * perSector + half;
-    path.moveTo(onCanvas(f.frame, {0, 0}));
-    path.lineTo(onCanvas(f.frame, {reach * std::cos(from), reach * std::sin(from)}));
-    path.lineTo(onCanvas(f.frame, {reach * std::cos(to), reach * std::sin(to)}));
-    path.close();
+    return {f.frame.toCanvas(0, 0), f.frame.toCanvas(reach * std::cos(from), reach * std::sin(from)),
+            f.frame.toCanvas(reach * std::cos(to), reach * std::sin(to))};
 }
 
 } // namespace
 
 std::array<TPointF, 2> Family::lineEnds(std::int64_t n) const
 {
-    // At their specified reach lines are 1.4 heights long about the
-    // reference point; else long enough to cross the whole area.
-    const double half = specifiedReach ? static_cast<float>(kReach * (areaHeight / 2))
-                                       : areaInFrame(*this).farthest + strokeWidth();
     const double u = positionOf(n, spacing);
-    return {onCanvas(frame, {u, -half}), onCanvas(frame, {u, half})};
+    // At their specified reach lines are 1.4 heights long about the
+    // reference point, as their primitive draws them.
+    if (specifiedReach) {
+        const double half = static_cast<float>(kReach * (areaHeight / 2));
+        return {onCanvas(frame, {u, -half}), onCanvas(frame, {u, half})};
+    }
+    // Else across the whole area, and no farther, so that a reference point
+    // far away puts no coarse float into the segment.
+    const double half = areaInFrame(*this).farthest + strokeWidth();
+    Point2 a = frame.toCanvas(u, -half), b = frame.toCanvas(u, half);
+    double enter = 0, leave = 1;
+    if (clipSegment(a.x, a.y, b.x, b.y, areaBox(*this, strokeWidth() + 1.0), enter, leave))
+        std::tie(a, b) = std::pair{between(a, b, enter), between(a, b, leave)};
+    return {TPointF{static_cast<float>(a.x), static_cast<float>(a.y)}, TPointF{static_cast<float>(b.x), static_cast<float>(b.y)}};
 }
 
 float Family::strokeWidth() const { return static_cast<float>(Wide{spacing} * fraction); }
@@ -245,7 +315,7 @@ MemberOutline Family::outline(std::int64_t n) const
     case Figure::Radial:
         o.filled = true;
         if (n >= 0 && n < sectors())
-            addSector(o.path, *this, k, areaInFrame(*this).farthest);
+            addPolygonIn(o.path, sector(*this, k, areaInFrame(*this).farthest), areaBox(*this, 1), true);
         break;
     case Figure::Spiral:
         if (n >= 0)
@@ -271,9 +341,11 @@ MemberOutline Family::outline(std::int64_t n) const
         const bool squares = figure == Figure::Squares;
         const int corners = squares ? 4 : 6;
         const double inradius = n == 0 ? t * s / 2 : k * s;
-        if (n >= 0)
-            addPolygon(o.path, frame, corners, inradius / std::cos(std::numbers::pi / corners), squares);
         o.filled = n == 0;
+        // A mitre reaches at most twice the stroke's width past a corner.
+        if (n >= 0)
+            addPolygonIn(o.path, polygon(frame, corners, inradius / std::cos(std::numbers::pi / corners), squares),
+                         areaBox(*this, 2.0 * o.strokeWidth + 1), o.filled);
         break;
     }
     }
@@ -306,13 +378,36 @@ MemberRange Family::members() const
         return bandsMeeting(a.nearest * a.nearest / (8 * s * s), a.farthest * a.farthest / (8 * s * s), t, 0);
     case Figure::Squares:
     case Figure::Hexagons: {
-        // φ is convex, so greatest at a corner; near the reference point it
-        // is at least the distance over the outline's circumradius (per
-        // inradius, as φ counts).
+        // φ is convex and grows linearly between the directions of the
+        // outline's corners: least where the area meets the reference
+        // point, at one of its corners, or where one of its sides crosses
+        // a corner's direction; greatest at one of its corners.
         const double w = areaWidth, h = areaHeight;
-        const double high = std::max({index(0, 0), index(w, 0), index(w, h), index(0, h)});
-        const double perRadius = figure == Figure::Squares ? std::numbers::sqrt2 / 2 : std::numbers::sqrt3 / 2;
-        return bandsMeeting(a.nearest * perRadius / s, high, t, 0);
+        const Point2 corners[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        const bool squares = figure == Figure::Squares;
+        const int directions = squares ? 4 : 6;
+        double low = a.nearest == 0 ? 0 : std::numeric_limits<double>::infinity(), high = 0;
+        for (int side = 0; side < 4; ++side) {
+            const Point2 p = corners[side], q = corners[(side + 1) % 4];
+            low = std::min(low, index(p.x, p.y));
+            high = std::max(high, index(p.x, p.y));
+            for (int k = 0; k < directions; ++k) {
+                const double theta = (k + (squares ? 0.5 : 0)) * kTurn / directions;
+                const Point2 d = frame.toCanvas(std::cos(theta), std::sin(theta));
+                const double rx = d.x - frame.x, ry = d.y - frame.y; // the direction on the canvas
+                // p + at·(q − p) = reference + r·(rx, ry), at in [0, 1], r >= 0.
+                const double ex = q.x - p.x, ey = q.y - p.y;
+                const double det = ex * ry - ey * rx;
+                if (det == 0)
+                    continue;
+                const double fx = frame.x - p.x, fy = frame.y - p.y;
+                const double at = (fx * ry - fy * rx) / det;
+                const double r = (fx * ey - fy * ex) / det;
+                if (at >= 0 && at <= 1 && r >= 0)
+                    low = std::min(low, index(p.x + at * ex, p.y + at * ey));
+            }
+        }
+        return bandsMeeting(low, high, t, 0);
     }
     }
     return kNone;

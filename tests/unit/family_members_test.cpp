@@ -49,11 +49,16 @@ std::vector<PathPoint> pointsAlong(const TPath& path)
         switch (verb) {
         case TPath::Verb::Move:
             ++subpath;
-            [[fallthrough]];
-        case TPath::Verb::Line:
             last = path.points[at++];
             out.push_back({last.X, last.Y, subpath});
             break;
+        case TPath::Verb::Line: {
+            const TPointF end = path.points[at++];
+            for (const double t : {0.25, 0.5, 0.75, 1.0})
+                out.push_back({last.X + t * (end.X - last.X), last.Y + t * (end.Y - last.Y), subpath});
+            last = end;
+            break;
+        }
         case TPath::Verb::Cubic: {
             const TPointF c1 = path.points[at], c2 = path.points[at + 1], end = path.points[at + 2];
             for (const double t : {0.2, 0.4, 0.5, 0.6, 0.8, 1.0}) {
@@ -78,10 +83,12 @@ int closes(const TPath& path) { return int(std::count(path.verbs.begin(), path.v
 // The worst distance, in logical pixels, of an outline's points from the
 // curves where φ is one of `levels` (φ's distance over its gradient: near
 // enough to the exact distance this close to the curve).
-double worstDistance(const Family& f, const TPath& path, const std::vector<double>& levels)
+double worstDistance(const Family& f, const TPath& path, const std::vector<double>& levels, bool inAreaOnly = false)
 {
     double worst = 0;
     for (const PathPoint& p : pointsAlong(path)) {
+        if (inAreaOnly && !(p.x >= 0 && p.x <= f.areaWidth && p.y >= 0 && p.y <= f.areaHeight))
+            continue;
         double gx = 0, gy = 0;
         const double phi = f.index(p.x, p.y, gx, gy);
         const double gradient = std::hypot(gx, gy);
@@ -134,7 +141,8 @@ TEST(FamilyMembers, EveryKindsMembersAndOutlinesInAKnownArea)
         EXPECT_EQ(o.filled, c.filled);
         EXPECT_EQ(closes(o.path), c.closedSubpaths);
         EXPECT_FLOAT_EQ(o.strokeWidth, 5);
-        EXPECT_LT(worstDistance(f, o.path, c.levels), 0.05);
+        // Where the path is cut to the area (a sector), only there.
+        EXPECT_LT(worstDistance(f, o.path, c.levels, true), 0.05);
     }
 }
 
@@ -203,6 +211,37 @@ TEST(FamilyMembers, AFarReferencePointHoldsOnlyWhatCrossesTheArea)
     // r from 9900 to √(10100² + 100²): φ = r² / 800 from 122512.5 to 127525.
     EXPECT_EQ(rings.first, 122513);
     EXPECT_EQ(rings.last, 127525);
+}
+
+// A reference point 10^8 away, where a float is 8 pixels coarse: the
+// outlines of the members crossing the area are cut to it and stay exact
+// there (a sector seen from so far covers the whole area: it is held to
+// the cut alone).
+TEST(FamilyMembers, AFarReferencePointsOutlinesAreExactInTheArea)
+{
+    for (const Figure figure : {Figure::Squares, Figure::Hexagons, Figure::Radial, Figure::Lines}) {
+        SCOPED_TRACE(int(figure));
+        PatternSettings s = squareArea(figure);
+        s.thickness = 0.9f;
+        s.first.dx = 1e8f;
+        s.first.dy = 3e7f;
+        s.first.turn = 0.3f;
+        const Family f = familiesOf(s).first;
+        const MemberRange members = f.members();
+        ASSERT_FALSE(members.empty());
+        // No more than cross the area's 283-pixel diagonal at spacing 10.
+        EXPECT_LE(members.count(), 30);
+        const std::int64_t n = members.first + members.count() / 2;
+        const TPath path = f.outline(n).path;
+        ASSERT_FALSE(path.empty());
+        for (const TPointF p : path.points) {
+            EXPECT_LT(std::abs(p.X - 100), 200);
+            EXPECT_LT(std::abs(p.Y - 100), 200);
+        }
+        if (figure != Figure::Radial) {
+            EXPECT_LT(worstDistance(f, path, {double(n)}, true), 0.05);
+        }
+    }
 }
 
 // Numbers that make no family, or a count no picture could hold, cost
@@ -310,7 +349,7 @@ TEST(ComposeFamilies, ANewKindIsDrawnInThePairsOrderWithItsCrossings)
 }
 
 // Over the whole area rings are ellipses and lines segments that cross it
-// from edge to edge, whatever the turn.
+// from edge to edge, whatever the turn (and end not far beyond).
 TEST(ComposeFamilies, RingsAndLinesOverTheWholeAreaReachEveryCorner)
 {
     PatternSettings s = squareArea(Figure::Lines);
@@ -323,13 +362,11 @@ TEST(ComposeFamilies, RingsAndLinesOverTheWholeAreaReachEveryCorner)
     for (const RecordingCanvas::Call& call : canvas.draws()) {
         if (call.op == RecordingCanvas::Op::DrawLine) {
             ++lines;
-            // Every corner lies across the segment's own extent.
-            const double dx = call.p2.X - call.p1.X, dy = call.p2.Y - call.p1.Y, length = std::hypot(dx, dy);
-            for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{200.0, 0.0}, std::pair{200.0, 200.0}, std::pair{0.0, 200.0}}) {
-                const double along = ((x - call.p1.X) * dx + (y - call.p1.Y) * dy) / length;
-                EXPECT_GT(along, 0);
-                EXPECT_LT(along, length);
-            }
+            // Both ends beyond the area and the stroke's half-width, on
+            // a line through it: the segment crosses it whole.
+            for (const TPointF p : {call.p1, call.p2})
+                EXPECT_FALSE(p.X > -call.thickness / 2 && p.X < 200 + call.thickness / 2 && p.Y > -call.thickness / 2
+                             && p.Y < 200 + call.thickness / 2);
         } else {
             ASSERT_EQ(call.op, RecordingCanvas::Op::DrawEllipse);
             ++rings;
