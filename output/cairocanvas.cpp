@@ -1,7 +1,5 @@
 #include "cairocanvas.h"
 
-#include <stdexcept>
-
 #include <cmath>
 
 namespace ondula::output {
@@ -15,6 +13,13 @@ CairoCanvas::CairoCanvas(cairo_surface_t* surface, double scale) : cr_(cairo_cre
 {
     cairo_scale(cr_, scale, scale);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    // Paths' corners are mitred while the tip lies within four half-widths
+    // of the corner (as SVG, cairo counts the mitre's length in widths,
+    // corner to corner; its default is 10); fills go by the even-odd rule,
+    // which makes an annulus of two circles.
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr_, 4);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
 }
 
 CairoCanvas::~CairoCanvas()
@@ -76,16 +81,32 @@ void CairoCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
     cairo_stroke(cr_);
 }
 
-// Paths come with the figure kinds that need them; until this canvas takes
-// them, asking it to is a fault of the caller.
-void CairoCanvas::DrawPath(const render::TPath& /*path*/, float /*opacity*/)
+void CairoCanvas::addPath(const render::TPath& path)
 {
-    throw std::logic_error("CairoCanvas draws no paths yet");
+    using Verb = render::TPath::Verb;
+    const TPointF* p = path.points.data();
+    for (const Verb verb : path.verbs) {
+        switch (verb) {
+        case Verb::Move: cairo_move_to(cr_, p->X, p->Y), ++p; break;
+        case Verb::Line: cairo_line_to(cr_, p->X, p->Y), ++p; break;
+        case Verb::Cubic: cairo_curve_to(cr_, p[0].X, p[0].Y, p[1].X, p[1].Y, p[2].X, p[2].Y), p += 3; break;
+        case Verb::Close: cairo_close_path(cr_); break;
+        }
+    }
 }
 
-void CairoCanvas::FillPath(const render::TPath& /*path*/, float /*opacity*/)
+void CairoCanvas::DrawPath(const render::TPath& path, float opacity)
 {
-    throw std::logic_error("CairoCanvas fills no paths yet");
+    addPath(path);
+    useColor(color_, opacity);
+    cairo_stroke(cr_);
+}
+
+void CairoCanvas::FillPath(const render::TPath& path, float opacity)
+{
+    addPath(path);
+    useColor(color_, opacity);
+    cairo_fill(cr_);
 }
 
 } // namespace ondula::output

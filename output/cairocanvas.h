@@ -7,9 +7,9 @@
 namespace ondula::output {
 
 // Strokes through cairo onto a surface the caller made, at `scale` surface
-// units per logical pixel: each ring one arc and each line one segment,
-// stroked with the colour's own alpha, so that a vector surface keeps them
-// as strokes. Clear paints the whole surface with its colour.
+// units per logical pixel: each ring one arc, each line one segment and
+// each path one cairo path, stroked (or filled) with the colour's own
+// alpha, so that a vector surface keeps them as strokes. Clear paints the whole surface with its colour.
 class CairoCanvas final : public render::Canvas {
 public:
     explicit CairoCanvas(cairo_surface_t* surface, double scale = 1);
@@ -34,6 +34,7 @@ public:
     void FillPath(const render::TPath& path, float opacity) override;
 
 private:
+    void addPath(const render::TPath& path);
     void useColor(render::TAlphaColor color, float opacity);
 
     cairo_t* cr_;

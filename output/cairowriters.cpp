@@ -109,7 +109,7 @@ QByteArray withPageBounds(const QByteArray& file, Points page)
 bool encodePdf(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
                const Paper& paper)
 {
-    if (!hasArea(pattern, paper, error))
+    if (!hasArea(pattern, paper, error) || !holdsItsMembers(pattern, error))
         return false;
     QByteArray file;
     cairo_surface_t* surface = pageSurface(cairo_pdf_surface_create_for_stream, file, pattern, paper);
@@ -129,7 +129,7 @@ bool encodePdf(const PatternSettings& pattern, const QByteArray& scene, QByteArr
 bool encodeEps(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
                const Paper& paper)
 {
-    if (!hasArea(pattern, paper, error))
+    if (!hasArea(pattern, paper, error) || !holdsItsMembers(pattern, error))
         return false;
     QByteArray file;
     cairo_surface_t* surface = pageSurface(cairo_ps_surface_create_for_stream, file, pattern, paper);

@@ -1,7 +1,5 @@
 #include "framedcanvas.h"
 
-#include <stdexcept>
-
 #include "numbers.h"
 
 #include <algorithm>
@@ -106,16 +104,33 @@ void FramedCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
     inner_.DrawLine(enter == 0 ? p1 : at(enter), leave == 1 ? p2 : at(leave), opacity);
 }
 
-// Paths come with the figure kinds that need them; until this canvas takes
-// them, asking it to is a fault of the caller.
-void FramedCanvas::DrawPath(const render::TPath& /*path*/, float /*opacity*/)
+// A path's points, its curves' control points included, bound the path;
+// its stroke reaches half its width beyond, and a mitred corner up to four
+// half-widths (canvas.h).
+bool FramedCanvas::pathShows(const render::TPath& path, double reach) const
 {
-    throw std::logic_error("FramedCanvas draws no paths yet");
+    if (path.empty())
+        return false;
+    double left = path.points.front().X, right = left, top = path.points.front().Y, bottom = top;
+    for (const TPointF& p : path.points) {
+        if (!allFinite({p.X, p.Y}))
+            return false;
+        left = std::min(left, double{p.X}), right = std::max(right, double{p.X});
+        top = std::min(top, double{p.Y}), bottom = std::max(bottom, double{p.Y});
+    }
+    return right + reach >= 0 && left - reach <= width_ && bottom + reach >= 0 && top - reach <= height_;
 }
 
-void FramedCanvas::FillPath(const render::TPath& /*path*/, float /*opacity*/)
+void FramedCanvas::DrawPath(const render::TPath& path, float opacity)
 {
-    throw std::logic_error("FramedCanvas fills no paths yet");
+    if (strokeShows(opacity) && pathShows(path, 2.0 * thickness_))
+        inner_.DrawPath(path, opacity);
+}
+
+void FramedCanvas::FillPath(const render::TPath& path, float opacity)
+{
+    if (color_ >> 24 != 0 && opacity > 0 && pathShows(path, 0))
+        inner_.FillPath(path, opacity);
 }
 
 } // namespace ondula::output

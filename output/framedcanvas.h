@@ -14,8 +14,10 @@ namespace ondula::output {
 // Clear (a vector page starts transparent) pass nothing. A ring of radius 0 strokes a disc as wide as its stroke, as on
 // screen; readers of a file draw nothing for a stroke of no length, so it
 // is passed as a ring of a quarter of that width stroked half as wide,
-// which covers the same disc. For files that list their strokes, where
-// every stroke costs bytes.
+// which covers the same disc. A path goes on whole where its bounds,
+// widened by what its stroke reaches, meet the frame; a fill needs only a
+// colour that shows. For files that list their strokes, where every stroke
+// costs bytes.
 class FramedCanvas final : public render::Canvas {
 public:
     FramedCanvas(render::Canvas& inner, float width, float height);
@@ -32,6 +34,7 @@ public:
 private:
     void passDisc(const render::TRectF& rect, float opacity);
     bool strokeShows(float opacity) const;
+    bool pathShows(const render::TPath& path, double reach) const;
 
     render::Canvas& inner_;
     float width_;

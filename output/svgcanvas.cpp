@@ -1,7 +1,5 @@
 #include "svgcanvas.h"
 
-#include <stdexcept>
-
 #include <cmath>
 
 namespace ondula::output {
@@ -74,16 +72,48 @@ void SvgCanvas::DrawLine(const TPointF& p1, const TPointF& p2, float opacity)
             + svgNumber(p2.Y) + '"' + strokeAttributes(opacity);
 }
 
-// Paths come with the figure kinds that need them; until this canvas takes
-// them, asking it to is a fault of the caller.
-void SvgCanvas::DrawPath(const render::TPath& /*path*/, float /*opacity*/)
+namespace {
+
+// A path as SVG's path data: M, L, C and Z with absolute points.
+QByteArray pathData(const render::TPath& path)
 {
-    throw std::logic_error("SvgCanvas draws no paths yet");
+    using Verb = render::TPath::Verb;
+    QByteArray d;
+    std::size_t at = 0;
+    const auto points = [&](std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k, ++at)
+            d += svgNumber(path.points[at].X) + ' ' + svgNumber(path.points[at].Y) + (k + 1 < count ? " " : "");
+    };
+    for (const Verb verb : path.verbs) {
+        if (!d.isEmpty())
+            d += ' ';
+        switch (verb) {
+        case Verb::Move: d += "M"; points(1); break;
+        case Verb::Line: d += "L"; points(1); break;
+        case Verb::Cubic: d += "C"; points(3); break;
+        case Verb::Close: d += "Z"; break;
+        }
+    }
+    return d;
 }
 
-void SvgCanvas::FillPath(const render::TPath& /*path*/, float /*opacity*/)
+} // namespace
+
+// Flat ends and mitred corners up to the canvas's limit, said although
+// they are SVG's defaults, so that no reader's own defaults decide.
+void SvgCanvas::DrawPath(const render::TPath& path, float opacity)
 {
-    throw std::logic_error("SvgCanvas fills no paths yet");
+    out_ += "<path d=\"" + pathData(path) + "\" stroke-linejoin=\"miter\" stroke-miterlimit=\"4\" stroke-linecap=\"butt\""
+            + strokeAttributes(opacity);
+}
+
+void SvgCanvas::FillPath(const render::TPath& path, float opacity)
+{
+    out_ += "<path d=\"" + pathData(path) + "\" fill=\"" + rgbOf(color_) + "\" fill-rule=\"evenodd\"";
+    const double fillOpacity = alphaOf(color_) * opacity;
+    if (fillOpacity < 1)
+        out_ += " fill-opacity=\"" + svgNumber(fillOpacity) + '"';
+    out_ += "/>\n";
 }
 
 } // namespace ondula::output

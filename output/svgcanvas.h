@@ -9,8 +9,10 @@ namespace ondula::output {
 // Writes what is drawn on it as SVG elements, one per call, in order: Clear
 // a rectangle over the whole frame, a ring a <circle> (an <ellipse> if its
 // box is not square), a line a <line>, each with its stroke's width, colour
-// and opacity (the colour's alpha times the call's opacity). Numbers have
-// at most three decimals.
+// and opacity (the colour's alpha times the call's opacity), a path a
+// <path>, stroked with flat ends and mitred corners, or filled in the
+// stroke's colour by the even-odd rule. Numbers have at most three
+// decimals.
 class SvgCanvas final : public render::Canvas {
 public:
     SvgCanvas(QByteArray& out, float width, float height);

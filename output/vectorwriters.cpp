@@ -1,5 +1,6 @@
 #include "vectorwriters.h"
 
+#include "family.h"
 #include "framedcanvas.h"
 #include "marks.h"
 #include "resolution.h"
@@ -30,6 +31,20 @@ bool hasArea(const PatternSettings& pattern, const Paper& paper, QString& error)
     return false;
 }
 
+bool holdsItsMembers(const PatternSettings& pattern, QString& error)
+{
+    const render::FamilyPair pair = render::familiesOf(pattern);
+    const std::int64_t members = (pair.drawsFirst ? pair.first.members().count() : 0)
+                                 + (pair.drawsSecond ? pair.second.members().count() : 0);
+    if (members <= kMostVectorMembers)
+        return true;
+    error = tr("図の線が %1 本になり、ベクター形式のファイルに入れられる %2 本を超えます"
+               "（間隔を広げるか、画像の形式で保存してください）")
+                .arg(members)
+                .arg(kMostVectorMembers);
+    return false;
+}
+
 void composeVectorPicture(render::Canvas& canvas, const PatternSettings& pattern, const Paper& paper)
 {
     FramedCanvas framed(canvas, pattern.width, pattern.height);
@@ -41,7 +56,7 @@ void composeVectorPicture(render::Canvas& canvas, const PatternSettings& pattern
 bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
                const Paper& paper)
 {
-    if (!hasArea(pattern, paper, error))
+    if (!hasArea(pattern, paper, error) || !holdsItsMembers(pattern, error))
         return false;
     const QByteArray w = svgNumber(pattern.width), h = svgNumber(pattern.height);
     // Down to the millionth of a millimetre (less the error of the division),

@@ -4,6 +4,8 @@
 #include "pattern.h"
 #include "resolution.h"
 
+#include <cstdint>
+
 class QByteArray;
 class QString;
 
@@ -41,5 +43,15 @@ bool encodeEps(const render::PatternSettings& pattern, const QByteArray& scene, 
 // width and height, and paper of a positive, finite dpi; else false with
 // the reason in `error`.
 bool hasArea(const render::PatternSettings& pattern, const Paper& paper, QString& error);
+
+// The most members a vector file holds: each is an element that every
+// reader parses and draws, and a file of more (a zone plate's millions of
+// rings in a poster) would take its reader longer than anyone waits.
+inline constexpr std::int64_t kMostVectorMembers = 1'000'000;
+
+// Whether a vector file of the pattern holds no more than
+// kMostVectorMembers members; else false with the reason in `error`.
+// Checked before anything is drawn.
+bool holdsItsMembers(const render::PatternSettings& pattern, QString& error);
 
 } // namespace ondula::output

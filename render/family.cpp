@@ -36,6 +36,21 @@ int roundedCrossing(float crossing)
     return static_cast<int>(std::nearbyint(crossing));
 }
 
+// The drawing loop's count: the second family's spacings that its reach
+// spans, plus one, truncated; its steps run from −2·count to 2·count. None
+// for a spacing that makes no count, and never more than a picture could
+// have members.
+std::int64_t loopCount(float width, float height, float spacing)
+{
+    const float cx1 = width / 2;
+    const float cy1 = height / 2;
+    const auto diagonal = static_cast<float>(kReach * std::max(cx1, cy1));
+    const Wide count = std::trunc(Wide{diagonal} / spacing + 1);
+    if (!(count >= 0))
+        return -1;
+    return static_cast<std::int64_t>(std::min(count, Wide{1LL << 52}));
+}
+
 } // namespace
 
 double Family::index(double x, double y) const
@@ -147,13 +162,18 @@ FamilyPair familiesOf(const PatternSettings& s)
                       s.thickness,      color,   rowOf(figure).specifiedReach && !s.wholeArea,
                       s.width,          s.height};
     };
+    const int crossing = roundedCrossing(s.crossing);
+    const std::int64_t count = loopCount(s.width, s.height, s.spacing);
     Family first = family(s.first.figure, firstFrame, firstSpacing, s.first.color);
     first.dx = s.first.dx;
     first.dy = s.first.dy;
     first.turn = s.first.turn;
+    first.handedOver = {-2 * count, 2 * count};
+    Family second = family(s.second.figure, secondFrame, s.spacing, s.second.color);
+    second.handedOver = {crossing - 2 * count, crossing + 2 * count};
     return {first,
-            family(s.second.figure, secondFrame, s.spacing, s.second.color),
-            roundedCrossing(s.crossing),
+            second,
+            crossing,
             s.layer != Layer::Second,
             s.layer != Layer::First,
             s.background};

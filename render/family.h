@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "pattern.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -66,13 +67,15 @@ public:
     bool specifiedReach;
     float areaWidth; // the drawing area, logical pixels
     float areaHeight;
-    // The frame as the figure primitives take it: the reference point's
-    // offset from the drawing area's centre along the frame's axes, and the
-    // turn. A canvas that puts rings and lines exactly where the primitives
-    // put them starts from these rather than from the frame's doubles.
+    // The placement as the settings give it (none for the second family):
+    // rings and lines at their specified reach are drawn from these, as
+    // their primitives take them.
     float dx = 0;
     float dy = 0;
     float turn = 0;
+    // Rings and lines at their specified reach: the indices the drawing
+    // loop hands over before their primitives' visibility rule.
+    MemberRange handedOver{0, -1};
 
     // φ at a canvas point, and with its gradient (per logical pixel); the
     // gradient is not finite at a singular point.
@@ -87,6 +90,10 @@ public:
     // Member n as one path on the canvas, cut to nothing that lies far
     // outside the drawing area.
     MemberOutline outline(std::int64_t n) const;
+    // Lines: member n's segment, as far as the family reaches.
+    std::array<TPointF, 2> lineEnds(std::int64_t n) const;
+    // The width members are stroked at, t·s.
+    float strokeWidth() const;
     // Where φ is not smooth (a ring's or a spiral's centre, a radial
     // grating's hub, a square's or hexagon's centre): the places a tracer
     // must step round and a filter must treat apart.

@@ -59,4 +59,9 @@ struct PatternSettings {
 // last, over both.
 void composePattern(Canvas& Mcanvas, const PatternSettings& s);
 
+// The members of both families (family.h) as composePattern strokes them on
+// a canvas that draws member by member: in the pair's order, each with its
+// own family's stroke width and colour, the families it shows alone.
+void strokeMembers(Canvas& canvas, const FamilyPair& pair);
+
 } // namespace ondula::render
