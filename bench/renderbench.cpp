@@ -1,6 +1,8 @@
 // Times one frame of the composition on each canvas and ends with one line
 // per case of median milliseconds, then the ratios between them.
 #include "cairocanvas.h"
+#include "cairomembers.h"
+#include "fieldpicture.h"
 #include "pattern.h"
 #include "patternexamples.h"
 #include "qpaintercanvas.h"
@@ -29,6 +31,9 @@ struct Case {
     const char* name;
     PatternSettings settings;
     double scale = 1; // device pixels per logical pixel
+    // Drawn as fields: the families straight to the field filler, and
+    // cairo given their members as paths.
+    bool fields = false;
 };
 
 // Both families black on white at the finest spacing.
@@ -39,7 +44,19 @@ PatternSettings sameColour(PatternSettings s)
     return s;
 }
 
-const std::array<Case, 9> kCases{{
+// Both families of `figure` over the whole drawing area at the finest
+// spacing, the first moved as in the rings case and turned as in the lines
+// case.
+PatternSettings finestOf(Figure figure)
+{
+    PatternSettings s = finestLines(1920, 1080);
+    s.first.figure = figure;
+    s.second.figure = figure;
+    s.wholeArea = true;
+    return s;
+}
+
+const std::array<Case, 16> kCases{{
     {"start-640x600", startSettings()},
     {"start-1920x1080", [] {
          PatternSettings s = startSettings();
@@ -67,6 +84,13 @@ const std::array<Case, 9> kCases{{
          s.fringeLine = 1;
          return s;
      }()},
+    {"fine-1920x1080-radial", finestOf(Figure::Radial), 1, true},
+    {"fine-1920x1080-spiral", finestOf(Figure::Spiral), 1, true},
+    {"fine-1920x1080-zoneplate", finestOf(Figure::ZonePlate), 1, true},
+    {"fine-1920x1080-squares", finestOf(Figure::Squares), 1, true},
+    {"fine-1920x1080-hexagons", finestOf(Figure::Hexagons), 1, true},
+    {"fine-1920x1080-whole-circles", finestOf(Figure::Rings), 1, true},
+    {"fine-1920x1080-whole-lines", finestOf(Figure::Lines), 1, true},
 }};
 
 using Draw = std::function<void(QImage&, const Case&)>;
@@ -76,6 +100,7 @@ struct Renderer {
     int iterations; // per case at full HD; the slow peers get few
     int warmUp;     // frames drawn untimed before each round's
     Draw draw;
+    bool drawsFields; // whether it draws the cases drawn as fields
 };
 
 void drawQPainter(QImage& image, const Case& c)
@@ -91,7 +116,11 @@ void drawCairo(QImage& image, const Case& c)
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
         int(image.bytesPerLine()));
-    {
+    if (c.fields) {
+        cairo_t* cr = cairo_create(surface);
+        drawMembersWithCairo(cr, familiesOf(c.settings), c.scale);
+        cairo_destroy(cr);
+    } else {
         ondula::output::CairoCanvas canvas(surface, c.scale);
         composePattern(canvas, c.settings);
     }
@@ -105,6 +134,8 @@ BandPool pool;
 // draws a picture.
 void drawRaster(QImage& image, const Case& c, int threads, bool general)
 {
+    if (c.fields)
+        return drawFields(pool, familiesOf(c.settings), image, c.scale, threads);
     drawPattern(pool, c.settings, image, {.map = {c.scale, 0}, .threads = threads, .figureStrokerOnly = general});
 }
 
@@ -115,13 +146,13 @@ void fillFrame(QImage& image, const Case& /*c*/)
 }
 
 const std::array<Renderer, 6> kRenderers{{
-    {"qpainter", 4, 0, drawQPainter},
-    {"cairo", 8, 0, drawCairo},
-    {"raster", 60, 1, [](QImage& i, const Case& c) { drawRaster(i, c, 0, false); }},
-    {"raster_1thread", 30, 1, [](QImage& i, const Case& c) { drawRaster(i, c, 1, false); }},
-    {"memset", 200, 1, fillFrame},
+    {"qpainter", 4, 0, drawQPainter, false},
+    {"cairo", 8, 0, drawCairo, true},
+    {"raster", 60, 1, [](QImage& i, const Case& c) { drawRaster(i, c, 0, false); }, true},
+    {"raster_1thread", 30, 1, [](QImage& i, const Case& c) { drawRaster(i, c, 1, false); }, true},
+    {"memset", 200, 1, fillFrame, true},
     // The figure stroker alone, as if no family were found.
-    {"raster_general", 4, 0, [](QImage& i, const Case& c) { drawRaster(i, c, 0, true); }},
+    {"raster_general", 4, 0, [](QImage& i, const Case& c) { drawRaster(i, c, 0, true); }, false},
 }};
 
 // Milliseconds of every timed frame, by case and renderer.
@@ -167,6 +198,8 @@ void registerAll()
         const double scale = kCases[c].scale;
         const double pixels = scale * kCases[c].settings.width * scale * kCases[c].settings.height;
         for (std::size_t r = 0; r < kRenderers.size(); ++r) {
+            if (kCases[c].fields && !kRenderers[r].drawsFields)
+                continue;
             // Fewer frames for larger pictures, at least three for a median.
             const auto frames = std::clamp<benchmark::IterationCount>(
                 benchmark::IterationCount(kRenderers[r].iterations * 1920.0 * 1080 / pixels), 3, 200);
@@ -211,17 +244,19 @@ void printSummary()
         std::printf("case %s:", kCases[c].name);
         for (std::size_t r = 0; r < kRenderers.size(); ++r) {
             ms[c][r] = median(samples[c][r]);
-            std::printf(" %s=%.3f ms", kRenderers[r].name, ms[c][r]);
+            if (!kCases[c].fields || kRenderers[r].drawsFields)
+                std::printf(" %s=%.3f ms", kRenderers[r].name, ms[c][r]);
         }
         std::printf("\n");
     }
     enum { QPainter, Cairo, Raster, Raster1, Memset, General };
     for (std::size_t c = 0; c < kCases.size(); ++c) {
         const auto& m = ms[c];
-        std::printf("ratios %s: qpainter/raster=%.1fx cairo/raster=%.1fx raster/memset=%.1fx "
-                    "raster_1thread/raster=%.2fx\n",
-                    kCases[c].name, m[QPainter] / m[Raster], m[Cairo] / m[Raster],
-                    m[Raster] / m[Memset], m[Raster1] / m[Raster]);
+        std::printf("ratios %s:", kCases[c].name);
+        if (!kCases[c].fields)
+            std::printf(" qpainter/raster=%.1fx", m[QPainter] / m[Raster]);
+        std::printf(" cairo/raster=%.1fx raster/memset=%.1fx raster_1thread/raster=%.2fx\n",
+                    m[Cairo] / m[Raster], m[Raster] / m[Memset], m[Raster1] / m[Raster]);
     }
     std::printf("ratio fine-3840x2160-circles/fine-1920x1080-circles: raster=%.2fx\n",
                 ms[4][Raster] / ms[2][Raster]);
@@ -235,6 +270,10 @@ void printSummary()
                 ms[8][Raster] / ms[2][Raster]);
     std::printf("ratio fringes-1920x1080/fine-1920x1080-circles drawn by turns: raster=%.2fx\n",
                 pairedRatio(8, 2, 200));
+    for (std::size_t c = 0; c < kCases.size(); ++c)
+        if (kCases[c].fields)
+            std::printf("ratio %s/fine-1920x1080-circles: raster=%.2fx\n", kCases[c].name,
+                        ms[c][Raster] / ms[2][Raster]);
 }
 
 } // namespace

@@ -1,0 +1,428 @@
+#include "fieldfiller.h"
+
+#include "clones.h"
+#include "fieldkinds.h"
+#include "stroke.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+// Each row is worked on in two plain loops over its pixels, which the
+// compiler turns into vector code whole: every family's φ and gradient at
+// each pixel, by its kind; then, for any kind alike, each family's coverage
+// of each pixel and the blend.
+namespace ondula::render::raster {
+namespace {
+
+// From here on float's φ cannot tell whole numbers apart (its step is half
+// a member): such a pixel shows the families' mean colour.
+constexpr float kLargestIndex = 1 << 22;
+// A footprint this many members wide is covered by their mean, t.
+constexpr float kWidest = 1 << 20;
+// How far φ worked out in float may be off, as a share of itself: a few of
+// its steps. A pixel is blurred by as much, so that where φ is too large to
+// be exact the picture fades to the mean colour rather than to noise.
+constexpr float kPrecision = 1.0f / (1 << 19);
+// Member indices are held within this, the crossing within twice it, so
+// that the rule's differences fit an int.
+constexpr int kIndexBound = 1 << 28;
+
+// One row of a family's field at each pixel: φ made safe, its gradient per
+// device pixel, the half-widths in φ of the pixel's footprint along x and
+// y, and the half-width of a member in φ.
+struct RowField {
+    std::vector<float> phi;
+    std::vector<float> gx;
+    std::vector<float> gy;
+    std::vector<float> a;
+    std::vector<float> b;
+    std::vector<float> half;
+
+    explicit RowField(int width)
+        : phi(std::size_t(width)), gx(std::size_t(width)), gy(std::size_t(width)),
+          a(std::size_t(width)), b(std::size_t(width)), half(std::size_t(width))
+    {
+    }
+};
+
+inline float atMost(float x, float most) { return x < most ? x : most; } // NaN too
+
+// A family as the rows want it, in device pixels.
+struct FieldFamily {
+    Figure figure;
+    double refX; // the reference point
+    double refY;
+    float cs;
+    float sn;
+    float spacing;
+    FieldShape shape;
+    float half;  // t / 2
+    int lowest;  // the first member, or far below any there can be
+    int period;  // members before the indices go round, or more than any
+    int offset;  // added to the index φ gives (lines moved by whole spacings)
+    RasterPaint paint;
+};
+
+// φ, its gradient and a member's half-width at the centres of one row's
+// pixels, at height deviceY.
+template <class Kind>
+void fieldRow(const FieldFamily& f, double deviceY, int width, RowField& out)
+{
+    const double ex = 0.5 - f.refX, ey = deviceY - f.refY;
+    const auto u0 = static_cast<float>(ex * f.cs + ey * f.sn);
+    const auto v0 = static_cast<float>(ey * f.cs - ex * f.sn);
+    const float cs = f.cs, sn = f.sn;
+    const FieldShape shape = f.shape;
+    float* __restrict phi = out.phi.data();
+    float* __restrict gx = out.gx.data();
+    float* __restrict gy = out.gy.data();
+    for (int x = 0; x < width; ++x) {
+        const auto fx = static_cast<float>(x);
+        const FieldPoint p = Kind::at(u0 + fx * cs, v0 - fx * sn, shape);
+        phi[x] = p.phi;
+        gx[x] = p.gu * cs - p.gv * sn;
+        gy[x] = p.gu * sn + p.gv * cs;
+    }
+    if constexpr (Kind::numbers.stroked) {
+        // Across the curve a stroke's half-width t·s/2 is |φ − n| / |∇φ|.
+        float* __restrict half = out.half.data();
+        const float widthOverSpacing = f.half * f.spacing;
+        for (int x = 0; x < width; ++x)
+            half[x] = widthOverSpacing * std::sqrt(gx[x] * gx[x] + gy[x] * gy[x]);
+    }
+    float* __restrict a = out.a.data();
+    float* __restrict b = out.b.data();
+    for (int x = 0; x < width; ++x) {
+        // A φ that is no number or too large to tell members apart, or a
+        // gradient that is no number, gives the mean; a φ that is large
+        // blurs the pixel by as much as it may be off.
+        const bool lost = !(std::fabs(phi[x]) < kLargestIndex);
+        phi[x] = lost ? 0.0f : phi[x];
+        const float blur = std::fabs(phi[x]) * kPrecision;
+        a[x] = lost ? kWidest : atMost(std::fabs(gx[x]) * 0.5f + blur, kWidest);
+        b[x] = lost ? kWidest : atMost(std::fabs(gy[x]) * 0.5f + blur, kWidest);
+    }
+}
+
+// The one place that knows which kind is which: `use` called with the
+// field of `figure`'s kind. Called, not pointed to, so that the kinds' rows
+// are compiled into each of the entry point's clones.
+template <class Use>
+decltype(auto) withKind(Figure figure, const Use& use)
+{
+    switch (figure) {
+    case Figure::Rings: return use(RingsField{});
+    case Figure::Lines: return use(LinesField{});
+    case Figure::Radial: return use(RadialField{});
+    case Figure::Spiral: return use(SpiralField{});
+    case Figure::ZonePlate: return use(ZonePlateField{});
+    case Figure::Squares: return use(SquaresField{});
+    case Figure::Hexagons: return use(HexagonsField{});
+    }
+    return use(RingsField{});
+}
+
+RasterPaint paintOf(TAlphaColor color)
+{
+    return {color & 0x00FF00FF, 0x00FF0000 | ((color >> 8) & 0xFF),
+            static_cast<float>(256.0 * (color >> 24) / 255.0)};
+}
+
+FieldFamily fieldOf(const Family& family, const DeviceMap& map)
+{
+    const KindNumbers numbers = withKind(family.figure, [](auto kind) { return decltype(kind)::numbers; });
+    const double spacing = family.spacing * map.scale;
+    double refX = family.frame.x * map.scale, refY = family.frame.y * map.scale - map.top;
+    int offset = 0;
+    if (family.figure == Figure::Lines && std::isfinite(refX) && std::isfinite(refY) &&
+        spacing > 0) {
+        // Lines repeat a spacing on: their reference point is brought to
+        // the member nearest the drawing area, so that φ stays small.
+        const double ex = family.areaWidth * map.scale / 2 - refX;
+        const double ey = family.areaHeight * map.scale / 2 - map.top - refY;
+        const double k = std::clamp(std::nearbyint((ex * family.frame.cs + ey * family.frame.sn) / spacing),
+                                    double{-kIndexBound}, double{kIndexBound});
+        refX += k * spacing * family.frame.cs;
+        refY += k * spacing * family.frame.sn;
+        offset = static_cast<int>(k);
+    }
+    const int sectors = family.figure == Figure::Radial ? family.sectors() : 0;
+    return {family.figure,
+            refX,
+            refY,
+            static_cast<float>(family.frame.cs),
+            static_cast<float>(family.frame.sn),
+            static_cast<float>(spacing),
+            {static_cast<float>(1 / spacing), static_cast<float>(sectors / (2 * std::numbers::pi))},
+            static_cast<float>(std::clamp(family.fraction, 0.0, 1.0) / 2),
+            numbers.fromZero ? 0 : -kIndexBound - (1 << 24),
+            numbers.goesRound ? sectors : INT_MAX,
+            offset,
+            paintOf(family.color)};
+}
+
+// What a pixel takes from a family.
+struct Take {
+    float cover;  // of the pixel by all its members
+    float c0, c1; // by the nearest member, or the two about φ, where no more reach it
+    int n0, n1;   // their indices
+    float index;  // φ with the family's offset left out
+    float half;   // a member's half-width in φ
+    bool crowded; // more than two members reach the pixel
+};
+
+// Of a band of period 1 that covers |φ| <= half, less its mean 2·half: the
+// second primitive, periodic, of φ reduced to a period about 0.
+inline float bandMoment(float x, float half)
+{
+    const float r = x - std::nearbyint(x);
+    const float ar = std::fabs(r);
+    const float m = std::min(ar, half);
+    return m * m * 0.5f + half * (ar - m) - half * r * r;
+}
+
+// The box filter of the pixel, projected on φ's gradient, is the sum of
+// two uniform spreads of half-widths a and b: its mean of the periodic
+// bands is t plus the second differences of bandMoment over 4ab.
+inline float periodicCover(float phi, float a, float b, float half)
+{
+    const float r = phi - std::nearbyint(phi);
+    // A footprint along an axis is a little widened across, which keeps
+    // the quotient finite and changes the mean by nothing that shows.
+    const float floor = 0.01f * (a + b);
+    const float aa = std::max(a, floor), bb = std::max(b, floor);
+    const float q = bandMoment(r + aa + bb, half) - bandMoment(r + aa - bb, half) -
+                    bandMoment(r - aa + bb, half) + bandMoment(r - aa - bb, half);
+    return std::clamp(2 * half + q / (4 * aa * bb), 0.0f, 1.0f);
+}
+
+// How a run of pixels is worked out: every pixel reached by the one member
+// of each family nearest to it; by the two about φ at most; by more of one
+// family or both at every pixel; or at some, both ways worked out and the
+// right one taken.
+enum class Reach { One, Two, Crowded, Mixed };
+
+// A pixel's reach into a family, in φ: its footprint's half-extent plus a
+// member's half-width. Below 1/2 only the nearest member reaches it; below
+// 1 the two about φ at most.
+inline float reachOf(float a, float b, float half) { return a + b + half; }
+
+template <Reach R>
+inline Take takeOf(const FieldFamily& f, float phi, float a, float b, float half)
+{
+    Take take{};
+    take.index = phi;
+    take.half = half;
+    take.crowded = R == Reach::Crowded || (R == Reach::Mixed && reachOf(a, b, half) >= 1);
+    if constexpr (R != Reach::Crowded) {
+        // The members about φ, each box-filtered exactly across its edges;
+        // both reciprocals from one division.
+        const float lower = R == Reach::One ? std::nearbyint(phi) : std::floor(phi);
+        const float rest = phi - lower;
+        const float hi = std::max(std::max(a, b), 1e-15f);
+        const float lo = std::max(std::min(a, b), 1e-6f * hi);
+        const float inv = 1 / (hi * lo);
+        const EdgeFilter filter{a + b, std::fabs(a - b), 0.5f * lo * inv, 0.25f * hi * inv};
+        int n0 = static_cast<int>(lower) + f.offset;
+        n0 = n0 >= f.period ? n0 - f.period : n0;
+        take.n0 = n0;
+        take.c0 = n0 < f.lowest ? 0.0f : coveredBetween(rest + half, rest - half, filter);
+        take.cover = take.c0;
+        if constexpr (R != Reach::One) {
+            int n1 = static_cast<int>(lower) + f.offset + 1;
+            n1 = n1 >= f.period ? n1 - f.period : n1;
+            take.n1 = n1;
+            take.c1 = n1 < f.lowest ? 0.0f : coveredBetween(rest - 1 + half, rest - 1 - half, filter);
+            take.cover += take.c1;
+        }
+    }
+    if constexpr (R == Reach::Crowded)
+        take.cover = periodicCover(phi, a, b, half);
+    if constexpr (R == Reach::Mixed)
+        take.cover = take.crowded ? periodicCover(phi, a, b, half) : take.cover;
+    return take;
+}
+
+// The share of the pixel where the first family's member lies over the
+// second's. With two members of each at most, the pairs themselves by the
+// rule; where more crowd, the members under the footprint spread evenly
+// over φ, so that the rule holds for a share of the pairs that moves from
+// none to all as φ₂ − φ₁ passes the crossing.
+template <Reach R>
+inline float firstOverSecond(const Take& a, const Take& b, float agx, float agy, float bgx,
+                             float bgy, int crossing, float offsets)
+{
+    float pairs = 0, spread = 0;
+    const auto over = [crossing](int n, int m) { return m - n >= crossing ? 1.0f : 0.0f; };
+    if constexpr (R == Reach::One)
+        pairs = a.c0 * b.c0 * over(a.n0, b.n0);
+    if constexpr (R == Reach::Two || R == Reach::Mixed)
+        pairs = a.c0 * (b.c0 * over(a.n0, b.n0) + b.c1 * over(a.n0, b.n1)) +
+                a.c1 * (b.c0 * over(a.n1, b.n0) + b.c1 * over(a.n1, b.n1));
+    if constexpr (R == Reach::Crowded || R == Reach::Mixed) {
+        const float across = (std::fabs(bgx - agx) + std::fabs(bgy - agy)) * 0.5f;
+        const float sigma = across + std::max(a.half, b.half) + 1e-6f;
+        const float d = offsets + (b.index - a.index) + 0.5f;
+        spread = a.cover * b.cover * std::clamp(0.5f + d / (2 * sigma), 0.0f, 1.0f);
+    }
+    if constexpr (R == Reach::Crowded)
+        return spread;
+    else if constexpr (R == Reach::Mixed)
+        return a.crowded || b.crowded ? spread : pairs;
+    else
+        return pairs;
+}
+
+// The pixel v becomes background w0, paint a wa, paint b wb, in 256ths.
+inline std::uint32_t mix3(std::uint32_t v, std::uint32_t w0, const RasterPaint& a, std::uint32_t wa,
+                          const RasterPaint& b, std::uint32_t wb)
+{
+    constexpr std::uint32_t kLow = 0x00FF00FF;
+    constexpr std::uint32_t kHalves = 0x00800080;
+    const std::uint32_t rb = ((v & kLow) * w0 + a.redBlue * wa + b.redBlue * wb + kHalves) >> 8;
+    const std::uint32_t ag = ((v >> 8) & kLow) * w0 + a.alphaGreen * wa + b.alphaGreen * wb + kHalves;
+    return (rb & kLow) | (ag & ~kLow);
+}
+
+struct RowInputs {
+    const float* phi;
+    const float* gx;
+    const float* gy;
+    const float* a;
+    const float* b;
+    const float* half;
+};
+
+RowInputs inputsOf(const RowField& r)
+{
+    return {r.phi.data(), r.gx.data(), r.gy.data(), r.a.data(), r.b.data(), r.half.data()};
+}
+
+// Pixels [from, to) of a row from the families' fields. The families come
+// by value: read through references, their fields could be changed by the
+// stores to the row, and the loop would stay scalar.
+template <int Count, Reach R>
+void blendPixels(std::uint32_t* __restrict row, int from, int to, std::uint32_t background,
+                 const FieldFamily a, const FieldFamily b, RowInputs ra, RowInputs rb, int crossing,
+                 float offsets)
+{
+    const float alphaA = a.paint.alpha256, alphaB = b.paint.alpha256;
+    for (int x = from; x < to; ++x) {
+        const Take ta = takeOf<R>(a, ra.phi[x], ra.a[x], ra.b[x], ra.half[x]);
+        float kA = ta.cover, kB = 0;
+        if constexpr (Count == 2) {
+            const Take tb = takeOf<R>(b, rb.phi[x], rb.a[x], rb.b[x], rb.half[x]);
+            // Source-over of the first family under the second, and the
+            // share where the first lies on top: k·colour for each, the
+            // background what is left.
+            const float w = firstOverSecond<R>(ta, tb, ra.gx[x], ra.gy[x], rb.gx[x], rb.gy[x],
+                                               crossing, offsets);
+            kA = ta.cover * (1 - tb.cover * (alphaB * (1.0f / 256))) + w * (alphaB * (1.0f / 256));
+            kB = tb.cover - w * (alphaA * (1.0f / 256));
+        }
+        const float wa = kA * alphaA;
+        const auto weightA = static_cast<std::uint32_t>(static_cast<int>(wa + 0.5f));
+        const auto total = static_cast<std::uint32_t>(
+            static_cast<int>(std::min(wa + kB * alphaB, 256.0f) + 0.5f));
+        const std::uint32_t weightB = total > weightA ? total - weightA : 0;
+        row[x] = mix3(background, 256 - weightA - weightB, a.paint, weightA, b.paint, weightB);
+    }
+}
+
+// Pixels are worked out in runs this long, each run in the way the most
+// crowded of its pixels needs.
+constexpr int kRun = 64;
+
+// The least and the most of the pixels of [from, to) reach into either
+// family.
+template <int Count>
+std::pair<float, float> reachRange(int from, int to, RowInputs ra, RowInputs rb)
+{
+    float least = 2, most = 0;
+    for (int x = from; x < to; ++x) {
+        float r = reachOf(ra.a[x], ra.b[x], ra.half[x]);
+        if constexpr (Count == 2)
+            r = std::max(r, reachOf(rb.a[x], rb.b[x], rb.half[x]));
+        least = std::min(least, r);
+        most = std::max(most, r);
+    }
+    return {least, most};
+}
+
+template <int Count>
+void blendRow(std::uint32_t* row, int width, std::uint32_t background, const FieldFamily& a,
+              const FieldFamily& b, RowInputs ra, RowInputs rb, int crossing, float offsets)
+{
+    for (int from = 0; from < width; from += kRun) {
+        const int to = std::min(from + kRun, width);
+        const auto [least, most] = reachRange<Count>(from, to, ra, rb);
+        if (most < 0.5f)
+            blendPixels<Count, Reach::One>(row, from, to, background, a, b, ra, rb, crossing, offsets);
+        else if (most < 1)
+            blendPixels<Count, Reach::Two>(row, from, to, background, a, b, ra, rb, crossing, offsets);
+        else if (least >= 1)
+            blendPixels<Count, Reach::Crowded>(row, from, to, background, a, b, ra, rb, crossing, offsets);
+        else
+            blendPixels<Count, Reach::Mixed>(row, from, to, background, a, b, ra, rb, crossing, offsets);
+    }
+}
+
+// Rows [first, end) of the picture of the families drawn, the first family's
+// first.
+template <int Count>
+void fillRows(const RasterTarget& target, const FamilyPair& pair, const FieldFamily* families,
+              int first, int end)
+{
+    const std::uint32_t background = qPremultiply(pair.background);
+    RowField fields[2] = {RowField(target.width), RowField(Count == 2 ? target.width : 0)};
+    for (int f = 0; f < Count; ++f)
+        std::fill(fields[f].half.begin(), fields[f].half.end(), families[f].half);
+    const FieldFamily& a = families[0];
+    const FieldFamily& b = families[Count - 1];
+    const int crossing = std::clamp(pair.crossing, -2 * kIndexBound, 2 * kIndexBound);
+    const float offsets = static_cast<float>(b.offset - a.offset - crossing);
+    for (int y = first; y < end; ++y) {
+        const double deviceY = y + 0.5;
+        for (int f = 0; f < Count; ++f)
+            withKind(families[f].figure, [&](auto kind) {
+                fieldRow<decltype(kind)>(families[f], deviceY, target.width, fields[f]);
+            });
+        blendRow<Count>(target.pixels + y * target.stride, target.width, background, a, b,
+                        inputsOf(fields[0]), inputsOf(fields[Count - 1]), crossing, offsets);
+    }
+}
+
+} // namespace
+
+bool fieldFillerTakes(const FamilyPair& pair)
+{
+    return !(pair.drawsFirst && pair.first.specifiedReach) &&
+           !(pair.drawsSecond && pair.second.specifiedReach);
+}
+
+ENGINE_CLONES __attribute__((flatten)) void fillFields(const RasterTarget& target,
+                                                        const FamilyPair& pair,
+                                                        const DeviceMap& map, int first, int end)
+{
+    std::vector<FieldFamily> drawn;
+    if (pair.drawsFirst)
+        drawn.push_back(fieldOf(pair.first, map));
+    if (pair.drawsSecond)
+        drawn.push_back(fieldOf(pair.second, map));
+    if (drawn.empty()) {
+        const std::uint32_t background = qPremultiply(pair.background);
+        for (int y = first; y < end; ++y)
+            std::fill_n(target.pixels + y * target.stride, target.width, background);
+    } else if (drawn.size() == 1) {
+        fillRows<1>(target, pair, drawn.data(), first, end);
+    } else {
+        fillRows<2>(target, pair, drawn.data(), first, end);
+    }
+}
+
+} // namespace ondula::render::raster

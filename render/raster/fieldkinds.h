@@ -1,0 +1,148 @@
+#pragma once
+
+#include "pattern.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+// Every kind of family as the field filler evaluates it: φ and its gradient
+// at a point (u, v) of the family's frame, in device pixels, in float and
+// without branches, so that a row's loop over its pixels becomes vector
+// code; and how its members are numbered. A new kind is one more struct
+// here and one more line in fieldKindOf's switch (fieldfiller.cpp).
+namespace ondula::render::raster {
+
+// What a kind's φ needs of its family, in device pixels.
+struct FieldShape {
+    float invSpacing; // 1 / s
+    float perTurn;    // radial lines: sectors / 2π
+};
+
+// How a kind's members are numbered and shaped: from 0 up, or any whole
+// number; whether the indices go round (the radial grating's N sectors,
+// member N being member 0 again); whether a member is a stroke t·s wide
+// across the curve φ = n (the spiral's turns, whose φ is not the distance
+// over the spacing) rather than the band |φ − n| <= t / 2.
+struct KindNumbers {
+    bool fromZero;
+    bool goesRound;
+    bool stroked;
+};
+
+// φ and its gradient along the frame's axes.
+struct FieldPoint {
+    float phi;
+    float gu;
+    float gv;
+};
+
+inline constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+
+// atan2(v, u) in [0, 2π), the angle from the frame's x axis: the arctangent
+// of the smaller of |u|, |v| over the larger by Abramowitz and Stegun's
+// 4.4.49, within 2e-8 of it, and placed in its octant.
+inline float angleOf(float u, float v)
+{
+    const float au = std::fabs(u), av = std::fabs(v);
+    const float big = std::max(au, av);
+    const float z = std::min(au, av) / std::max(big, 1e-30f);
+    const float z2 = z * z;
+    float p = 0.0028662257f;
+    for (const float c : {-0.0161657367f, 0.0429096138f, -0.0752896400f, 0.1065626393f,
+                          -0.1420889944f, 0.1999355085f, -0.3333314528f, 1.0f})
+        p = p * z2 + c;
+    float a = p * z;
+    a = av > au ? std::numbers::pi_v<float> / 2 - a : a;
+    a = u < 0 ? std::numbers::pi_v<float> - a : a;
+    return v < 0 ? kTurn - a : a;
+}
+
+// 1 / r, and a unit step for the gradient at the centre itself, where r is
+// 0: there the field is as steep as one spacing a pixel's width away.
+inline float inverseRadius(float r) { return 1 / std::max(r, 1e-30f); }
+
+// φ = r / s.
+struct RingsField {
+    static constexpr KindNumbers numbers{true, false, false};
+    static FieldPoint at(float u, float v, const FieldShape& f)
+    {
+        const float r = std::sqrt(u * u + v * v);
+        const float ir = inverseRadius(r) * f.invSpacing;
+        return {r * f.invSpacing, r > 0 ? u * ir : f.invSpacing, v * ir};
+    }
+};
+
+// φ = u / s.
+struct LinesField {
+    static constexpr KindNumbers numbers{false, false, false};
+    static FieldPoint at(float u, float /*v*/, const FieldShape& f) { return {u * f.invSpacing, f.invSpacing, 0}; }
+};
+
+// φ = θ · N / 2π: the sectors' index goes round.
+struct RadialField {
+    static constexpr KindNumbers numbers{true, true, false};
+    static FieldPoint at(float u, float v, const FieldShape& f)
+    {
+        const float per = f.perTurn / std::max(u * u + v * v, 1e-30f);
+        return {angleOf(u, v) * f.perTurn, -v * per, u * per};
+    }
+};
+
+// φ = r / s − θ / 2π: one arm, whose turns are its members.
+struct SpiralField {
+    static constexpr KindNumbers numbers{true, false, true};
+    static FieldPoint at(float u, float v, const FieldShape& f)
+    {
+        const float r2 = std::max(u * u + v * v, 1e-30f);
+        const float r = std::sqrt(r2);
+        const float radial = f.invSpacing / r, around = 1 / (r2 * kTurn);
+        return {r * f.invSpacing - angleOf(u, v) * (1 / kTurn), u * radial + v * around,
+                v * radial - u * around};
+    }
+};
+
+// φ = r² / 8s².
+struct ZonePlateField {
+    static constexpr KindNumbers numbers{true, false, false};
+    static FieldPoint at(float u, float v, const FieldShape& f)
+    {
+        const float per = f.invSpacing * f.invSpacing * 0.125f;
+        return {(u * u + v * v) * per, 2 * u * per, 2 * v * per};
+    }
+};
+
+// φ = max(|u|, |v|) / s: the distance to the nearest side over the spacing.
+struct SquaresField {
+    static constexpr KindNumbers numbers{true, false, false};
+    static FieldPoint at(float u, float v, const FieldShape& f)
+    {
+        const bool across = std::fabs(u) >= std::fabs(v);
+        return {std::max(std::fabs(u), std::fabs(v)) * f.invSpacing,
+                across ? std::copysign(f.invSpacing, u) : 0.0f,
+                across ? 0.0f : std::copysign(f.invSpacing, v)};
+    }
+};
+
+// φ = the largest |distance| along the normals of the three pairs of sides,
+// over the spacing; a vertex lies on the frame's x axis.
+struct HexagonsField {
+    static constexpr KindNumbers numbers{true, false, false};
+    static FieldPoint at(float u, float v, const FieldShape& f)
+    {
+        constexpr float kCos = 0.8660254037844387f;
+        const float d0 = u * kCos + v * 0.5f;
+        const float d2 = v * 0.5f - u * kCos;
+        FieldPoint p{std::fabs(v), 0, std::copysign(1.0f, v)};
+        const auto take = [&p](float d, float nu, float nv) {
+            const bool larger = std::fabs(d) > p.phi;
+            const float sign = std::copysign(1.0f, d);
+            p = {larger ? std::fabs(d) : p.phi, larger ? sign * nu : p.gu, larger ? sign * nv : p.gv};
+        };
+        take(d0, kCos, 0.5f);
+        take(d2, -kCos, 0.5f);
+        return {p.phi * f.invSpacing, p.gu * f.invSpacing, p.gv * f.invSpacing};
+    }
+};
+
+} // namespace ondula::render::raster
