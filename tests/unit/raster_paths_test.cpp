@@ -118,6 +118,13 @@ std::vector<PathCase> pathCases()
         curveTo(annulus, circle(100.3, 80.6, 35.5), 0, 2 * kPi, 4, true);
         annulus.close();
         cases.push_back({"annulus", annulus, true, 0});
+        // Both circles within a pixel of each other all round.
+        TPath thin;
+        curveTo(thin, circle(100.3, 80.6, 40), 0, 2 * kPi, 4, true);
+        thin.close();
+        curveTo(thin, circle(100.3, 80.6, 40.4), 0, 2 * kPi, 4, true);
+        thin.close();
+        cases.push_back({"thin annulus", thin, true, 0});
     }
     {
         // From a corner of the picture past its far edges.
