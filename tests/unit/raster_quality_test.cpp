@@ -65,18 +65,27 @@ void print(const char* who, const char* name, const ImageDifference& d)
                 d.meanAbsolute[3], 100 * d.shareOver24);
 }
 
+// How far our picture of `s` lies from the supersampled one, printed with
+// another renderer's distance beside it.
+ImageDifference fromReference(const PatternSettings& s, const char* name, const char* who,
+                              const QImage& ours, const char* otherWho, const QImage& other)
+{
+    ReferenceCanvas reference(int(s.width), int(s.height));
+    composePattern(reference, s);
+    const QImage expected = reference.image();
+    const ImageDifference d = differenceBetween(ours, expected);
+    print(who, name, d);
+    print(otherWho, name, differenceBetween(other, expected));
+    return d;
+}
+
 class RasterQuality : public testing::TestWithParam<QualityCase> {};
 
 TEST_P(RasterQuality, StaysCloseToTheSupersampledPicture)
 {
     const PatternSettings& s = GetParam().settings;
-    ReferenceCanvas reference(int(s.width), int(s.height));
-    composePattern(reference, s);
-    const QImage expected = reference.image();
-
-    const ImageDifference ours = differenceBetween(rasterPicture(s), expected);
-    print("raster", GetParam().name, ours);
-    print("qpainter", GetParam().name, differenceBetween(qpainterPicture(s), expected));
+    const ImageDifference ours =
+        fromReference(s, GetParam().name, "raster", rasterPicture(s), "qpainter", qpainterPicture(s));
 
     EXPECT_LE(ours.worstMean(), 1.0);
     EXPECT_LE(ours.shareOver24, 0.005);
@@ -186,12 +195,8 @@ class KindQuality : public testing::TestWithParam<KindCase> {};
 TEST_P(KindQuality, StaysCloseToTheSupersampledPicture)
 {
     const PatternSettings& s = GetParam().settings;
-    ReferenceCanvas reference(int(s.width), int(s.height));
-    composePattern(reference, s);
-    const QImage expected = reference.image();
-    const ImageDifference ours = differenceBetween(rasterPicture(s, true), expected);
-    print("paths", GetParam().name.c_str(), ours);
-    print("fields", GetParam().name.c_str(), differenceBetween(rasterPicture(s), expected));
+    const ImageDifference ours = fromReference(s, GetParam().name.c_str(), "paths", rasterPicture(s, true),
+                                               "fields", rasterPicture(s));
     EXPECT_LE(ours.worstMean(), 1.0);
     EXPECT_LE(ours.shareOver24, 0.005);
 }
