@@ -26,11 +26,22 @@ TPointF toCanvas(float x, float y, float sn, float cs, float cx0, float cy0)
 
 } // namespace
 
+bool ringShows(float radius1, float width1)
+{
+    const float prog = radius1 / width1;
+    return prog >= 0 && prog <= kReach;
+}
+
+bool lineShows(float radius1, float width1)
+{
+    const float prog = radius1 / width1;
+    return prog >= -kReach && prog <= kReach;
+}
+
 std::optional<TRectF> ringOf(float width1, float height1, float Cx1, float cy1, float rt1,
                              float radius1)
 {
-    const float prog = radius1 / width1;
-    if (!(prog >= 0 && prog <= kReach))
+    if (!ringShows(radius1, width1))
         return std::nullopt;
 
     const float cx0 = width1 / 2;
@@ -44,8 +55,7 @@ std::optional<TRectF> ringOf(float width1, float height1, float Cx1, float cy1, 
 std::optional<LineEnds> lineOf(float width1, float height1, float Cx1, float cy1, float rt1,
                                float radius1)
 {
-    const float prog = radius1 / width1;
-    if (!(prog >= -kReach && prog <= kReach))
+    if (!lineShows(radius1, width1))
         return std::nullopt;
 
     const float cx0 = width1 / 2;

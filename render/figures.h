@@ -13,6 +13,12 @@ namespace ondula::render {
 using TDrawFigure = void (*)(Canvas& Mcanvas, float width1, float height1, float Cx1, float cy1,
                              float rt1, float radius1, float Lwidth, TAlphaColor color1);
 
+// The primitives' visibility rule for a member at `radius1` in a drawing
+// area `width1` wide: rings for 0 <= radius1 / width1 <= 1.4, lines for
+// -1.4 <= radius1 / width1 <= 1.4, the quotient a float; never a NaN.
+bool ringShows(float radius1, float width1);
+bool lineShows(float radius1, float width1);
+
 // Where DrawAcircle puts its ring: the rectangle it strokes, or nothing
 // where it skips the member.
 std::optional<TRectF> ringOf(float width1, float height1, float Cx1, float cy1, float rt1,

@@ -31,15 +31,6 @@ inline Wide spacingFactorOf(float ratio)
     return std::pow(2.0L, Wide{ratio} / 2);
 }
 
-// The composition's steps run from -2 count to 2 count, count the number
-// of the second family's spacings that its reach spans, plus one: the sum
-// truncated at full precision, never rounded to float first.
-inline Wide stepCountOf(float width, float height, float spacing)
-{
-    const auto diagonal = static_cast<float>(kReach * std::max(width / 2, height / 2));
-    return std::trunc(Wide{diagonal} / spacing + 1);
-}
-
 // Whether every value is a number and not infinite.
 inline bool allFinite(std::initializer_list<double> values)
 {

@@ -17,10 +17,12 @@ struct DeviceMap {
 
 } // namespace raster
 
-// The engine that drew a picture: the family filler, pixel by pixel,
-// whenever the strokes are families of evenly spaced figures (the pattern
-// always is); the figure stroker, stroke by stroke, for anything else.
-enum class RasterEngine { FamilyFiller, FigureStroker };
+// The engine that drew a picture: the family filler, pixel by pixel from
+// the members nearest to each pixel, for rings and lines at their first
+// reach; the field filler, pixel by pixel from each family's index, for the
+// other pairs the pattern hands over whole; the figure stroker, stroke by
+// stroke, for anything else.
+enum class RasterEngine { FamilyFiller, FieldFiller, FigureStroker };
 
 // What is drawn over the picture by the same run of threads, so that it
 // starts none of its own and finds its rows still in the cache.

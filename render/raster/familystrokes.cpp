@@ -14,9 +14,9 @@ namespace {
 // changes by at most a 256th, one unit of a channel.
 constexpr float kTolerance = 1.0f / 256;
 
-// More steps than this the composition never takes for a drawing area a
-// float can measure at a spacing the controls reach.
-constexpr Wide kMostSteps = 1 << 24;
+// More members than this no family the filler can draw has: beyond it
+// they crowd under a pixel, which the filler cannot take.
+constexpr std::int64_t kMostMembers = 1 << 24;
 
 // Where a family's member lies on the canvas, the offset it has there, and
 // the rest of its figure.
@@ -55,7 +55,7 @@ std::optional<RasterStroke> memberStroke(const Family& f, std::int64_t index, in
                                          int height, const DeviceMap& map)
 {
     const auto position = static_cast<float>(Wide(index) * static_cast<float>(f.spacing));
-    const auto thickness = static_cast<float>(Wide{static_cast<float>(f.spacing)} * static_cast<float>(f.fraction));
+    const float thickness = f.strokeWidth();
     if (f.figure == Figure::Rings) {
         const std::optional<TRectF> rect = ringOf(f.areaWidth, f.areaHeight, f.dx, f.dy, f.turn, position);
         return rect ? makeEllipseStroke(*rect, thickness, f.color, 1, width, height, map) : std::nullopt;
@@ -136,21 +136,21 @@ std::optional<StrokeFamilies> strokeFamiliesOf(const FamilyPair& pair, int width
 {
     if ((pair.drawsSecond && !takenByFiller(pair.second)) || (pair.drawsFirst && !takenByFiller(pair.first)))
         return std::nullopt;
-    const Wide count = stepCountOf(pair.second.areaWidth, pair.second.areaHeight,
-                                   static_cast<float>(pair.second.spacing));
-    if (!(count <= kMostSteps))
-        return std::nullopt;
-    // The composition's steps: the second family's member crossing - i,
-    // then the first family's -i.
+    // Each family's members as drawn, index descending: the second's m at
+    // step crossing - m, the first's n at step -n.
     Run second, first;
     first.slot = 1;
-    const auto steps = static_cast<std::int64_t>(count);
-    for (std::int64_t i = -2 * steps; i <= 2 * steps; ++i) {
-        if (pair.drawsSecond)
-            second.add(memberStroke(pair.second, pair.crossing - i, width, height, map), i);
-        if (pair.drawsFirst)
-            first.add(memberStroke(pair.first, -i, width, height, map), i);
-    }
+    const auto take = [&](Run& run, const Family& f, std::int64_t zero) {
+        const MemberRange members = f.members();
+        if (members.count() > kMostMembers)
+            return false;
+        for (std::int64_t n = members.last; n >= members.first; --n)
+            run.add(memberStroke(f, n, width, height, map), zero - n);
+        return true;
+    };
+    if ((pair.drawsSecond && !take(second, pair.second, pair.crossing)) ||
+        (pair.drawsFirst && !take(first, pair.first, 0)))
+        return std::nullopt;
     // In the order of their first members.
     const Run* runs[2] = {&second, &first};
     if (first.count > 0 && (second.count == 0 || first.before(second)))

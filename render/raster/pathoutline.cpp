@@ -104,6 +104,30 @@ void addLoop(std::vector<PathEdge>& edges, std::initializer_list<Point> loop)
     }
 }
 
+// Loops whose nesting a fill works out: every pair is tested, and members'
+// outlines have one or two.
+constexpr std::size_t kMostNested = 64;
+
+// Twice the signed area a closed loop of edges encloses.
+double areaOf(const std::vector<PathEdge>& loop)
+{
+    double area = 0;
+    for (const PathEdge& e : loop)
+        area += e.x0 * e.y1 - e.x1 * e.y0;
+    return area;
+}
+
+// Whether a closed loop of edges winds round p an odd number of times.
+bool encloses(const std::vector<PathEdge>& loop, Point p)
+{
+    bool odd = false;
+    for (const PathEdge& e : loop) {
+        if ((e.y0 <= p.y) != (e.y1 <= p.y) && p.x < e.x0 + (p.y - e.y0) / (e.y1 - e.y0) * (e.x1 - e.x0))
+            odd = !odd;
+    }
+    return odd;
+}
+
 // Where a segment's piece ends: its corners on either side of it.
 struct Cut {
     Point left;  // on the side of its normal
@@ -200,14 +224,36 @@ std::optional<std::vector<Polyline>> flattenPath(const TPath& path, const Device
 
 std::vector<PathEdge> fillOutline(const std::vector<Polyline>& subpaths)
 {
-    std::vector<PathEdge> edges;
+    // Each subpath as a closed loop.
+    std::vector<std::vector<PathEdge>> loops;
     for (const Polyline& line : subpaths) {
-        edges.insert(edges.end(), line.segments.begin(), line.segments.end());
-        const PathEdge& first = line.segments.front();
-        const PathEdge& last = line.segments.back();
+        std::vector<PathEdge> loop = line.segments;
+        const PathEdge& first = loop.front();
+        const PathEdge& last = loop.back();
         if (last.x1 != first.x0 || last.y1 != first.y0)
-            edges.push_back({last.x1, last.y1, first.x0, first.y0});
+            loop.push_back({last.x1, last.y1, first.x0, first.y0});
+        loops.push_back(std::move(loop));
     }
+    // A pixel that two edges cross takes the winding integrated over it,
+    // which the even-odd rule tells from its coverage only where the
+    // winding is 0 or 1 on it: where a loop lies inside an odd number of
+    // others it is wound the other way, so that nested loops (an annulus's
+    // circles, a member's band) leave no 2 between them.
+    if (loops.size() <= kMostNested) {
+        for (std::size_t i = 0; i < loops.size(); ++i) {
+            const PathEdge& probe = loops[i].front();
+            const Point mid{(probe.x0 + probe.x1) / 2, (probe.y0 + probe.y1) / 2};
+            bool inside = false;
+            for (std::size_t j = 0; j < loops.size(); ++j)
+                inside ^= j != i && encloses(loops[j], mid);
+            if ((areaOf(loops[i]) < 0) != inside)
+                for (PathEdge& e : loops[i])
+                    e = {e.x1, e.y1, e.x0, e.y0};
+        }
+    }
+    std::vector<PathEdge> edges;
+    for (const std::vector<PathEdge>& loop : loops)
+        edges.insert(edges.end(), loop.begin(), loop.end());
     return edges;
 }
 

@@ -1,6 +1,7 @@
 #include "rastercanvas.h"
 
 #include "familystrokes.h"
+#include "fieldfiller.h"
 #include "figurestroker.h"
 
 #include <QImage>
@@ -33,6 +34,7 @@ void RasterCanvas::Clear(TAlphaColor color)
     // Everything recorded so far would be painted over.
     strokes_.clear();
     families_.reset();
+    fields_.reset();
     clear_ = qPremultiply(color);
 }
 
@@ -58,6 +60,10 @@ bool RasterCanvas::DrawFamilies(const FamilyPair& families)
 {
     if (options_.figureStrokerOnly || !strokes_.empty())
         return false;
+    if (fieldFillerTakes(families)) {
+        fields_ = families;
+        return true;
+    }
     families_ = strokeFamiliesOf(families, target_.width(), target_.height(), options_.map);
     return families_.has_value();
 }
@@ -74,10 +80,13 @@ RasterEngine RasterCanvas::render()
     const std::vector<RasterStroke> strokes = std::exchange(strokes_, {});
     const std::optional<std::uint32_t> clear = std::exchange(clear_, std::nullopt);
     std::optional<StrokeFamilies> families = std::exchange(families_, std::nullopt);
+    const std::optional<FamilyPair> fields = std::exchange(fields_, std::nullopt);
     if (families && families->families.empty())
         families.reset(); // none of their members reaches the image
-    const RasterEngine engine = families ? RasterEngine::FamilyFiller : RasterEngine::FigureStroker;
-    if ((strokes.empty() && !clear) || target_.isNull())
+    const RasterEngine engine = fields     ? RasterEngine::FieldFiller
+                                : families ? RasterEngine::FamilyFiller
+                                           : RasterEngine::FigureStroker;
+    if ((strokes.empty() && !clear && !fields) || target_.isNull())
         return engine;
 
     const RasterTarget target{reinterpret_cast<std::uint32_t*>(target_.bits()),
@@ -113,7 +122,10 @@ RasterEngine RasterCanvas::render()
             if (job < first)
                 return overlay->prepare(job);
             const int top = (job - first) * rows, bottom = std::min(top + rows, target.height);
-            strokeFigures(target, clear, strokes, top, bottom);
+            // The fields write every pixel, the background first.
+            if (fields)
+                fillFields(target, *fields, options_.map, top, bottom);
+            strokeFigures(target, fields ? std::nullopt : clear, strokes, top, bottom);
             over(top, bottom);
         });
     }

@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "canvas.h"
+#include "family.h"
 #include "familyfiller.h"
 #include "rasteroptions.h"
 #include "stroke.h"
@@ -27,8 +28,10 @@ namespace ondula::render {
 // of the second's members went down before the first's first. Two engines
 // draw: the family filler, pixel by pixel from the one or two members of
 // each family nearest to the pixel, for the families the pattern hands over
-// whole (DrawFamilies); the figure stroker, stroke by stroke, for anything
-// else and as the oracle the filler is held against.
+// whole (DrawFamilies) where they are rings and lines at their first
+// reach; the field filler, pixel by pixel from each family's index, for
+// every other pair it takes; the figure stroker, stroke by stroke and path
+// by path, for anything else and as the oracle the fillers are held against.
 
 class RasterCanvas final : public Canvas {
 public:
@@ -47,9 +50,10 @@ public:
     void DrawLine(const TPointF& p1, const TPointF& p2, float opacity) override;
     void DrawPath(const TPath& path, float opacity) override;
     void FillPath(const TPath& path, float opacity) override;
-    // Takes the pair where the family filler can draw it (familystrokes.h
-    // says when it cannot), unless the options ask for the figure stroker
-    // or strokes went down before it, which the families would cover.
+    // Takes the pair where the field filler or the family filler can draw
+    // it (fieldfiller.h and familystrokes.h say which they cannot), unless
+    // the options ask for the figure stroker or strokes went down before
+    // it, which the families would cover.
     bool DrawFamilies(const FamilyPair& families) override;
 
     // Draws what was recorded into the image, says which engine drew it, and
@@ -67,7 +71,10 @@ private:
     float thickness_ = 1;
     TAlphaColor color_ = 0xFF000000;
     std::optional<std::uint32_t> clear_; // premultiplied
-    std::optional<raster::StrokeFamilies> families_; // under the strokes
+    // What DrawFamilies took, under the strokes: the family filler's
+    // families, or the pair for the field filler.
+    std::optional<raster::StrokeFamilies> families_;
+    std::optional<FamilyPair> fields_;
     std::vector<raster::RasterStroke> strokes_;
 };
 

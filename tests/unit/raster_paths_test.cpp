@@ -87,6 +87,17 @@ Curve circle(double cx, double cy, double r)
     return [=](double a) { return std::pair{cx + r * std::cos(a), cy + r * std::sin(a)}; };
 }
 
+// Two circles about one centre, each a closed subpath wound the same way.
+TPath annulus(double r1, double r2)
+{
+    TPath path;
+    for (const double r : {r1, r2}) {
+        curveTo(path, circle(100.3, 80.6, r), 0, 2 * kPi, 4, true);
+        path.close();
+    }
+    return path;
+}
+
 // The members' outlines the new kinds are made of, and corners beyond the
 // mitre's reach.
 struct PathCase {
@@ -111,14 +122,9 @@ std::vector<PathCase> pathCases()
         cases.push_back({"spiral turn", spiral, false, 6});
         cases.push_back({"thin spiral turn", spiral, false, 0.6f});
     }
-    {
-        TPath annulus;
-        curveTo(annulus, circle(100.3, 80.6, 62), 0, 2 * kPi, 4, true);
-        annulus.close();
-        curveTo(annulus, circle(100.3, 80.6, 35.5), 0, 2 * kPi, 4, true);
-        annulus.close();
-        cases.push_back({"annulus", annulus, true, 0});
-    }
+    cases.push_back({"annulus", annulus(62, 35.5), true, 0});
+    // Both circles within a pixel of each other all round.
+    cases.push_back({"thin annulus", annulus(40, 40.4), true, 0});
     {
         // From a corner of the picture past its far edges.
         TPath wedge;

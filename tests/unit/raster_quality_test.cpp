@@ -1,3 +1,4 @@
+#include "figurekinds.h"
 #include "imagedifference.h"
 #include "pattern.h"
 #include "patternexamples.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace ondula::render;
 
@@ -62,18 +65,27 @@ void print(const char* who, const char* name, const ImageDifference& d)
                 d.meanAbsolute[3], 100 * d.shareOver24);
 }
 
+// How far our picture of `s` lies from the supersampled one, printed with
+// another renderer's distance beside it.
+ImageDifference fromReference(const PatternSettings& s, const char* name, const char* who,
+                              const QImage& ours, const char* otherWho, const QImage& other)
+{
+    ReferenceCanvas reference(int(s.width), int(s.height));
+    composePattern(reference, s);
+    const QImage expected = reference.image();
+    const ImageDifference d = differenceBetween(ours, expected);
+    print(who, name, d);
+    print(otherWho, name, differenceBetween(other, expected));
+    return d;
+}
+
 class RasterQuality : public testing::TestWithParam<QualityCase> {};
 
 TEST_P(RasterQuality, StaysCloseToTheSupersampledPicture)
 {
     const PatternSettings& s = GetParam().settings;
-    ReferenceCanvas reference(int(s.width), int(s.height));
-    composePattern(reference, s);
-    const QImage expected = reference.image();
-
-    const ImageDifference ours = differenceBetween(rasterPicture(s), expected);
-    print("raster", GetParam().name, ours);
-    print("qpainter", GetParam().name, differenceBetween(qpainterPicture(s), expected));
+    const ImageDifference ours =
+        fromReference(s, GetParam().name, "raster", rasterPicture(s), "qpainter", qpainterPicture(s));
 
     EXPECT_LE(ours.worstMean(), 1.0);
     EXPECT_LE(ours.shareOver24, 0.005);
@@ -126,5 +138,74 @@ TEST(RasterQuality, ARingOfRadiusZeroCoversThePixelsAboutItsCentreTruly)
         }
     }
 }
+
+} // namespace
+
+namespace {
+
+// Every kind of figure, drawn member by member as paths by the general
+// engine, against the supersampled picture (the field filler's distance
+// from it shown beside):
+// opaque and translucent, thin and thick, moved, turned and with the
+// crossings shifted.
+struct KindCase {
+    std::string name;
+    PatternSettings settings;
+};
+
+std::vector<KindCase> kindCases()
+{
+    constexpr Figure kKinds[] = {Figure::Radial, Figure::Spiral, Figure::ZonePlate, Figure::Squares,
+                                 Figure::Hexagons};
+    std::vector<KindCase> cases;
+    for (const Figure kind : kKinds) {
+        const std::string word = rowOf(kind).sceneWord;
+        PatternSettings s = finestRings(240, 180);
+        s.spacing = 10;
+        s.first.figure = s.second.figure = kind;
+        s.first.dx = 23.5f;
+        s.first.dy = -11;
+        s.first.turn = 0.4f;
+        PatternSettings thin = s;
+        thin.thickness = 0.1f;
+        cases.push_back({word + "-thin", thin});
+        PatternSettings thick = s;
+        thick.thickness = 0.9f;
+        thick.crossing = 3;
+        thick.ratio = 0.3f;
+        cases.push_back({word + "-thick-shifted", thick});
+        PatternSettings translucent = s;
+        translucent.first.color = 0x99FF0000;
+        translucent.second.color = 0x990000FF;
+        translucent.background = 0xC0FFFFC0;
+        translucent.crossing = -2;
+        cases.push_back({word + "-translucent", translucent});
+        // Over rings over the whole area, the first family far off.
+        PatternSettings over = s;
+        over.second.figure = Figure::Rings;
+        over.wholeArea = true;
+        over.first.dx = -300;
+        cases.push_back({word + "-over-rings", over});
+    }
+    return cases;
+}
+
+class KindQuality : public testing::TestWithParam<KindCase> {};
+
+TEST_P(KindQuality, StaysCloseToTheSupersampledPicture)
+{
+    const PatternSettings& s = GetParam().settings;
+    const ImageDifference ours = fromReference(s, GetParam().name.c_str(), "paths", rasterPicture(s, true),
+                                               "fields", rasterPicture(s));
+    EXPECT_LE(ours.worstMean(), 1.0);
+    EXPECT_LE(ours.shareOver24, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindQuality, testing::ValuesIn(kindCases()),
+                         [](const testing::TestParamInfo<KindCase>& param) {
+                             std::string name = param.param.name;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
 
 } // namespace

@@ -268,40 +268,50 @@ TEST(StrokeFamilies, DrawOverAPictureAsTheirStrokesDo)
         expectSamePicture(c.settings, std::nullopt, c.name);
 }
 
-// The pairs the family filler cannot draw are left to the figure stroker,
-// which the composition then strokes member by member.
-TEST(StrokeFamilies, AreNotTakenWhereTheFillerCannotDrawThem)
+// Each pair goes to the engine that can take it: the family filler for
+// rings and lines at their first reach, the field filler for the pairs of
+// whole families, the figure stroker for the rest and where asked for.
+TEST(StrokeFamilies, EachPairIsDrawnByTheEngineThatTakesIt)
 {
     struct Case {
         const char* name;
         PatternSettings settings;
-        RasterOptions options;
+        RasterEngine engine;
+        RasterOptions options = {};
     };
+    const auto start = [](void (*change)(PatternSettings&)) { return with(startSettings(), change); };
     const Case cases[] = {
+        {"start", start([](PatternSettings&) {}), RasterEngine::FamilyFiller},
         // Strokes nearly twice as thick as their spacing: a pixel can be
         // within reach of three members of a family.
-        {"rings overlapping", with(finestRings(kWidth, kHeight), [](PatternSettings& s) { s.thickness = 1.9f; }), {}},
-        {"lines overlapping", with(finestLines(kWidth, kHeight), [](PatternSettings& s) { s.thickness = 1.9f; }), {}},
-        {"a kind of its own", with(startSettings(), [](PatternSettings& s) { s.second.figure = Figure::Squares; }), {}},
-        {"the first family alone, of a kind of its own", with(startSettings(), [](PatternSettings& s) {
-             s.first.figure = Figure::Spiral;
+        {"rings overlapping", with(finestRings(kWidth, kHeight), [](PatternSettings& s) { s.thickness = 1.9f; }),
+         RasterEngine::FigureStroker},
+        {"lines overlapping", with(finestLines(kWidth, kHeight), [](PatternSettings& s) { s.thickness = 1.9f; }),
+         RasterEngine::FigureStroker},
+        {"rings at their reach over squares", start([](PatternSettings& s) { s.second.figure = Figure::Squares; }),
+         RasterEngine::FigureStroker},
+        {"squares alone over rings not drawn", start([](PatternSettings& s) {
+             s.second.figure = Figure::Squares;
+             s.layer = Layer::Second;
+         }), RasterEngine::FieldFiller},
+        {"rings alone over hexagons not drawn", start([](PatternSettings& s) {
+             s.second.figure = Figure::Hexagons;
              s.layer = Layer::First;
-         }), {}},
-        {"rings over the whole area", with(startSettings(), [](PatternSettings& s) { s.wholeArea = true; }), {}},
-        {"the figure stroker asked for", with(startSettings(), [](PatternSettings&) {}), {.figureStrokerOnly = true}},
+         }), RasterEngine::FamilyFiller},
+        {"rings over the whole area", start([](PatternSettings& s) { s.wholeArea = true; }), RasterEngine::FieldFiller},
+        {"spirals", start([](PatternSettings& s) { s.first.figure = s.second.figure = Figure::Spiral; }),
+         RasterEngine::FieldFiller},
+        {"the figure stroker asked for", start([](PatternSettings&) {}), RasterEngine::FigureStroker,
+         {.figureStrokerOnly = true}},
+        {"spirals, the figure stroker asked for",
+         start([](PatternSettings& s) { s.first.figure = s.second.figure = Figure::Spiral; }),
+         RasterEngine::FigureStroker, {.figureStrokerOnly = true}},
     };
     for (const Case& c : cases) {
         QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-        RasterCanvas canvas(image, testPool(), c.options);
-        canvas.Clear(kWhite);
-        EXPECT_FALSE(canvas.DrawFamilies(familiesOf(c.settings))) << c.name;
+        EXPECT_EQ(renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, c.settings); }, c.options),
+                  c.engine) << c.name;
     }
-    // Where the other family is of a kind the filler draws, or not drawn.
-    PatternSettings alone = with(startSettings(), [](PatternSettings& s) {
-        s.second.figure = Figure::Hexagons;
-        s.layer = Layer::First;
-    });
-    EXPECT_TRUE(strokeFamiliesOf(familiesOf(alone), kWidth, kHeight, {}));
 }
 
 // Strokes that went down before the families would lie under them.
