@@ -22,8 +22,10 @@ namespace {
 // From here on float's φ cannot tell whole numbers apart (its step is half
 // a member): such a pixel shows the families' mean colour.
 constexpr float kLargestIndex = 1 << 22;
-// A footprint this many members wide is covered by their mean, t.
+// A footprint this many members wide is covered by their mean, t; one
+// narrower than this, where φ hardly changes, is taken as this narrow.
 constexpr float kWidest = 1 << 20;
+constexpr float kNarrowest = 1e-12f;
 // How far φ worked out in float may be off, as a share of itself: a few of
 // its steps. A pixel is blurred by as much, so that where φ is too large to
 // be exact the picture fades to the mean colour rather than to noise.
@@ -91,9 +93,14 @@ void fieldRow(const FieldFamily& f, double deviceY, int width, RowField& out)
     if constexpr (Kind::numbers.stroked) {
         // Across the curve a stroke's half-width t·s/2 is |φ − n| / |∇φ|.
         float* __restrict half = out.half.data();
+        // Where that is more than half a spacing, as about the centre,
+        // neighbouring turns meet and cover all; where it is no number, a
+        // member is the band of φ.
         const float widthOverSpacing = f.half * f.spacing;
-        for (int x = 0; x < width; ++x)
-            half[x] = widthOverSpacing * std::sqrt(gx[x] * gx[x] + gy[x] * gy[x]);
+        for (int x = 0; x < width; ++x) {
+            const float h = widthOverSpacing * std::sqrt(gx[x] * gx[x] + gy[x] * gy[x]);
+            half[x] = h >= 0 ? atMost(h, 0.5f) : f.half;
+        }
     }
     float* __restrict a = out.a.data();
     float* __restrict b = out.b.data();
@@ -104,8 +111,8 @@ void fieldRow(const FieldFamily& f, double deviceY, int width, RowField& out)
         const bool lost = !(std::fabs(phi[x]) < kLargestIndex);
         phi[x] = lost ? 0.0f : phi[x];
         const float blur = std::fabs(phi[x]) * kPrecision;
-        a[x] = lost ? kWidest : atMost(std::fabs(gx[x]) * 0.5f + blur, kWidest);
-        b[x] = lost ? kWidest : atMost(std::fabs(gy[x]) * 0.5f + blur, kWidest);
+        a[x] = lost ? kWidest : std::clamp(atMost(std::fabs(gx[x]) * 0.5f + blur, kWidest), kNarrowest, kWidest);
+        b[x] = lost ? kWidest : std::clamp(atMost(std::fabs(gy[x]) * 0.5f + blur, kWidest), kNarrowest, kWidest);
     }
 }
 
@@ -224,7 +231,7 @@ inline Take takeOf(const FieldFamily& f, float phi, float a, float b, float half
         // both reciprocals from one division.
         const float lower = R == Reach::One ? std::nearbyint(phi) : std::floor(phi);
         const float rest = phi - lower;
-        const float hi = std::max(std::max(a, b), 1e-15f);
+        const float hi = std::max(a, b);
         const float lo = std::max(std::min(a, b), 1e-6f * hi);
         const float inv = 1 / (hi * lo);
         const EdgeFilter filter{a + b, std::fabs(a - b), 0.5f * lo * inv, 0.25f * hi * inv};
