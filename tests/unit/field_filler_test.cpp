@@ -155,6 +155,13 @@ TEST(FieldFiller, GivesTheSamePictureWhateverTheBandsAndThreads)
                                            std::min(y + 7, whole.height()));
     EXPECT_EQ(many, one);
     EXPECT_EQ(many, whole);
+    // A band of a poster, drawn into an image of its own rows.
+    QImage band(whole.width(), 40, QImage::Format_ARGB32_Premultiplied);
+    const ondula::render::raster::RasterTarget bandTarget{reinterpret_cast<std::uint32_t*>(band.bits()),
+                                                          band.bytesPerLine() / 4, band.width(),
+                                                          band.height()};
+    ondula::render::raster::fillFields(bandTarget, familiesOf(s), {1, 50}, 0, band.height());
+    EXPECT_EQ(band, whole.copy(0, 50, whole.width(), 40));
 }
 
 // The colour a pixel shows where a family's members are too fine or too
