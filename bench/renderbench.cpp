@@ -56,7 +56,7 @@ PatternSettings finestOf(Figure figure)
     return s;
 }
 
-const std::array<Case, 16> kCases{{
+const std::array<Case, 17> kCases{{
     {"start-640x600", startSettings()},
     {"start-1920x1080", [] {
          PatternSettings s = startSettings();
@@ -91,6 +91,15 @@ const std::array<Case, 16> kCases{{
     {"fine-1920x1080-hexagons", finestOf(Figure::Hexagons), 1, true},
     {"fine-1920x1080-whole-circles", finestOf(Figure::Rings), 1, true},
     {"fine-1920x1080-whole-lines", finestOf(Figure::Lines), 1, true},
+    // The dearest setting the controls reach: lines this thick and
+    // translucent, where a pixel takes from two members of each family.
+    {"fine-1920x1080-thick-translucent-lines", [] {
+         PatternSettings s = finestLines(1920, 1080);
+         s.thickness = 0.8f;
+         s.first.color = 0x80FF0000;
+         s.second.color = 0x800000FF;
+         return s;
+     }()},
 }};
 
 using Draw = std::function<void(QImage&, const Case&)>;
@@ -270,6 +279,8 @@ void printSummary()
                 ms[8][Raster] / ms[2][Raster]);
     std::printf("ratio fringes-1920x1080/fine-1920x1080-circles drawn by turns: raster=%.2fx\n",
                 pairedRatio(8, 2, 200));
+    std::printf("ratio fine-1920x1080-thick-translucent-lines/start-1920x1080: raster=%.2fx\n",
+                ms[16][Raster] / ms[1][Raster]);
     for (std::size_t c = 0; c < kCases.size(); ++c)
         if (kCases[c].fields)
             std::printf("ratio %s/fine-1920x1080-circles: raster=%.2fx\n", kCases[c].name,

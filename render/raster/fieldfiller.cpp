@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 // Each row is worked on in two plain loops over its pixels, which the
@@ -22,8 +23,10 @@ namespace {
 // From here on float's φ cannot tell whole numbers apart (its step is half
 // a member): such a pixel shows the families' mean colour.
 constexpr float kLargestIndex = 1 << 22;
-// A footprint this many members wide is covered by their mean, t.
+// A footprint this many members wide is covered by their mean, t; one
+// narrower than this, where φ hardly changes, is taken as this narrow.
 constexpr float kWidest = 1 << 20;
+constexpr float kNarrowest = 1e-12f;
 // How far φ worked out in float may be off, as a share of itself: a few of
 // its steps. A pixel is blurred by as much, so that where φ is too large to
 // be exact the picture fades to the mean colour rather than to noise.
@@ -91,9 +94,14 @@ void fieldRow(const FieldFamily& f, double deviceY, int width, RowField& out)
     if constexpr (Kind::numbers.stroked) {
         // Across the curve a stroke's half-width t·s/2 is |φ − n| / |∇φ|.
         float* __restrict half = out.half.data();
+        // Where that is more than half a spacing, as about the centre,
+        // neighbouring turns meet and cover all; where it is no number, a
+        // member is the band of φ.
         const float widthOverSpacing = f.half * f.spacing;
-        for (int x = 0; x < width; ++x)
-            half[x] = widthOverSpacing * std::sqrt(gx[x] * gx[x] + gy[x] * gy[x]);
+        for (int x = 0; x < width; ++x) {
+            const float h = widthOverSpacing * std::sqrt(gx[x] * gx[x] + gy[x] * gy[x]);
+            half[x] = h >= 0 ? atMost(h, 0.5f) : f.half;
+        }
     }
     float* __restrict a = out.a.data();
     float* __restrict b = out.b.data();
@@ -104,8 +112,8 @@ void fieldRow(const FieldFamily& f, double deviceY, int width, RowField& out)
         const bool lost = !(std::fabs(phi[x]) < kLargestIndex);
         phi[x] = lost ? 0.0f : phi[x];
         const float blur = std::fabs(phi[x]) * kPrecision;
-        a[x] = lost ? kWidest : atMost(std::fabs(gx[x]) * 0.5f + blur, kWidest);
-        b[x] = lost ? kWidest : atMost(std::fabs(gy[x]) * 0.5f + blur, kWidest);
+        a[x] = lost ? kWidest : std::clamp(atMost(std::fabs(gx[x]) * 0.5f + blur, kWidest), kNarrowest, kWidest);
+        b[x] = lost ? kWidest : std::clamp(atMost(std::fabs(gy[x]) * 0.5f + blur, kWidest), kNarrowest, kWidest);
     }
 }
 
@@ -224,7 +232,7 @@ inline Take takeOf(const FieldFamily& f, float phi, float a, float b, float half
         // both reciprocals from one division.
         const float lower = R == Reach::One ? std::nearbyint(phi) : std::floor(phi);
         const float rest = phi - lower;
-        const float hi = std::max(std::max(a, b), 1e-15f);
+        const float hi = std::max(a, b);
         const float lo = std::max(std::min(a, b), 1e-6f * hi);
         const float inv = 1 / (hi * lo);
         const EdgeFilter filter{a + b, std::fabs(a - b), 0.5f * lo * inv, 0.25f * hi * inv};
@@ -303,20 +311,71 @@ RowInputs inputsOf(const RowField& r)
     return {r.phi.data(), r.gx.data(), r.gy.data(), r.a.data(), r.b.data(), r.half.data()};
 }
 
-// Pixels [from, to) of a row from the families' fields. The families come
-// by value: read through references, their fields could be changed by the
-// stores to the row, and the loop would stay scalar.
-template <int Count, Reach R>
-void blendPixels(std::uint32_t* __restrict row, int from, int to, std::uint32_t background,
-                 const FieldFamily a, const FieldFamily b, RowInputs ra, RowInputs rb, int crossing,
-                 float offsets)
+// Pixels are worked out in runs this long, each run in the way the most
+// crowded of its pixels needs.
+constexpr int kRun = 64;
+
+// What the pixels of a run take from one family, field by field.
+struct RunTakes {
+    float cover[kRun];
+    float c0[kRun];
+    float c1[kRun];
+    int n0[kRun];
+    int n1[kRun];
+    float index[kRun];
+    float half[kRun];
+    bool crowded[kRun];
+};
+
+// A family's takes of pixels [from, from + count) of a row, one family at a
+// time, so that the loop's values fit the vector registers.
+template <Reach R>
+void takeRun(const FieldFamily f, RowInputs in, int from, int count, RunTakes& out)
 {
+    for (int i = 0; i < count; ++i) {
+        const int x = from + i;
+        const Take t = takeOf<R>(f, in.phi[x], in.a[x], in.b[x], in.half[x]);
+        out.cover[i] = t.cover;
+        if constexpr (R != Reach::Crowded) {
+            out.c0[i] = t.c0;
+            out.n0[i] = t.n0;
+        }
+        if constexpr (R == Reach::Two || R == Reach::Mixed) {
+            out.c1[i] = t.c1;
+            out.n1[i] = t.n1;
+        }
+        if constexpr (R == Reach::Crowded || R == Reach::Mixed) {
+            out.index[i] = t.index;
+            out.half[i] = t.half;
+        }
+        if constexpr (R == Reach::Mixed)
+            out.crowded[i] = t.crowded;
+    }
+}
+
+Take takeAt(const RunTakes& t, int i)
+{
+    return {t.cover[i], t.c0[i], t.c1[i], t.n0[i], t.n1[i], t.index[i], t.half[i], t.crowded[i]};
+}
+
+// Pixels [from, from + count) of a row from the families' takes. The
+// families come by value: read through references, their fields could be
+// changed by the stores to the row, and the loop would stay scalar.
+template <int Count, Reach R>
+void blendPixels(std::uint32_t* __restrict row, int from, int count, std::uint32_t background,
+                 const FieldFamily a, const FieldFamily b, RowInputs ra, RowInputs rb, int crossing,
+                 float offsets, RunTakes& takesA, RunTakes& takesB)
+{
+    takeRun<R>(a, ra, from, count, takesA);
+    if constexpr (Count == 2)
+        takeRun<R>(b, rb, from, count, takesB);
     const float alphaA = a.paint.alpha256, alphaB = b.paint.alpha256;
-    for (int x = from; x < to; ++x) {
-        const Take ta = takeOf<R>(a, ra.phi[x], ra.a[x], ra.b[x], ra.half[x]);
+    for (int i = 0; i < count; ++i) {
+        const int x = from + i;
+        const Take ta = takeAt(takesA, i);
         float kA = ta.cover, kB = 0;
         if constexpr (Count == 2) {
-            const Take tb = takeOf<R>(b, rb.phi[x], rb.a[x], rb.b[x], rb.half[x]);
+            const Take tb = takeAt(takesB, i);
             // Source-over of the first family under the second, and the
             // share where the first lies on top: k·colour for each, the
             // background what is left.
@@ -334,41 +393,49 @@ void blendPixels(std::uint32_t* __restrict row, int from, int to, std::uint32_t 
     }
 }
 
-// Pixels are worked out in runs this long, each run in the way the most
-// crowded of its pixels needs.
-constexpr int kRun = 64;
 
-// The least and the most of the pixels of [from, to) reach into either
-// family.
+// How many of the pixels of [from, to) reach past the nearest member of
+// either family, and how many past the two about φ: counts rather than the
+// least and the most, which would keep the loop scalar.
+struct Reaches {
+    int pastOne;
+    int pastTwo;
+};
+
 template <int Count>
-std::pair<float, float> reachRange(int from, int to, RowInputs ra, RowInputs rb)
+Reaches reachesOf(int from, int to, RowInputs ra, RowInputs rb)
 {
-    float least = 2, most = 0;
+    Reaches r{0, 0};
     for (int x = from; x < to; ++x) {
-        float r = reachOf(ra.a[x], ra.b[x], ra.half[x]);
+        float most = reachOf(ra.a[x], ra.b[x], ra.half[x]);
         if constexpr (Count == 2)
-            r = std::max(r, reachOf(rb.a[x], rb.b[x], rb.half[x]));
-        least = std::min(least, r);
-        most = std::max(most, r);
+            most = std::max(most, reachOf(rb.a[x], rb.b[x], rb.half[x]));
+        r.pastOne += most >= 0.5f ? 1 : 0;
+        r.pastTwo += most >= 1 ? 1 : 0;
     }
-    return {least, most};
+    return r;
 }
 
 template <int Count>
 void blendRow(std::uint32_t* row, int width, std::uint32_t background, const FieldFamily& a,
               const FieldFamily& b, RowInputs ra, RowInputs rb, int crossing, float offsets)
 {
+    RunTakes takes[2];
     for (int from = 0; from < width; from += kRun) {
-        const int to = std::min(from + kRun, width);
-        const auto [least, most] = reachRange<Count>(from, to, ra, rb);
-        if (most < 0.5f)
-            blendPixels<Count, Reach::One>(row, from, to, background, a, b, ra, rb, crossing, offsets);
-        else if (most < 1)
-            blendPixels<Count, Reach::Two>(row, from, to, background, a, b, ra, rb, crossing, offsets);
-        else if (least >= 1)
-            blendPixels<Count, Reach::Crowded>(row, from, to, background, a, b, ra, rb, crossing, offsets);
+        const int count = std::min(kRun, width - from);
+        const Reaches reaches = reachesOf<Count>(from, from + count, ra, rb);
+        const auto blend = [&](auto reach) {
+            blendPixels<Count, decltype(reach)::value>(row, from, count, background, a, b, ra, rb,
+                                                       crossing, offsets, takes[0], takes[1]);
+        };
+        if (reaches.pastOne == 0)
+            blend(std::integral_constant<Reach, Reach::One>{});
+        else if (reaches.pastTwo == 0)
+            blend(std::integral_constant<Reach, Reach::Two>{});
+        else if (reaches.pastTwo == count)
+            blend(std::integral_constant<Reach, Reach::Crowded>{});
         else
-            blendPixels<Count, Reach::Mixed>(row, from, to, background, a, b, ra, rb, crossing, offsets);
+            blend(std::integral_constant<Reach, Reach::Mixed>{});
     }
 }
 
