@@ -45,6 +45,7 @@ struct Options {
     std::vector<SliderValue> sliders; // in the scene's slider order
     std::optional<render::Figure> figure1;
     std::optional<render::Figure> figure2;
+    bool wholeArea = false; // rings and lines to the drawing area's edges, as the scene's switch
     std::optional<render::TAlphaColor> colour1;
     std::optional<render::TAlphaColor> colour2;
     std::optional<render::TAlphaColor> background;

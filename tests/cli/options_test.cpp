@@ -92,6 +92,12 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
              EXPECT_EQ(s.first.figure, Figure::Lines);
              EXPECT_EQ(s.second.figure, Figure::Lines);
          }},
+        {{"--figure1", "spiral", "--figure2", "zoneplate"}, [](const Scene& s, const QImage&) {
+             EXPECT_EQ(s.first.figure, Figure::Spiral);
+             EXPECT_EQ(s.second.figure, Figure::ZonePlate);
+             EXPECT_FALSE(s.wholeArea);
+         }},
+        {{"--whole-area"}, [](const Scene& s, const QImage&) { EXPECT_TRUE(s.wholeArea); }},
         {{"--colour1", "#80ff0000", "--colour2", "#FF00FF00", "--background", "#00000000"},
          [](const Scene& s, const QImage& p) {
              EXPECT_EQ(s.first.color, 0x80FF0000u);
@@ -221,8 +227,8 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--thickness", "abc", "a.png"}, 2, "--thickness: 「abc」は数ではありません", "a.png"},
         {{"--thickness", "0.05", "a.png"}, 2, "--thickness: 0.05 は 0.1 から 0.9 までの範囲の外です", "a.png"},
         {{"--crossing", "14", "a.png"}, 2, "--crossing: 14 は -13 から 13 までの範囲の外です", "a.png"},
-        {{"--figure1", "circles", "a.png"}, 2, "--figure1: 「circles」は rings でも lines でもありません", "a.png"},
-        {{"--figure2", "", "a.png"}, 2, "--figure2: 「」は rings でも lines でもありません", "a.png"},
+        {{"--figure1", "circles", "a.png"}, 2, "--figure1: 「circles」は図形の名前ではありません（rings、lines、radial、", "a.png"},
+        {{"--figure2", "", "a.png"}, 2, "--figure2: 「」は図形の名前ではありません", "a.png"},
         {{"--colour1", "red", "a.png"}, 2, "--colour1: 「red」は #RRGGBB か #AARRGGBB の形の色ではありません", "a.png"},
         {{"--colour2", "#FF00000", "a.png"}, 2, "--colour2: 「#FF00000」は #RRGGBB か #AARRGGBB", "a.png"},
         {{"--colour2", "#F00", "a.png"}, 2, "--colour2: 「#F00」は #RRGGBB か #AARRGGBB", "a.png"},
@@ -286,9 +292,13 @@ TEST_F(OptionsTest, HelpAndVersionGoToStdout)
     for (const char* option : {"--scene", "--size", "--scale", "--width", "--fineness", "--ratio",
                                "--thickness", "--crossing", "--figure1", "--figure2", "--colour1",
                                "--colour2", "--background", "--move", "--turn", "--frames", "--fps",
-                               "--turn-by", "--move-by", "--vary", "--layer both|1|2", "--layers", "--marks",
+                               "--turn-by", "--move-by", "--vary", "--layer both|1|2", "--layers", "--marks", "--whole-area",
                                "--format EXT", "--quiet", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
+    // The kinds are listed from their rows, one a line with its list text.
+    for (const ondula::scene::FigureKind& kind : ondula::scene::kFigureKinds)
+        EXPECT_TRUE(help.out.contains(QString::fromLatin1(kind.optionWord).leftJustified(11).toUtf8() + kind.listText))
+            << kind.optionWord;
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "ondula-render " ONDULA_VERSION "\n");
