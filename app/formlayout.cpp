@@ -7,6 +7,7 @@
 #include "colorpanel.h"
 #include "diagonalline.h"
 #include "groupbox.h"
+#include "slimscrollbar.h"
 #include "paintbox.h"
 #include "panel.h"
 #include "opendialog.h"
@@ -117,6 +118,7 @@ QListWidget* figureList(QWidget* parent, QListWidgetItem*& circles, QListWidgetI
     list->setGeometry(76, 18, 54, 42);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    platform::useSlimScrollBar(list, 7);
     list->setFont(pixelFont(12));
     for (const FigureKind& kind : kFigureKinds) {
         auto* item = new QListWidgetItem(list);
