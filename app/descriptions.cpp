@@ -29,6 +29,17 @@ struct Words {
     QString toolTip;
 };
 
+// What a figure list offers, from the kinds' rows: the first two show, the
+// rest follow below them.
+QString figureChoice(const char* family)
+{
+    QStringList kinds;
+    for (const scene::FigureKind& kind : scene::kFigureKinds)
+        kinds << QString::fromUtf8(kind.listText);
+    return QStringLiteral("%1の図形を選びます: %2\n下の図形へは上下の矢印キーかホイールで")
+        .arg(QString::fromUtf8(family), kinds.join(QStringLiteral("、")));
+}
+
 void give(const Words& words)
 {
     if (!words.name.isEmpty())
@@ -51,8 +62,8 @@ void TOndulaFrom::describeControls()
         {ColorButton2, QStringLiteral("曲線1の色"), QStringLiteral("曲線1（動かせる方）の線の色。") + opensPanel},
         {ColorButton1, QStringLiteral("曲線2の色"), QStringLiteral("曲線2（中央に固定）の線の色。") + opensPanel},
         {ColorButton3, QStringLiteral("背面の色"), QStringLiteral("背面の色。") + opensPanel},
-        {ListBox1, QStringLiteral("曲線1の形"), QStringLiteral("曲線1を同心円にするか平行線にするかを選びます")},
-        {ListBox2, QStringLiteral("曲線2の形"), QStringLiteral("曲線2を同心円にするか平行線にするかを選びます")},
+        {ListBox1, QStringLiteral("曲線1の形"), figureChoice("曲線1")},
+        {ListBox2, QStringLiteral("曲線2の形"), figureChoice("曲線2")},
         {CornerButton1, {},
          QStringLiteral("絵を画像ファイルに保存します (Ctrl+S)\n形式と大きさは保存の画面で選べます")},
         {Panel2, {},

@@ -18,6 +18,9 @@ struct FormAction {
     void (*run)(TOndulaFrom& form);
     // Whether the action has anything to do now; null for always.
     bool (*available)(const TOndulaFrom& form);
+    // For a switch, whether it is on now, which the menu shows as a check
+    // mark; null for an action that is no switch.
+    bool (*on)(const TOndulaFrom& form) = nullptr;
 };
 
 std::span<const FormAction> formActions();

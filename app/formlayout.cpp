@@ -7,6 +7,7 @@
 #include "colorpanel.h"
 #include "diagonalline.h"
 #include "groupbox.h"
+#include "slimscrollbar.h"
 #include "paintbox.h"
 #include "panel.h"
 #include "opendialog.h"
@@ -35,7 +36,7 @@ using scene::kFigureKinds;
 using scene::kFineness;
 using scene::kRatio;
 using scene::kThickness;
-using scene::kindOf;
+using scene::listRowOf;
 using platform::ColorButton;
 using platform::ColorPanel;
 using platform::DiagonalLine;
@@ -107,23 +108,26 @@ ColorButton* colorButton(QWidget* parent, QRect box)
     return button;
 }
 
-// One row per figure kind, in the kinds' row order; the rows are named
-// after the first two, as the layout has them.
+// One row per figure kind, in the kinds' table order; the rows are named
+// after the first two, as the layout has them. The list keeps its designed
+// place and size, two rows high: its scroll bar shows that more kinds
+// follow, which the wheel and the arrow keys reach.
 QListWidget* figureList(QWidget* parent, QListWidgetItem*& circles, QListWidgetItem*& lines)
 {
     auto* list = new QListWidget(parent);
     list->setGeometry(76, 18, 54, 42);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    platform::useSlimScrollBar(list, 7);
     list->setFont(pixelFont(12));
     for (const FigureKind& kind : kFigureKinds) {
-        auto* item = new QListWidgetItem;
+        auto* item = new QListWidgetItem(list);
         item->setText(QString::fromUtf8(kind.listText));
+        item->setToolTip(QString::fromUtf8(kind.description));
         item->setSizeHint(QSize(52, 20));
-        list->insertItem(kind.row, item);
     }
-    circles = list->item(kindOf(Figure::Rings).row);
-    lines = list->item(kindOf(Figure::Lines).row);
+    circles = list->item(listRowOf(Figure::Rings));
+    lines = list->item(listRowOf(Figure::Lines));
     list->setCurrentRow(0);
     return list;
 }

@@ -53,7 +53,9 @@ QString controls()
                            "パラメーターの下に開きます。選んだ色はすぐに表示されます。同じボタンをもう一度"
                            "押すか「×」で閉じ、別の色のボタンを押すとパネルはその色に移ります。")),
         row(QStringLiteral("曲線1、曲線2：リスト"),
-            QStringLiteral("その族の図形の種類：%1。").arg(figures.join(QStringLiteral("、")))),
+            QStringLiteral("その族の図形の種類：%1。見えているのは初めの二つで、ほかの図形へは"
+                           "スクロールバー、ホイール、上下の矢印キーで移れます。")
+                .arg(figures.join(QStringLiteral("、")))),
         row(u(kCrossing.label),
             QStringLiteral("どちらの族がどの交差で上になるか。二つの族の線を描く順をずらします。"
                            "範囲は描画領域の幅と%1によって決まります。")
@@ -146,7 +148,7 @@ QString fileFormats()
 QString helpHtml(const QString& version)
 {
     return QStringLiteral("<h2>Ondula %1</h2>"
-                          "<p>二つの図形の族（同心円か平行線）を一本ずつ重ねて描き、重なりに生まれる干渉縞"
+                          "<p>二つの図形の族を一本ずつ重ねて描き、重なりに生まれる干渉縞"
                           "（モアレ）を見るプログラムです。曲線1はマウスで動かしたり回したりでき、曲線2は"
                           "いつも中央にあります。</p>"
                           "<h3>操作部</h3>%2"

@@ -153,6 +153,9 @@ public:
     // Shows or hides the predicted fringes over the drawing area, with their
     // numbers in its corner; off at start, on the screen alone.
     void toggleFringes();
+    // Lets rings and lines cover the whole drawing area, or stop where their
+    // first drawing did (the default); a scene value, one step in the history.
+    void toggleWholeArea();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -223,6 +226,7 @@ private:
     struct BoundAction {
         QAction* action;
         bool (*available)(const TOndulaFrom& form);
+        bool (*on)(const TOndulaFrom& form);
     };
     std::vector<BoundAction> actions_;
     QMenu* contextMenu_ = nullptr;
@@ -241,6 +245,7 @@ private:
     platform::ColorButton* cbutton = nullptr;
     int figure1 = 0;
     int figure2 = 0;
+    bool wholeArea_ = false; // the scene's "画面の端まで"
 
     SceneHistory history_;
     scene::Scene settled_;

@@ -1,6 +1,7 @@
-// The figure-kind lists, the sliders and the drawing area's resize: they
-// keep the figure kinds and the crossing-position range up to date and
-// leave the drawing to the next paint.
+// The figure-kind lists, the sliders, the reach of rings and lines and the
+// drawing area's resize: they keep the figure kinds and the
+// crossing-position range up to date and leave the drawing to the next
+// paint.
 #include "ondulafrom.h"
 
 #include "numbers.h"
@@ -40,6 +41,15 @@ void TOndulaFrom::ListBox2Change(QObject* /*Sender*/)
     figure2 = itemIndex(ListBox2);
     describePattern();
     pb1->update();
+}
+
+// A step of its own in the history, as a list choice is.
+void TOndulaFrom::toggleWholeArea()
+{
+    settleChange();
+    wholeArea_ = !wholeArea_;
+    pb1->update();
+    settleChange();
 }
 
 void TOndulaFrom::sbRintervalChange(QObject* /*Sender*/)

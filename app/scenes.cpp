@@ -37,7 +37,7 @@ using scene::SceneReading;
 using scene::SceneSlider;
 using scene::figureAtRow;
 using scene::kSceneSliders;
-using scene::kindOf;
+using scene::listRowOf;
 using scene::readScene;
 using scene::sceneRefusal;
 using scene::writeScene;
@@ -76,6 +76,7 @@ Scene TOndulaFrom::currentScene() const
         scene.*slider.value = trackBarOf(slider.slider)->Value();
     scene.width = Panel2->width();
     scene.height = Panel2->height();
+    scene.wholeArea = wholeArea_;
     return scene;
 }
 
@@ -98,8 +99,9 @@ void TOndulaFrom::applyScene(const Scene& scene)
     // An open colour panel goes on editing its button, at the button's new colour.
     if (cbutton && !ColorPanel1->isHidden())
         ColorPanel1->setColor(cbutton->Color());
-    figure1 = kindOf(scene.first.figure).row;
-    figure2 = kindOf(scene.second.figure).row;
+    wholeArea_ = scene.wholeArea;
+    figure1 = listRowOf(scene.first.figure);
+    figure2 = listRowOf(scene.second.figure);
     selectRow(ListBox1, figure1);
     selectRow(ListBox2, figure2);
     dx2 = scene.first.dx;

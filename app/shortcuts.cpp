@@ -15,7 +15,7 @@ namespace ondula::app {
 std::span<const FormAction> formActions()
 {
     using F = TOndulaFrom;
-    static const std::array<FormAction, 10> rows{{
+    static const std::array<FormAction, 11> rows{{
         {"開く…", {QKeySequence(Qt::CTRL | Qt::Key_O)},
          [](F& f) {
              const QString fileName = f.OpenDialog1->Execute(&f);
@@ -34,6 +34,8 @@ std::span<const FormAction> formActions()
         {"やり直し", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          [](F& f) { f.redo(); }, [](const F& f) { return f.canRedo(); }},
         {"縞の予測", {QKeySequence(Qt::Key_F2)}, [](F& f) { f.toggleFringes(); }, nullptr},
+        {"画面の端まで", {QKeySequence(Qt::CTRL | Qt::Key_E)}, [](F& f) { f.toggleWholeArea(); }, nullptr,
+         [](const F& f) { return f.currentScene().wholeArea; }},
         {"ヘルプ", {QKeySequence(Qt::Key_F1)}, [](F& f) { f.showHelp(); }, nullptr},
     }};
     return rows;
@@ -47,9 +49,10 @@ void TOndulaFrom::addShortcuts()
         auto* action = new QAction(QString::fromUtf8(row.text), this);
         action->setShortcuts(row.keys);
         action->setShortcutVisibleInContextMenu(true);
+        action->setCheckable(row.on != nullptr);
         connect(action, &QAction::triggered, this, [this, run = row.run] { run(*this); });
         addAction(action);
-        actions_.push_back({action, row.available});
+        actions_.push_back({action, row.available, row.on});
     }
     auto* menuKeys = new QAction(this);
     menuKeys->setShortcuts(contextMenuKeys());

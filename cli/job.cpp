@@ -122,6 +122,8 @@ Scene sceneOf(const Options& o)
         scene.first.figure = *o.figure1;
     if (o.figure2)
         scene.second.figure = *o.figure2;
+    if (o.wholeArea)
+        scene.wholeArea = true;
     if (o.colour1)
         scene.first.color = *o.colour1;
     if (o.colour2)

@@ -176,9 +176,9 @@ Figure figure(const QString& option, const QString& text)
     for (const FigureKind& kind : kFigureKinds) {
         if (text == QLatin1String(kind.optionWord))
             return kind.figure;
-        words << QLatin1String(kind.optionWord) + tr(" でも");
+        words << QLatin1String(kind.optionWord);
     }
-    refuse(option, tr("「%1」は %2ありません").arg(text, words.join(u' ')));
+    refuse(option, tr("「%1」は図形の名前ではありません（%2 のどれか）").arg(text, words.join(tr("、"))));
 }
 
 // "both", "1" or "2": the families drawn.
@@ -253,8 +253,9 @@ QList<QCommandLineOption> optionList()
     for (const SceneSlider& slider : kSceneSliders)
         valued({QLatin1String(slider.slider.option)}, slider.slider.valueName);
     valued({"spacing"}, "PX");
-    valued({"figure1"}, "FIGURE");
-    valued({"figure2"}, "FIGURE");
+    valued({"figure1"}, "KIND");
+    valued({"figure2"}, "KIND");
+    flag({"whole-area"});
     valued({"colour1"}, "COLOUR");
     valued({"colour2"}, "COLOUR");
     valued({"background"}, "COLOUR");
@@ -295,6 +296,7 @@ Options readOptions(const QCommandLineParser& parser)
     take(parser, QStringLiteral("spacing"), o.spacing, floatNumber);
     take(parser, QStringLiteral("figure1"), o.figure1, figure);
     take(parser, QStringLiteral("figure2"), o.figure2, figure);
+    o.wholeArea = parser.isSet(QStringLiteral("whole-area"));
     take(parser, QStringLiteral("colour1"), o.colour1, colour);
     take(parser, QStringLiteral("colour2"), o.colour2, colour);
     take(parser, QStringLiteral("background"), o.background, colour);
@@ -423,14 +425,11 @@ QString sceneOptionsHelp()
     text += helpLine(QStringLiteral("--spacing PX"), tr("曲線2の間隔（%1〜%2 ピクセル）。--fineness の代わりに")
                                                          .arg(spacing(scene::kFineness.max))
                                                          .arg(spacing(scene::kFineness.min)));
-    QStringList words, names;
-    for (const FigureKind& kind : kFigureKinds) {
-        words << QLatin1String(kind.optionWord);
-        names << QString::fromUtf8(kind.listText);
-    }
-    const QString figures = words.join(u'|');
-    text += helpLine(QStringLiteral("--figure1 %1  --figure2 %1").arg(figures),
-                     tr("曲線1・曲線2 の図形（%1）").arg(names.join(tr("・"))));
+    text += helpLine(QStringLiteral("--figure1 KIND  --figure2 KIND"), tr("曲線1・曲線2 の図形。KIND は次のどれか:"));
+    for (const FigureKind& kind : kFigureKinds)
+        text += QString(29, u' ') + QString::fromLatin1(kind.optionWord).leftJustified(11) +
+                tr("%1（%2）").arg(QString::fromUtf8(kind.listText), QString::fromUtf8(kind.description)) + u'\n';
+    text += helpLine(QStringLiteral("--whole-area"), tr("同心円と平行線も描画領域の端まで描く（画面の端まで）"));
     text += helpLine(QStringLiteral("--colour1 COLOUR  --colour2 COLOUR  --background COLOUR"),
                      tr("曲線1・曲線2・背景の色（#RRGGBB か #AARRGGBB）"));
     return text;

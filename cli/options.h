@@ -48,6 +48,7 @@ struct Options {
     std::optional<QSizeF> paperMm; // --paper: the sheet's width and height, in millimetres
     std::optional<render::Figure> figure1;
     std::optional<render::Figure> figure2;
+    bool wholeArea = false; // rings and lines to the drawing area's edges, as the scene's switch
     std::optional<render::TAlphaColor> colour1;
     std::optional<render::TAlphaColor> colour2;
     std::optional<render::TAlphaColor> background;

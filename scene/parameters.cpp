@@ -3,24 +3,20 @@
 #include "numbers.h"
 #include "scene.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace ondula::scene {
 
 using render::Figure;
 
-const FigureKind& kindOf(Figure figure)
-{
-    return *std::find_if(kFigureKinds.begin(), kFigureKinds.end(),
-                         [figure](const FigureKind& kind) { return kind.figure == figure; });
-}
+const FigureKind& kindOf(Figure figure) { return render::rowOf(figure); }
+
+int listRowOf(Figure figure) { return static_cast<int>(&kindOf(figure) - kFigureKinds.data()); }
 
 Figure figureAtRow(int row)
 {
-    const auto it = std::find_if(kFigureKinds.begin(), kFigureKinds.end(),
-                                 [row](const FigureKind& kind) { return kind.row == row; });
-    return it == kFigureKinds.end() ? kFigureKinds.front().figure : it->figure;
+    return row >= 0 && row < static_cast<int>(kFigureKinds.size()) ? kFigureKinds[static_cast<std::size_t>(row)].figure
+                                                                    : kFigureKinds.front().figure;
 }
 
 QString valueWording(const Slider& slider, float value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "figurekinds.h"
 #include "pattern.h"
 
 #include <QString>
@@ -50,21 +51,16 @@ inline constexpr Slider kCrossing{"crossing", "crossing", "交差位置", "C", -
 // "間隔の 0.50".
 QString valueWording(const Slider& slider, float value);
 
-struct FigureKind {
-    render::Figure figure;
-    const char* sceneWord;  // in scene files
-    int row;                // in the window's figure lists
-    const char* listText;   // that row's text, UTF-8
-    const char* optionWord; // on ondula-render's command line
-};
-
-// A list with no row chosen draws the first kind.
-inline constexpr std::array kFigureKinds{
-    FigureKind{render::Figure::Rings, "rings", 0, "同心円", "rings"},
-    FigureKind{render::Figure::Lines, "lines", 1, "平行線", "lines"},
-};
+// A figure kind's words are its row in the renderer's table of kinds
+// (figurekinds.h): the scene word, the option word, the list's text. The
+// window's lists hold the rows in that order, so a kind's list row is its
+// place in the table.
+using FigureKind = render::FigureKindRow;
+inline constexpr const auto& kFigureKinds = render::kFigureRows;
 
 const FigureKind& kindOf(render::Figure figure);
+// The kind's row in the window's figure lists.
+int listRowOf(render::Figure figure);
 // The kind at a list's row; the first kind for a row that is none (-1).
 render::Figure figureAtRow(int row);
 

@@ -18,6 +18,9 @@ struct Scene {
     float crossing = kCrossing.start;
     int width = 640; // drawing area, logical pixels, 1 to kMaxSceneSide
     int height = 600;
+    // Rings and lines cover the whole drawing area ("画面の端まで") rather
+    // than stopping where their first drawing did.
+    bool wholeArea = false;
     bool operator==(const Scene&) const = default;
 };
 
@@ -33,6 +36,19 @@ inline constexpr SceneSlider kSceneSliders[] = {
     {kRatio, &Scene::ratio},
     {kThickness, &Scene::thickness},
     {kCrossing, &Scene::crossing},
+};
+
+// The switches added since the first version of scene files, in the order
+// they were added: optional in files, where a missing one is `absent`, the
+// value that draws what the files written before it meant.
+struct SceneFlag {
+    const char* key;
+    bool Scene::*value;
+    bool absent;
+};
+
+inline constexpr SceneFlag kSceneFlags[] = {
+    {"wholeArea", &Scene::wholeArea, false},
 };
 
 // The scene's value of a slider.

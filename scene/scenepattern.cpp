@@ -18,6 +18,7 @@ PatternSettings patternOf(const Scene& scene, render::Layer layer, bool keepBack
         .width = static_cast<float>(scene.width),
         .height = static_cast<float>(scene.height),
         .layer = layer,
+        .wholeArea = scene.wholeArea,
     };
 }
 

@@ -27,6 +27,10 @@ struct Fault {
 
 QString quoted(const QString& key) { return QStringLiteral("「%1」").arg(key); }
 
+// What a key, a word or a version this reader does not know most likely
+// means: the scene was saved by a later Ondula, whose files grow that way.
+const QString kFromNewer = QStringLiteral("より新しい Ondula で書かれたシーンです");
+
 QString numberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 QString numberText(float value) { return numberText(jsonNumberOf(value)); }
@@ -39,7 +43,7 @@ public:
     {
         for (const QString& key : object.keys())
             if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == QLatin1String(k); }))
-                throw Fault{QStringLiteral("不明なキー%1があります").arg(quoted(nameOf(key)))};
+                throw Fault{QStringLiteral("不明なキー%1があります (%2)").arg(quoted(nameOf(key)), kFromNewer)};
     }
 
     QString nameOf(const QString& key) const { return path_.isEmpty() ? key : path_ + '.' + key; }
@@ -78,6 +82,17 @@ public:
 
     float number(const char* key) const { return floatOf(value(key), nameOf(key)); }
 
+    // A key that older files lack: `absent` where it is missing.
+    bool optionalFlag(const char* key, bool absent) const
+    {
+        const auto it = object_.constFind(QLatin1String(key));
+        if (it == object_.constEnd())
+            return absent;
+        if (!it->isBool())
+            throw Fault{QStringLiteral("%1は true か false でなければなりません").arg(quoted(nameOf(key)))};
+        return it->toBool();
+    }
+
     static float floatOf(const QJsonValue& v, const QString& name)
     {
         if (!v.isDouble())
@@ -112,8 +127,11 @@ Figure figureOf(const ObjectReader& reader, const char* key)
             return kind.figure;
         words << QStringLiteral("\"%1\"").arg(QLatin1String(kind.sceneWord));
     }
-    throw Fault{QStringLiteral("%1は %2 でなければなりません")
-                    .arg(quoted(reader.nameOf(key)), words.join(QStringLiteral(" か ")))};
+    // The word is shown as far as a message line can hold it.
+    constexpr qsizetype kShown = 40;
+    const QString shown = text.size() > kShown ? text.left(kShown) + QStringLiteral("…") : text;
+    throw Fault{QStringLiteral("%1の図形「%2」を知りません (%3。この版の図形は %4)")
+                    .arg(quoted(reader.nameOf(key)), shown, kFromNewer, words.join(QStringLiteral("、")))};
 }
 
 TAlphaColor colorOf(const ObjectReader& reader, const char* key)
@@ -142,8 +160,13 @@ void checkVersion(const QJsonObject& root)
     const auto it = root.constFind(QLatin1String("ondula"));
     if (it == root.constEnd())
         throw Fault{QStringLiteral("%1がありません (Ondula のシーンではありません)").arg(quoted("ondula"))};
-    if (!it->isDouble() || it->toDouble() != 1)
+    if (!it->isDouble() || it->toDouble() != 1) {
+        const double version = it->toDouble(0);
+        if (version > 1 && version == std::floor(version))
+            throw Fault{QStringLiteral("対応していない版です: %1が %2 です (%3)")
+                            .arg(quoted("ondula"), numberText(version), kFromNewer)};
         throw Fault{QStringLiteral("対応していない版です: %1 は 1 でなければなりません").arg(quoted("ondula"))};
+    }
 }
 
 std::vector<const char*> topKeys()
@@ -151,6 +174,8 @@ std::vector<const char*> topKeys()
     std::vector<const char*> keys{"ondula", "family1", "family2", "background", "size"};
     for (const SceneSlider& slider : kSceneSliders)
         keys.push_back(slider.slider.key);
+    for (const SceneFlag& flag : kSceneFlags)
+        keys.push_back(flag.key);
     return keys;
 }
 
@@ -179,6 +204,8 @@ Scene sceneOf(const QJsonObject& root)
     const QJsonArray size = top.pair("size", QStringLiteral("正の整数"));
     scene.width = sideOf(size[0]);
     scene.height = sideOf(size[1]);
+    for (const SceneFlag& flag : kSceneFlags)
+        scene.*flag.value = top.optionalFlag(flag.key, flag.absent);
     // Derived ranges follow the size and the other sliders, all known now.
     for (const SceneSlider& slider : kSceneSliders)
         if (slider.slider.derivedRange)

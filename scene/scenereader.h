@@ -21,7 +21,8 @@ struct SceneReading {
 
 // Reads the text writeScene writes and refuses anything else: text that is
 // not JSON or is over kMaxSceneBytes, another "ondula" version, a missing
-// or unknown key, a value of the wrong type, a number that is no float, a
+// key (but those of kSceneFlags, which older files lack), an unknown key or
+// figure word (said to be a later Ondula's), a value of the wrong type, a number that is no float, a
 // slider value outside its designed range (the crossing position outside
 // the range its slider has for the scene's width and fineness), a size
 // that is not a positive whole number, a colour that is not "#AARRGGBB".

@@ -39,6 +39,11 @@ QByteArray writeScene(const Scene& scene, SceneLayout layout)
     };
     for (const SceneSlider& slider : kSceneSliders)
         root[QLatin1String(slider.slider.key)] = jsonNumberOf(scene.*slider.value);
+    // Keys added since the first version are written only where they differ
+    // from the value every older file means, so those scenes keep their text.
+    for (const SceneFlag& flag : kSceneFlags)
+        if (scene.*flag.value != flag.absent)
+            root[QLatin1String(flag.key)] = scene.*flag.value;
     return QJsonDocument(root).toJson(layout == SceneLayout::Indented ? QJsonDocument::Indented
                                                                        : QJsonDocument::Compact);
 }

@@ -92,6 +92,12 @@ TEST_F(OptionsTest, EachOptionReachesTheWrittenScene)
              EXPECT_EQ(s.first.figure, Figure::Lines);
              EXPECT_EQ(s.second.figure, Figure::Lines);
          }},
+        {{"--figure1", "spiral", "--figure2", "zoneplate"}, [](const Scene& s, const QImage&) {
+             EXPECT_EQ(s.first.figure, Figure::Spiral);
+             EXPECT_EQ(s.second.figure, Figure::ZonePlate);
+             EXPECT_FALSE(s.wholeArea);
+         }},
+        {{"--whole-area"}, [](const Scene& s, const QImage&) { EXPECT_TRUE(s.wholeArea); }},
         {{"--colour1", "#80ff0000", "--colour2", "#FF00FF00", "--background", "#00000000"},
          [](const Scene& s, const QImage& p) {
              EXPECT_EQ(s.first.color, 0x80FF0000u);
@@ -160,6 +166,9 @@ struct Refused {
 TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
 {
     write("broken.ondula", "{\"ondula\": 1, ");
+    // What a later Ondula may write: a key and a figure word this one lacks.
+    write("newer.ondula", writeScene(Scene{}).replace("\"ratio\"", "\"stripes\": 3, \"ratio\""));
+    write("waves.ondula", writeScene(Scene{}).replace("\"rings\"", "\"waves\""));
     const QByteArray plain = [] {
         QImage image(8, 8, QImage::Format_ARGB32);
         image.fill(Qt::red);
@@ -201,6 +210,10 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"-s", "empty.ondula", "a.png"}, 2, "--scene: 「empty.ondula」のシーンを読めません: ファイルが空です\n", "a.png"},
         {{"-s", "empty.png", "a.png"}, 2, "--scene: 「empty.png」のシーンを読めません: ファイルが空です\n", "a.png"},
         {{"-s", "broken.ondula", "a.png"}, 2, "--scene: 「broken.ondula」のシーンを読めません: JSON として読めません", "a.png"},
+        {{"-s", "newer.ondula", "a.png"}, 2,
+         "--scene: 「newer.ondula」のシーンを読めません: 不明なキー「stripes」があります (より新しい Ondula で書かれたシーンです)\n", "a.png"},
+        {{"-s", "waves.ondula", "a.png"}, 2,
+         "--scene: 「waves.ondula」のシーンを読めません: 「family1.figure」の図形「waves」を知りません (より新しい Ondula", "a.png"},
         {{"-s", "plain.png", "a.png"}, 2, "--scene: 「plain.png」のシーンを読めません: シーンを含む画像ではありません\n", "a.png"},
         {{"-s", "cut.png", "a.png"}, 2, "--scene: 「cut.png」のシーンを読めません: 画像が壊れているか途中で切れています\n", "a.png"},
         {{"-s", "huge.png", "a.png"}, 2, "--scene: 「huge.png」のシーンを読めません: 512 MiB を超えています", "a.png"},
@@ -261,8 +274,8 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--thickness", "abc", "a.png"}, 2, "--thickness: 「abc」は数ではありません", "a.png"},
         {{"--thickness", "0.05", "a.png"}, 2, "--thickness: 0.05 は 0.1 から 0.9 までの範囲の外です", "a.png"},
         {{"--crossing", "14", "a.png"}, 2, "--crossing: 14 は -13 から 13 までの範囲の外です", "a.png"},
-        {{"--figure1", "circles", "a.png"}, 2, "--figure1: 「circles」は rings でも lines でもありません", "a.png"},
-        {{"--figure2", "", "a.png"}, 2, "--figure2: 「」は rings でも lines でもありません", "a.png"},
+        {{"--figure1", "circles", "a.png"}, 2, "--figure1: 「circles」は図形の名前ではありません（rings、lines、radial、", "a.png"},
+        {{"--figure2", "", "a.png"}, 2, "--figure2: 「」は図形の名前ではありません", "a.png"},
         {{"--colour1", "red", "a.png"}, 2, "--colour1: 「red」は #RRGGBB か #AARRGGBB の形の色ではありません", "a.png"},
         {{"--colour2", "#FF00000", "a.png"}, 2, "--colour2: 「#FF00000」は #RRGGBB か #AARRGGBB", "a.png"},
         {{"--colour2", "#F00", "a.png"}, 2, "--colour2: 「#F00」は #RRGGBB か #AARRGGBB", "a.png"},
@@ -326,7 +339,7 @@ TEST_F(OptionsTest, HelpAndVersionGoToStdout)
     for (const char* option : {"--scene", "--size", "--scale", "--width", "--fineness", "--ratio",
                                "--thickness", "--crossing", "--figure1", "--figure2", "--colour1",
                                "--colour2", "--background", "--move", "--turn", "--frames", "--fps",
-                               "--turn-by", "--move-by", "--vary", "--layer both|1|2", "--layers", "--marks",
+                               "--turn-by", "--move-by", "--vary", "--layer both|1|2", "--layers", "--marks", "--whole-area",
                                "--format EXT", "--quiet", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     // What the numbers mean where their names alone would mislead.
@@ -335,6 +348,10 @@ TEST_F(OptionsTest, HelpAndVersionGoToStdout)
                                 "--spacing PX         曲線2の間隔（6〜46 ピクセル）", "--paper PAPER", "--turn ANGLE",
                                 "--turn-by ANGLE", "30deg"})
         EXPECT_TRUE(QString::fromUtf8(help.out).contains(QString::fromUtf8(meaning))) << meaning;
+    // The kinds are listed from their rows, one a line with its list text.
+    for (const ondula::scene::FigureKind& kind : ondula::scene::kFigureKinds)
+        EXPECT_TRUE(help.out.contains(QString::fromLatin1(kind.optionWord).leftJustified(11).toUtf8() + kind.listText))
+            << kind.optionWord;
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "ondula-render " ONDULA_VERSION "\n");

@@ -113,7 +113,7 @@ TEST_F(Menu, ARightClickOnTheColumnsBackgroundShowsEveryActionWithItsShortcut)
         EXPECT_LT((menu->pos() - surface->mapToGlobal(at)).manhattanLength(), 3);
         const QList<QAction*> actions = menu->actions();
         ASSERT_EQ(actions.size(), qsizetype(formActions().size()));
-        const char* texts[] = {"開く…", "画像の保存…", "印刷…", "コピー", "シーンをコピー", "貼り付け", "元に戻す", "やり直し", "縞の予測", "ヘルプ"};
+        const char* texts[] = {"開く…", "画像の保存…", "印刷…", "コピー", "シーンをコピー", "貼り付け", "元に戻す", "やり直し", "縞の予測", "画面の端まで", "ヘルプ"};
         for (qsizetype i = 0; i < actions.size(); ++i) {
             EXPECT_EQ(actions[i]->text(), QString::fromUtf8(texts[i]));
             EXPECT_EQ(actions[i]->shortcuts(), formActions()[i].keys);
@@ -241,6 +241,49 @@ TEST_F(Menu, ChoosingAnItemRunsItsActionAndADisabledOneDoesNothing)
     EXPECT_EQ(f.tbRatio->Value(), 0);
     choose(QStringLiteral("やり直し"));
     EXPECT_NE(f.tbRatio->Value(), 0);
+}
+
+// "画面の端まで" is a switch of the scene: its key and its menu item turn it
+// on and off, the menu shows a check mark while it is on, each turn is a
+// step to undo, and a copied scene carries it.
+TEST_F(Menu, WholeAreaIsASwitchOfTheScene)
+{
+    const auto item = [&]() -> QAction* {
+        rightClick(f.Panel4, {5, 100});
+        QMenu* menu = shownMenu();
+        if (menu)
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("画面の端まで"))
+                    return action;
+        ADD_FAILURE() << "no item";
+        return nullptr;
+    };
+    QAction* shown = item();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isCheckable());
+    EXPECT_FALSE(shown->isChecked());
+    QTest::mouseClick(shownMenu(), Qt::LeftButton, {}, shownMenu()->actionGeometry(shown).center());
+    QCoreApplication::processEvents();
+    closeMenu();
+    EXPECT_TRUE(f.currentScene().wholeArea);
+    EXPECT_TRUE(item()->isChecked());
+    closeMenu();
+
+    f.tbRatio->setFocus();
+    press(Qt::CTRL | Qt::Key_E);
+    EXPECT_FALSE(f.currentScene().wholeArea);
+    EXPECT_FALSE(item()->isChecked());
+    closeMenu();
+    press(Qt::CTRL | Qt::Key_Z);
+    EXPECT_TRUE(f.currentScene().wholeArea);
+    EXPECT_TRUE(item()->isChecked());
+    closeMenu();
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\"wholeArea\":true")));
+    press(Qt::CTRL | Qt::Key_Z);
+    EXPECT_FALSE(f.currentScene().wholeArea);
+    press(Qt::CTRL | Qt::Key_V); // the scene copied, with it on
+    EXPECT_TRUE(f.currentScene().wholeArea);
 }
 
 TEST_F(Menu, F1OpensOneHelpWindowNamingEveryKeyFormatAndTheVersion)

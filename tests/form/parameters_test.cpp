@@ -5,7 +5,11 @@
 #include "recordingcanvas.h"
 #include "trackbar.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -153,6 +157,51 @@ TEST_F(Parameters, ListsSwitchEachFamilyBetweenRingsAndLines)
         EXPECT_EQ(paints.paintsSinceLast(), 1);
     }
     EXPECT_EQ(p.figure1(), 0);
+}
+
+// The kinds past the first two follow in the same lists, which keep their
+// designed size: the scroll bar shows there is more, the arrow keys walk
+// through every kind, the wheel scrolls to them, and a screen reader counts
+// every row.
+TEST_F(Parameters, TheListsHoldEveryKindBelowTheFirstTwo)
+{
+    FormProbe p{f};
+    const int rows = static_cast<int>(ondula::scene::kFigureKinds.size());
+    for (QListWidget* list : {f.ListBox1, f.ListBox2}) {
+        SCOPED_TRACE(list == f.ListBox1 ? "ListBox1" : "ListBox2");
+        const auto figure = [&] { return list == f.ListBox1 ? f.currentScene().first.figure : f.currentScene().second.figure; };
+        EXPECT_EQ(list->size(), QSize(54, 42));
+        EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(list);
+        ASSERT_TRUE(seen && seen->tableInterface());
+        EXPECT_EQ(seen->tableInterface()->rowCount(), rows);
+
+        // The wheel scrolls the hidden rows into view; a click takes one.
+        QWheelEvent wheel(QPointF(20, 20), list->viewport()->mapToGlobal(QPointF(20, 20)), {}, {0, -120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        EXPECT_GT(list->verticalScrollBar()->value(), 0);
+        const QRect below = list->visualItemRect(list->item(3));
+        ASSERT_TRUE(list->viewport()->rect().contains(below.center()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below.center());
+        EXPECT_EQ(figure(), ondula::scene::figureAtRow(3));
+        EXPECT_EQ(paints.paintsSinceLast(), 1);
+
+        // Up to the top by keys, then down through every kind, each in view.
+        keys(list, Qt::Key_Up, 3);
+        EXPECT_EQ(figure(), Figure::Rings);
+        for (int row = 1; row < rows; ++row) {
+            QTest::keyClick(list, Qt::Key_Down);
+            EXPECT_EQ(figure(), ondula::scene::figureAtRow(row));
+            EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row)).center())) << row;
+        }
+        QTest::keyClick(list, Qt::Key_Down); // the last stays chosen
+        EXPECT_EQ(list->currentRow(), rows - 1);
+        keys(list, Qt::Key_Up, rows);
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    }
+    EXPECT_EQ(p.figure1(), 0);
+    EXPECT_EQ(p.figure2(), 0);
 }
 
 TEST_F(Parameters, EverySliderRepaintsAndABurstGivesOnePaint)

@@ -90,9 +90,11 @@ TEST(MainWindow, TextsAndStartValues)
     EXPECT_EQ(f.Button1->text(), "×");
     EXPECT_FALSE(f.Image1->pixmap().isNull());
     for (QListWidget* list : {f.ListBox1, f.ListBox2}) {
-        ASSERT_EQ(list->count(), 2);
+        ASSERT_EQ(list->count(), qsizetype(ondula::scene::kFigureKinds.size()));
         EXPECT_EQ(list->item(0)->text(), "同心円");
         EXPECT_EQ(list->item(1)->text(), "平行線");
+        for (int row = 2; row < list->count(); ++row)
+            EXPECT_EQ(list->item(row)->text(), QString::fromUtf8(ondula::scene::kFigureKinds[std::size_t(row)].listText));
         EXPECT_EQ(list->currentRow(), 0);
         EXPECT_TRUE(list->item(0)->isSelected());
     }

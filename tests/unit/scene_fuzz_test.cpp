@@ -22,6 +22,15 @@ long long fromEnvironment(const char* name, long long fallback)
     return text && *text ? std::atoll(text) : fallback;
 }
 
+// A scene with what later versions added: a new kind and an optional key.
+Scene grownScene()
+{
+    Scene s;
+    s.first.figure = ondula::render::Figure::Spiral;
+    s.wholeArea = true;
+    return s;
+}
+
 class SceneFuzz : public testing::Test {
 protected:
     const long long iterations = fromEnvironment("ONDULA_FUZZ_ITERATIONS", 3000);
@@ -45,15 +54,16 @@ protected:
 
     QByteArray validText()
     {
-        static const QByteArray texts[] = {writeScene(Scene{}), writeScene(workedExampleTwoScene(), SceneLayout::OneLine)};
-        return texts[below(2)];
+        static const QByteArray texts[] = {writeScene(Scene{}), writeScene(workedExampleTwoScene(), SceneLayout::OneLine),
+                                           writeScene(grownScene())};
+        return texts[below(std::size(texts))];
     }
 
     // A stretch of JSON-like text: another type, a number far out, nesting,
     // a long string.
     QByteArray replacement()
     {
-        static const char* pieces[] = {"null", "true", "\"\"", "[]", "{}", "[1,2]", "\"rings\"", "\"#FF00FF00\"",
+        static const char* pieces[] = {"null", "true", "false", "\"\"", "[]", "{}", "[1,2]", "\"rings\"", "\"spiral\"", "\"#FF00FF00\"",
                                        "1e308", "-1e308", "1e-320", "4e-45", "3.4028236e38", "-0", "0.0999999",
                                        "13.0000001", "2147483648", "\"\\u0000\"", "\"\\ud800\"", "\xff\xfe", ","};
         switch (below(4)) {

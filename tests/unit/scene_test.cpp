@@ -168,17 +168,20 @@ TEST(ScenePattern, FamiliesAndSlidersGoWhereTheRendererReadsThem)
     }
 }
 
-// A list's rows are the figure kinds; no row chosen (-1), or a row beyond
-// them, draws rings, as the window's lists have always drawn.
+// A list's rows are the figure kinds in their table's order, the two of the
+// first version first; no row chosen (-1), or a row beyond them, draws
+// rings, as the window's lists have always drawn.
 TEST(FigureKinds, ListRowsAndWords)
 {
+    const int beyond = static_cast<int>(kFigureKinds.size());
     const std::pair<int, Figure> rows[] = {
-        {-1, Figure::Rings}, {0, Figure::Rings}, {1, Figure::Lines}, {2, Figure::Rings}};
+        {-1, Figure::Rings}, {0, Figure::Rings}, {1, Figure::Lines}, {2, Figure::Radial}, {beyond, Figure::Rings}};
     for (const auto& [row, figure] : rows)
         EXPECT_EQ(figureAtRow(row), figure) << row;
+    for (int row = 0; row < beyond; ++row)
+        EXPECT_EQ(listRowOf(figureAtRow(row)), row);
     EXPECT_STREQ(kindOf(Figure::Lines).sceneWord, "lines");
     EXPECT_STREQ(kindOf(Figure::Rings).listText, "同心円");
-    EXPECT_EQ(kindOf(Figure::Lines).row, 1);
 }
 
 // The start scene with one value replaced (an undefined value removes it).
@@ -216,12 +219,16 @@ TEST(SceneText, RefusesWhatIsNoSceneNamingSourceAndFault)
         {"{\"fineness\": NaN}", "JSON として読めません"},
         {"{\"fineness\": 1e999}", "JSON として読めません"},
         {writeScene(Scene{}) + QByteArray(kMaxSceneBytes, ' '), "1 MiB を超えています"},
-        {startWith("ondula", 2), "対応していない版です"},
+        {startWith("ondula", 2), "対応していない版です: 「ondula」が 2 です (より新しい Ondula で書かれたシーンです)"},
+        {startWith("ondula", 1.5), "対応していない版です: 「ondula」 は 1 でなければなりません"},
         {startWith("ondula", "1"), "対応していない版です"},
         {startWith("ondula", none), "「ondula」がありません"},
         {startWith("family1.colour", none), "「family1.colour」がありません"},
         {startWith("size", none), "「size」がありません"},
-        {startWith("extra", 0), "不明なキー「extra」"},
+        {startWith("extra", 0), "不明なキー「extra」があります (より新しい Ondula で書かれたシーンです)"},
+        {startWith("family1.wholeArea", true), "不明なキー「family1.wholeArea」"},
+        {startWith("wholeArea", 1), "「wholeArea」は true か false でなければなりません"},
+        {startWith("wholeArea", "true"), "「wholeArea」は true か false"},
         {startWith("family2.move", QJsonArray{1, 2}), "不明なキー「family2.move」"},
         {startWith("fineness", "26"), "「fineness」は数でなければなりません"},
         {startWith("family1", QJsonArray{}), "「family1」はオブジェクトでなければなりません"},
@@ -230,9 +237,12 @@ TEST(SceneText, RefusesWhatIsNoSceneNamingSourceAndFault)
         {startWith("family1.turn", 1e300), "「family1.turn」が大きすぎます"},
         {startWith("family1.turn", 0x1.ffffffp127), "「family1.turn」が大きすぎます"},
         {startWith("family1.move", QJsonArray{-1e300, 0}), "「family1.move」が大きすぎます"},
-        {startWith("family1.figure", "circles"), "「family1.figure」は \"rings\" か \"lines\""},
-        {startWith("family1.figure", "Lines"), "「family1.figure」は \"rings\" か \"lines\""},
-        {startWith("family2.figure", "rings "), "「family2.figure」は \"rings\" か \"lines\""},
+        {startWith("family1.figure", "waves"),
+         "「family1.figure」の図形「waves」を知りません (より新しい Ondula で書かれたシーンです。この版の図形は \"rings\"、\"lines\"、"},
+        {startWith("family1.figure", "Lines"), "「family1.figure」の図形「Lines」を知りません"},
+        {startWith("family2.figure", "rings "), "「family2.figure」の図形「rings 」を知りません"},
+        {startWith("family2.figure", QString(100000, 'a')), "の図形「aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…」を知りません"},
+        {startWith("family2.figure", 1), "「family2.figure」は文字列でなければなりません"},
         {startWith("fineness", 5.9), "「fineness」が範囲外です: 5.9 (6 から 46 まで)"},
         {startWith("fineness", 47), "「fineness」が範囲外です"},
         {startWith("ratio", 1.0001), "「ratio」が範囲外です"},
@@ -265,6 +275,47 @@ TEST(SceneText, RefusesWhatIsNoSceneNamingSourceAndFault)
         EXPECT_TRUE(reading.error.startsWith("「絵.png」のシーンを読めません: ")) << reading.error.toStdString();
         EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.fault)))
             << c.fault << "\n got: " << reading.error.toStdString();
+    }
+}
+
+// Keys added since the first version are optional, absent meaning the old
+// picture, and are written only where they say something else: the scenes
+// saved before them read and write as they always did.
+TEST(SceneText, GrowsByOptionalKeys)
+{
+    const QByteArray old = writeScene(Scene{});
+    EXPECT_FALSE(old.contains("wholeArea"));
+    const SceneReading plain = readScene(old, "t");
+    ASSERT_TRUE(plain.scene) << plain.error.toStdString();
+    EXPECT_FALSE(plain.scene->wholeArea);
+
+    const SceneReading saidFalse = readScene(startWith("wholeArea", false), "t");
+    ASSERT_TRUE(saidFalse.scene) << saidFalse.error.toStdString();
+    EXPECT_EQ(writeScene(*saidFalse.scene), old);
+
+    Scene whole;
+    whole.wholeArea = true;
+    const QByteArray text = writeScene(whole, SceneLayout::OneLine);
+    EXPECT_TRUE(text.contains("\"wholeArea\":true")) << text.toStdString();
+    const SceneReading again = readScene(text, "t");
+    ASSERT_TRUE(again.scene) << again.error.toStdString();
+    EXPECT_EQ(*again.scene, whole);
+    EXPECT_TRUE(patternOf(whole).wholeArea);
+    EXPECT_FALSE(patternOf(Scene{}).wholeArea);
+}
+
+// Every kind of the table is a scene word for either family.
+TEST(SceneText, ReadsEveryFigureKind)
+{
+    for (const FigureKind& kind : kFigureKinds) {
+        Scene s;
+        s.first.figure = kind.figure;
+        s.second.figure = kind.figure;
+        const QByteArray text = writeScene(s);
+        EXPECT_TRUE(text.contains(QByteArray("\"figure\": \"") + kind.sceneWord + '"')) << text.toStdString();
+        const SceneReading reading = readScene(text, "t");
+        ASSERT_TRUE(reading.scene) << reading.error.toStdString();
+        EXPECT_EQ(*reading.scene, s);
     }
 }
 
