@@ -420,7 +420,7 @@ template <int Count>
 void blendRow(std::uint32_t* row, int width, std::uint32_t background, const FieldFamily& a,
               const FieldFamily& b, RowInputs ra, RowInputs rb, int crossing, float offsets)
 {
-    RunTakes takes[2];
+    RunTakes takes[2]{}; // what a run does not work out is read, never used
     for (int from = 0; from < width; from += kRun) {
         const int count = std::min(kRun, width - from);
         const Reaches reaches = reachesOf<Count>(from, from + count, ra, rb);
