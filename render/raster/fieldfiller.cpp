@@ -13,10 +13,10 @@
 #include <type_traits>
 #include <vector>
 
-// Each row is worked on in two plain loops over its pixels, which the
-// compiler turns into vector code whole: every family's φ and gradient at
-// each pixel, by its kind; then, for any kind alike, each family's coverage
-// of each pixel and the blend.
+// Each row is worked on in plain loops over its pixels, which the compiler
+// turns into vector code whole: every family's φ, gradient and footprint at
+// each pixel, by its kind; then, run by run and for any kind alike, each
+// family's coverage of each pixel, and the blend.
 namespace ondula::render::raster {
 namespace {
 
