@@ -13,10 +13,10 @@
 #include <type_traits>
 #include <vector>
 
-// Each row is worked on in two plain loops over its pixels, which the
-// compiler turns into vector code whole: every family's φ and gradient at
-// each pixel, by its kind; then, for any kind alike, each family's coverage
-// of each pixel and the blend.
+// Each row is worked on in plain loops over its pixels, which the compiler
+// turns into vector code whole: every family's φ, gradient and footprint at
+// each pixel, by its kind; then, run by run and for any kind alike, each
+// family's coverage of each pixel, and the blend.
 namespace ondula::render::raster {
 namespace {
 
@@ -420,7 +420,7 @@ template <int Count>
 void blendRow(std::uint32_t* row, int width, std::uint32_t background, const FieldFamily& a,
               const FieldFamily& b, RowInputs ra, RowInputs rb, int crossing, float offsets)
 {
-    RunTakes takes[2];
+    RunTakes takes[2]{}; // what a run does not work out is read, never used
     for (int from = 0; from < width; from += kRun) {
         const int count = std::min(kRun, width - from);
         const Reaches reaches = reachesOf<Count>(from, from + count, ra, rb);
