@@ -254,6 +254,13 @@ TEST(FringeTracer, HostileScenesDrawNothingWrongAndEnd)
         {"area huge", with(startSettings(), [](PatternSettings& s) { s.width = s.height = 1e30f; })},
         {"area long and thin", with(startSettings(), [](PatternSettings& s) { s.width = 1e12f; s.height = 1; })},
         {"area NaN", with(startSettings(), [nan](PatternSettings& s) { s.height = nan; })},
+        {"zone plates of millions of members in a poster",
+         with(scene(Figure::ZonePlate, Figure::ZonePlate, 300, -50, 0.3f, 0.1f, 6),
+              [](PatternSettings& s) { s.width = s.height = 20000; })},
+        {"radial gratings finer than a million sectors", scene(Figure::Radial, Figure::Radial, 40, 0, 0.3f, 0.5f, 1e-4f)},
+        {"spirals far away", scene(Figure::Spiral, Figure::Squares, 1e7f, -1e7f, 0.3f, 0, 6)},
+        {"squares of huge spacing", scene(Figure::Squares, Figure::Hexagons, 10, 0, 0.3f, 0, 3e38f)},
+        {"hexagons of NaN spacing", scene(Figure::Hexagons, Figure::Spiral, 10, 0, 0.3f, 0, nan)},
         {"area empty", with(startSettings(), [](PatternSettings& s) { s.width = 0; })},
     };
     for (const Case& c : cases) {
@@ -467,8 +474,9 @@ TEST(FringeTracer, EveryPairOfKindsIsTracedOnWholeDifferences)
                 // Rings and lines are traced wherever their fringes show;
                 // the other kinds' corners, hubs and closed fringes off the
                 // axis still leave some out.
-                if (a.specifiedReach && b.specifiedReach)
+                if (a.specifiedReach && b.specifiedReach) {
                     EXPECT_EQ(missed, 0) << "first at " << first.X << "," << first.Y;
+                }
             }
 }
 
