@@ -230,6 +230,9 @@ public:
     End follow(Point p, double k, double sense, bool closes, Polyline& out)
     {
         const Point start = p;
+        // Rings and lines are smooth but at their centres; the other kinds'
+        // corners and jumps ask for the checks below.
+        const bool wary = field_.corners() || field_.jumps();
         double gx = 0, gy = 0;
         field_.at(p.x, p.y, gx, gy);
         double step = 4;
@@ -282,11 +285,17 @@ public:
                     !passesSingularPoint(p, q, k))
                     break;
             }
-            // A fringe through a corner's singular point, where the
-            // difference's gradient turns round (as along rays through a
-            // common centre of squares), ends there: walked on, it would come
-            // straight back.
-            if (field_.corners() && (-qgy * tx + qgx * ty) * sense < -kTurnedRound * std::sqrt(qgx * qgx + qgy * qgy))
+            // A fringe through a singular point, where the difference's
+            // gradient turns round (as along rays through a common centre of
+            // squares), ends there: walked on, it would come straight back.
+            if (wary && (-qgy * tx + qgx * ty) * sense < -kTurnedRound * std::sqrt(qgx * qgx + qgy * qgy))
+                return End::Stopped;
+            // Where the difference only touches k along a ridge (as where a
+            // ring's centre lies behind a square's side), so flat that the
+            // next fringe would lie beyond the area, or where the correction
+            // takes the step back the way it came, the walk ends.
+            if (wary && ((q.x - p.x) * tx + (q.y - p.y) * ty <= 0 ||
+                                     !(std::sqrt(qgx * qgx + qgy * qgy) * (width_ + height_) > 1)))
                 return End::Stopped;
             if (!(q.x >= 0 && q.x <= width_ && q.y >= 0 && q.y <= height_)) {
                 out.push_back(vertex(exit(p, q, step)));

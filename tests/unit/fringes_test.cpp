@@ -418,13 +418,15 @@ std::vector<TPointF> fringesThatShow(const PatternSettings& s)
                             [&](TPointF c) { return std::hypot(x - c.X, y - c.Y) < kAway; }))
                 continue;
             const double here = orderAt(s, x, y);
-            for (const auto& [nx, ny] : {std::pair{x + kGrid, y}, std::pair{x, y + kGrid}}) {
-                const double there = orderAt(s, nx, ny);
-                // At most a quarter of a member apart: fringes eight pixels
-                // apart or more, and no jump between; at least a hundredth:
-                // not where the difference only touches a whole number.
-                if (!(std::abs(there - here) <= 0.25 && std::abs(there - here) >= 0.01) ||
-                    std::floor(here) == std::floor(there))
+            const double right = orderAt(s, x + kGrid, y), below = orderAt(s, x, y + kGrid);
+            // At most a quarter of a member apart either way: fringes eight
+            // pixels apart or more, and no jump between; at least a
+            // hundredth: not where the difference only touches a whole number.
+            const double slope = std::hypot(right - here, below - here);
+            if (!(slope <= 0.25 && slope >= 0.01))
+                continue;
+            for (const auto& [nx, ny, there] : {std::tuple{x + kGrid, y, right}, std::tuple{x, y + kGrid, below}}) {
+                if (std::floor(here) == std::floor(there))
                     continue;
                 const double k = std::floor(std::max(here, there));
                 const double t = (k - here) / (there - here);
