@@ -422,13 +422,17 @@ private:
 
     // Whether the chord pq passes a singular point off its fringe: the field
     // may bend at will there, which the chord's middle cannot tell, so the
-    // chord's point nearest each singular point close by must be on the
-    // fringe too, or the step is made shorter until it goes round.
+    // chord's point nearest each singular point close by (within the circle
+    // on the chord) must be on the fringe too, or the step is made shorter
+    // until it goes round.
     bool passesSingularPoint(Point p, Point q, double k) const
     {
         const double dx = q.x - p.x, dy = q.y - p.y;
         const double chord2 = dx * dx + dy * dy;
+        const Point middle{(p.x + q.x) / 2, (p.y + q.y) / 2};
         return std::any_of(field_.singularPoints().begin(), field_.singularPoints().end(), [&](Point c) {
+            if (!((c.x - middle.x) * (c.x - middle.x) + (c.y - middle.y) * (c.y - middle.y) < chord2 / 4))
+                return false;
             const double t = ((c.x - p.x) * dx + (c.y - p.y) * dy) / chord2;
             if (!(t > 0 && t < 1))
                 return false;
