@@ -5,7 +5,7 @@
 #include "ondulafrom.h"
 
 #include "fringeoverlay.h"
-#include "fringes.h"
+#include "fringekinds.h"
 #include "paintbox.h"
 #include "scenepattern.h"
 

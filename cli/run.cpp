@@ -2,7 +2,7 @@
 
 #include "bandpool.h"
 #include "frameseries.h"
-#include "fringes.h"
+#include "fringekinds.h"
 #include "gifanimation.h"
 #include "picturewriter.h"
 #include "posterwriter.h"

@@ -61,18 +61,23 @@ double Family::index(double x, double y) const
 
 double Family::index(double x, double y, double& gx, double& gy) const
 {
+    if (figure == Figure::Rings) {
+        // A ring is the same turned: its distance and gradient taken on the
+        // canvas, with no rounding of a turn.
+        const double ex = x - frame.x, ey = y - frame.y;
+        const double r = std::sqrt(ex * ex + ey * ey);
+        const double perR = 1 / (r * spacing);
+        gx = ex * perR;
+        gy = ey * perR;
+        return r * (1 / spacing);
+    }
     const Point2 p = frame.toFrame(x, y);
     const double u = p.x, v = p.y;
     const double perSpacing = 1 / spacing;
     double phi = 0, gu = 0, gv = 0; // φ and its gradient in the frame
     switch (figure) {
-    case Figure::Rings: {
-        const double r = std::hypot(u, v);
-        phi = r * perSpacing;
-        gu = u / (r * spacing);
-        gv = v / (r * spacing);
+    case Figure::Rings: // taken above
         break;
-    }
     case Figure::Lines:
         phi = u * perSpacing;
         gu = perSpacing;
@@ -133,6 +138,66 @@ std::vector<Point2> Family::singularPoints() const
     if (figure == Figure::Lines)
         return {};
     return {{frame.x, frame.y}};
+}
+
+double Family::bend(double x, double y, double d) const
+{
+    const Point2 p = frame.toFrame(x, y);
+    // The distance from the centre, taken on the canvas: a turn changes
+    // nothing of it.
+    const double r = std::sqrt((x - frame.x) * (x - frame.x) + (y - frame.y) * (y - frame.y));
+    const double near = r - d; // the least distance from the centre within d
+    // Within d of the line through the centre along the unit (cosine, sine)
+    // of the frame.
+    const auto nearLine = [&p, d](double cosine, double sine) { return std::abs(p.y * cosine - p.x * sine) <= d; };
+    switch (figure) {
+    case Figure::Rings: // r / s: 1 / (s r) across the radius, 0 along it
+        return r > d ? 1 / (spacing * near) : HUGE_VAL;
+    case Figure::Lines:
+        return 0;
+    case Figure::Radial: // N θ / 2π, and θ's second derivatives are 1 / r² at most
+        return r > d ? sectors() / (kTurn * near * near) : HUGE_VAL;
+    case Figure::Spiral:
+        return r > d ? 1 / (spacing * near) + 1 / (kTurn * near * near) : HUGE_VAL;
+    case Figure::ZonePlate: // r² / 8s² bends alike everywhere
+        return 1 / (4 * spacing * spacing);
+    case Figure::Squares: // linear but for the diagonals, where it has a corner
+        return nearLine(std::numbers::sqrt2 / 2, std::numbers::sqrt2 / 2) ||
+                       nearLine(std::numbers::sqrt2 / 2, -std::numbers::sqrt2 / 2) ? HUGE_VAL : 0;
+    case Figure::Hexagons: // linear but for the lines through its vertices
+        return nearLine(1, 0) || nearLine(0.5, kHexCos[0]) || nearLine(-0.5, kHexCos[0]) ? HUGE_VAL : 0;
+    }
+    return HUGE_VAL;
+}
+
+bool Family::corners() const { return figure == Figure::Squares || figure == Figure::Hexagons; }
+
+double Family::jump() const
+{
+    switch (figure) {
+    case Figure::Radial:
+        return sectors();
+    case Figure::Spiral:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+double Family::jumpAlong(Point2 a, Point2 b) const
+{
+    const double rise = jump();
+    if (rise == 0)
+        return 0;
+    const Point2 pa = frame.toFrame(a.x, a.y), pb = frame.toFrame(b.x, b.y);
+    // The angle is in [0, π] for v ≥ 0 (as angleOf takes −0), in (π, 2π)
+    // below: the cut is crossed where v changes that side at u > 0.
+    if ((pa.y < 0) == (pb.y < 0))
+        return 0;
+    const double u = pa.x + pa.y / (pa.y - pb.y) * (pb.x - pa.x);
+    if (!(u > 0))
+        return 0;
+    return pb.y < 0 ? rise : -rise;
 }
 
 int Family::sectors() const

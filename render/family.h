@@ -98,6 +98,21 @@ public:
     // grating's hub, a square's or hexagon's centre): the places a tracer
     // must step round and a filter must treat apart.
     std::vector<Point2> singularPoints() const;
+    // A bound on φ's second derivative along any direction at every point
+    // within d of (x, y): infinite where a singular point, or a line where
+    // φ has a corner (a square's or hexagon's corners' lines), lies that
+    // close; 0 where φ is linear.
+    double bend(double x, double y, double d) const;
+    // Whether φ has corners along lines through the centre (a square's
+    // diagonals, a hexagon's vertices), where its gradient turns at once.
+    bool corners() const;
+    // A radial grating's and a spiral's angle starts again on the frame's
+    // positive x axis: how much φ rises as the angle goes once round there
+    // (the sectors, or −1 for the spiral); 0 for kinds without that cut.
+    double jump() const;
+    // How much φ jumps on the straight way from a to b: ±jump() where it
+    // crosses the cut, 0 elsewhere.
+    double jumpAlong(Point2 a, Point2 b) const;
     // Radial lines only: the number of sectors.
     int sectors() const;
 };

@@ -1,5 +1,6 @@
 #include "fringes.h"
 
+#include "fringekinds.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -7,113 +8,67 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <numbers>
 #include <span>
 
 namespace ondula::render {
 
-namespace {
-
-// The first family's spacing exactly as the pattern strokes it.
-double firstSpacingOf(const PatternSettings& s)
-{
-    return static_cast<float>(spacingFactorOf(s.ratio) * s.spacing);
-}
-
-} // namespace
-
 FringeField::FringeField(const PatternSettings& s)
 {
-    const double cx = s.width / 2.0;
-    const double cy = s.height / 2.0;
-    const double sn = std::sin(static_cast<double>(s.first.turn));
-    const double cs = std::cos(static_cast<double>(s.first.turn));
-    // The first family's frame is turned about the drawing area's centre; its
-    // reference point is (dx, dy) in that frame, its lines run along the
-    // frame's y axis.
-    first_ = {s.first.figure == Figure::Rings,
-              cx + s.first.dx * cs - s.first.dy * sn,
-              cy + s.first.dx * sn + s.first.dy * cs,
-              cs,
-              sn,
-              firstSpacingOf(s),
-              1 / firstSpacingOf(s)};
-    second_ = {s.second.figure == Figure::Rings, cx, cy, 1, 0, s.spacing, 1 / double{s.spacing}};
-    if (!first_.rings && !second_.rings && first_.nx * second_.nx + first_.ny * second_.ny < 0) {
-        first_.nx = -first_.nx;
-        first_.ny = -first_.ny;
-    }
+    const FamilyPair families = familiesOf(s);
+    first_ = families.first;
+    second_ = families.second;
+    if (numberedTheOtherWay(families))
+        sign_ = -1;
+    jumps_ = first_.jump() != 0 || second_.jump() != 0;
+    corners_ = first_.corners() || second_.corners();
+    singular_ = first_.singularPoints();
+    for (const Point2 p : second_.singularPoints())
+        singular_.push_back(p);
 }
 
-// The tracer's inner loop: one division at most an index.
-inline double FringeField::indexOf(const Family& f, double x, double y)
-{
-    const double ux = x - f.x;
-    const double uy = y - f.y;
-    return (f.rings ? std::sqrt(ux * ux + uy * uy) : ux * f.nx + uy * f.ny) * f.perSpacing;
-}
-
-inline double FringeField::indexOf(const Family& f, double x, double y, double& gx, double& gy)
-{
-    const double ux = x - f.x;
-    const double uy = y - f.y;
-    if (!f.rings) {
-        gx = f.nx * f.perSpacing;
-        gy = f.ny * f.perSpacing;
-        return (ux * f.nx + uy * f.ny) * f.perSpacing;
-    }
-    const double r = std::sqrt(ux * ux + uy * uy);
-    const double perR = 1 / (r * f.spacing);
-    gx = ux * perR;
-    gy = uy * perR;
-    return r * f.perSpacing;
-}
-
-double FringeField::at(double x, double y) const
-{
-    return indexOf(first_, x, y) - indexOf(second_, x, y);
-}
+double FringeField::at(double x, double y) const { return sign_ * first_.index(x, y) - second_.index(x, y); }
 
 double FringeField::at(double x, double y, double& gx, double& gy) const
 {
     double g2x = 0, g2y = 0;
-    const double difference = indexOf(first_, x, y, gx, gy) - indexOf(second_, x, y, g2x, g2y);
-    gx -= g2x;
-    gy -= g2y;
+    const double difference = sign_ * first_.index(x, y, gx, gy) - second_.index(x, y, g2x, g2y);
+    gx = sign_ * gx - g2x;
+    gy = sign_ * gy - g2y;
     return difference;
 }
 
-double FringeField::bend(double x, double y, double d) const
+double FringeField::jumpAlong(Point2 a, Point2 b) const
 {
-    // A ring index's second derivative is at most one over its spacing
-    // times the distance from its centre; a line index has none.
-    double bound = 0;
-    for (const Family* f : {&first_, &second_})
-        if (f->rings) {
-            const double r = std::sqrt((x - f->x) * (x - f->x) + (y - f->y) * (y - f->y));
-            bound += r > d ? 1 / (f->spacing * (r - d)) : HUGE_VAL;
-        }
-    return bound;
+    return sign_ * first_.jumpAlong(a, b) - second_.jumpAlong(a, b);
 }
+
+double FringeField::bend(double x, double y, double d) const { return first_.bend(x, y, d) + second_.bend(x, y, d); }
 
 bool FringeField::axis(double& x, double& y, double& dx, double& dy) const
 {
-    if (!first_.rings && !second_.rings)
+    const std::vector<Point2> firstCentres = first_.singularPoints();
+    const std::vector<Point2> secondCentres = second_.singularPoints();
+    if (firstCentres.empty() && secondCentres.empty())
         return false;
-    const Family& ring = first_.rings ? first_ : second_;
-    const Family& other = first_.rings ? second_ : first_;
-    x = ring.x;
-    y = ring.y;
-    if (!other.rings) {
-        // rings over lines: conics with their axis along the lines' normal
-        dx = other.nx;
-        dy = other.ny;
-    } else if (other.x == ring.x && other.y == ring.y) {
-        // concentric: circles, which every line through the centre crosses
+    const Point2 centre = firstCentres.empty() ? secondCentres.front() : firstCentres.front();
+    const std::vector<Point2>& others = firstCentres.empty() ? firstCentres : secondCentres;
+    x = centre.x;
+    y = centre.y;
+    if (others.empty()) {
+        // about a centre over lines (conics about a ring centre among
+        // them): along the lines' normal
+        const Family& lines = firstCentres.empty() ? first_ : second_;
+        dx = lines.frame.cs;
+        dy = lines.frame.sn;
+    } else if (others.front().x == centre.x && others.front().y == centre.y) {
+        // concentric: every line through the centre crosses what closes
+        // about it
         dx = 1;
         dy = 0;
     } else {
-        dx = other.x - ring.x;
-        dy = other.y - ring.y;
+        dx = others.front().x - centre.x;
+        dy = others.front().y - centre.y;
     }
     return true;
 }
@@ -137,6 +92,12 @@ constexpr double kGuessError = 0.25;
 constexpr double kVertexError = 1e-5;
 constexpr double kLongestStep = 64;
 constexpr double kShortestStep = 1.0 / 256;
+// A step whose tangent at its end points back within this cosine of the
+// way it came has passed where the fringe ends.
+constexpr double kTurnedRound = 0.9;
+// How far from a corner the fringe is found again beyond it.
+constexpr double kCornerRadius = 1.0 / 16;
+constexpr double kTurn = 2 * std::numbers::pi;
 // Fringes closer than this many samples of the seed lines are left out.
 constexpr double kFinestFringe = 2;
 // Samples along all the seed lines together, at one a pixel or fewer.
@@ -149,15 +110,14 @@ constexpr long kMostSteps = 1 << 22;
 // hundredth of a member from its neighbour's: such fringes are left out.
 constexpr double kLargestIndex = 1e9;
 
-struct Point {
-    double x, y;
-};
+using Point = Point2;
 
 double distance(Point a, Point b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
 
-// The point between a and b where the field is k, by regula falsi with the
-// Illinois step; the field changes sign over [a, b] and is continuous.
-Point crossing(const FringeField& field, Point a, double fa, Point b, double fb, double k)
+// The point between a and b where `value` is k, by regula falsi with the
+// Illinois step; `value` changes sign over [a, b] and is continuous.
+template <typename Value>
+Point crossing(const Value& value, Point a, double fa, Point b, double fb, double k)
 {
     double t0 = 0, t1 = 1;
     double g0 = fa - k, g1 = fb - k;
@@ -167,7 +127,7 @@ Point crossing(const FringeField& field, Point a, double fa, Point b, double fb,
         t = (t0 * g1 - t1 * g0) / (g1 - g0);
         if (!(t > t0 && t < t1))
             t = (t0 + t1) / 2;
-        const double g = field.at(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)) - k;
+        const double g = value(Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}) - k;
         if (std::abs(g) < 1e-9 || t1 - t0 < 1e-12)
             break;
         if ((g < 0) == (g0 < 0)) {
@@ -222,6 +182,30 @@ bool clipped(Point p, Point d, double w, double h, SeedLine& out)
     return true;
 }
 
+// The axis as a seed line, or, where the difference jumps, as the pieces
+// between the singular points on it: there the jumps' cuts begin, and each
+// piece, taken from its start, runs past no cut's beginning.
+void addAxis(const FringeField& field, const SeedLine& axis, std::vector<SeedLine>& lines)
+{
+    if (!field.jumps()) {
+        lines.push_back(axis);
+        return;
+    }
+    const double length = distance(axis.a, axis.b);
+    const double ux = (axis.b.x - axis.a.x) / length, uy = (axis.b.y - axis.a.y) / length;
+    std::vector<std::pair<double, Point>> ends{{0, axis.a}, {length, axis.b}}; // by distance along
+    for (const Point c : field.singularPoints()) {
+        const double along = (c.x - axis.a.x) * ux + (c.y - axis.a.y) * uy;
+        const double across = (c.y - axis.a.y) * ux - (c.x - axis.a.x) * uy;
+        if (along > 0 && along < length && std::abs(across) <= 1e-9 * length)
+            ends.emplace_back(along, c);
+    }
+    std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t n = 0; n + 1 < ends.size(); ++n)
+        if (ends[n + 1].first > ends[n].first)
+            lines.push_back({ends[n].second, ends[n + 1].second, {0, 0}});
+}
+
 struct TracedFringes {
     std::vector<Polyline> open, closed;
 };
@@ -241,9 +225,14 @@ public:
     // Walks fringe k from p, on it, in the sense (+1 or -1) of the gradient
     // turned a right angle clockwise, appending the vertices after p, until
     // the border, `start` again (when `closes`) or a place it cannot go on.
+    // Where it crosses a jump of the difference, it goes on as the fringe of
+    // k shifted by the jump; no chord passes over a singular point.
     End follow(Point p, double k, double sense, bool closes, Polyline& out)
     {
         const Point start = p;
+        // Rings and lines are smooth but at their centres; the other kinds'
+        // corners and jumps ask for the checks below.
+        const bool wary = field_.corners() || field_.jumps();
         double gx = 0, gy = 0;
         field_.at(p.x, p.y, gx, gy);
         double step = 4;
@@ -257,7 +246,7 @@ public:
             if (closes) {
                 const double back = distance(p, start);
                 if (back <= step && travelled > 2 * back && (start.x - p.x) * tx + (start.y - p.y) * ty > 0 &&
-                    std::abs(field_.at((p.x + start.x) / 2, (p.y + start.y) / 2) - k) < kChordError) {
+                    std::abs(offFrom(p, {(p.x + start.x) / 2, (p.y + start.y) / 2}, k)) < kChordError) {
                     out.push_back(vertex(start));
                     return End::Closed;
                 }
@@ -268,10 +257,18 @@ public:
             bool first = true;
             for (;; step /= 2, first = false) {
                 ++steps_;
-                if (!(step >= kShortestStep))
-                    return End::Stopped;
+                if (!(step >= kShortestStep)) {
+                    // At a corner's line the fringe turns at once, alike at
+                    // every scale, so no shorter step follows it: it is found
+                    // round the corner instead.
+                    if (!(field_.corners() && roundCorner(p, k, tx, ty, q, qgx, qgy)))
+                        return End::Stopped;
+                    chord = distance(p, q);
+                    step = kCornerRadius;
+                    break;
+                }
                 q = {p.x + step * tx, p.y + step * ty};
-                double off = field_.at(q.x, q.y, qgx, qgy) - k;
+                double off = offFrom(p, q, k, qgx, qgy);
                 if (!(std::abs(off) < kGuessError))
                     continue;
                 // Newton's steps back onto the fringe along the gradient.
@@ -279,20 +276,35 @@ public:
                     const double over = off / (qgx * qgx + qgy * qgy);
                     q.x -= over * qgx;
                     q.y -= over * qgy;
-                    off = field_.at(q.x, q.y, qgx, qgy) - k;
+                    off = offFrom(p, q, k, qgx, qgy);
                 }
                 if (!(std::abs(off) < kVertexError))
                     continue;
                 chord = distance(p, q);
-                if (chord < 2 * step && std::abs(field_.at((p.x + q.x) / 2, (p.y + q.y) / 2) - k) < kChordError)
+                if (chord < 2 * step && std::abs(offFrom(p, {(p.x + q.x) / 2, (p.y + q.y) / 2}, k)) < kChordError &&
+                    !passesSingularPoint(p, q, k))
                     break;
             }
+            // A fringe through a singular point, where the difference's
+            // gradient turns round (as along rays through a common centre of
+            // squares), ends there: walked on, it would come straight back.
+            if (wary && (-qgy * tx + qgx * ty) * sense < -kTurnedRound * std::sqrt(qgx * qgx + qgy * qgy))
+                return End::Stopped;
+            // Where the difference only touches k along a ridge (as where a
+            // ring's centre lies behind a square's side), so flat that the
+            // next fringe would lie beyond the area, or where the correction
+            // takes the step back the way it came, the walk ends.
+            if (wary && ((q.x - p.x) * tx + (q.y - p.y) * ty <= 0 ||
+                                     !(std::sqrt(qgx * qgx + qgy * qgy) * (width_ + height_) > 1)))
+                return End::Stopped;
             if (!(q.x >= 0 && q.x <= width_ && q.y >= 0 && q.y <= height_)) {
                 out.push_back(vertex(exit(p, q, step)));
                 return End::Border;
             }
             markAxisSeeds(p, q, step);
             out.push_back(vertex(q));
+            if (field_.jumps())
+                k += field_.jumpAlong(p, q);
             travelled += chord;
             p = q;
             gx = qgx;
@@ -354,6 +366,81 @@ public:
     }
 
 private:
+    // The difference at q less k, where the fringe runs on from p to q.
+    double offFrom(Point p, Point q, double k, double& gx, double& gy) const
+    {
+        const double off = field_.at(q.x, q.y, gx, gy) - k;
+        return field_.jumps() ? off - field_.jumpAlong(p, q) : off;
+    }
+    double offFrom(Point p, Point q, double k) const
+    {
+        const double off = field_.at(q.x, q.y) - k;
+        return field_.jumps() ? off - field_.jumpAlong(p, q) : off;
+    }
+
+    // The fringe's next point round a corner just ahead of p: where it
+    // crosses the small circle about p, the crossing farthest round from
+    // the way it came (against the tangent t).
+    bool roundCorner(Point p, double k, double tx, double ty, Point& q, double& qgx, double& qgy) const
+    {
+        constexpr int kSamples = 64;
+        const double back = std::atan2(-ty, -tx);
+        const auto pointAt = [&](double angle) {
+            return Point{p.x + kCornerRadius * std::cos(angle), p.y + kCornerRadius * std::sin(angle)};
+        };
+        const auto offAt = [&](double angle) { return offFrom(p, pointAt(angle), k); };
+        // Round from just after the way back to just before it.
+        double best = 0;
+        bool found = false;
+        double a0 = back + kTurn / kSamples, f0 = offAt(a0);
+        for (int n = 2; n < kSamples; ++n) {
+            const double a1 = back + n * kTurn / kSamples, f1 = offAt(a1);
+            if ((f0 < 0) != (f1 < 0) && std::isfinite(f0) && std::isfinite(f1)) {
+                double lo = a0, flo = f0, hi = a1;
+                for (int i = 0; i < 50; ++i) {
+                    const double mid = (lo + hi) / 2, fmid = offAt(mid);
+                    if ((fmid < 0) == (flo < 0)) {
+                        lo = mid;
+                        flo = fmid;
+                    } else {
+                        hi = mid;
+                    }
+                }
+                // the crossing farthest round from the way back
+                if (!found || std::abs(std::remainder(lo - back, kTurn)) > std::abs(std::remainder(best - back, kTurn)))
+                    best = lo;
+                found = true;
+            }
+            a0 = a1;
+            f0 = f1;
+        }
+        if (!found)
+            return false;
+        q = pointAt(best);
+        return std::abs(offFrom(p, q, k, qgx, qgy)) < kVertexError && !passesSingularPoint(p, q, k);
+    }
+
+    // Whether the chord pq passes a singular point off its fringe: the field
+    // may bend at will there, which the chord's middle cannot tell, so the
+    // chord's point nearest each singular point close by (within the circle
+    // on the chord) must be on the fringe too, or the step is made shorter
+    // until it goes round.
+    bool passesSingularPoint(Point p, Point q, double k) const
+    {
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        const double chord2 = dx * dx + dy * dy;
+        const Point middle{(p.x + q.x) / 2, (p.y + q.y) / 2};
+        return std::any_of(field_.singularPoints().begin(), field_.singularPoints().end(), [&](Point c) {
+            if (!((c.x - middle.x) * (c.x - middle.x) + (c.y - middle.y) * (c.y - middle.y) < chord2 / 4))
+                return false;
+            const double t = ((c.x - p.x) * dx + (c.y - p.y) * dy) / chord2;
+            if (!(t > 0 && t < 1))
+                return false;
+            const Point nearest{p.x + t * dx, p.y + t * dy};
+            return !(distance(nearest, c) > 0 && std::abs(offFrom(p, nearest, k)) < kChordError);
+        });
+    }
+
     // Where the chord from p inside to q outside leaves the area: the seed
     // of the fringe found there on the border, which is then not walked again,
     // or the chord's own point, which is as near its fringe.
@@ -376,17 +463,16 @@ private:
     // is not walked again.
     void markAxisSeeds(Point p, Point q, double step)
     {
-        if (static_cast<int>(lines_.size()) <= kEdges)
-            return;
-        const SeedLine& axis = lines_[kEdges];
-        const double dx = axis.b.x - axis.a.x, dy = axis.b.y - axis.a.y;
-        const double sp = dx * (p.y - axis.a.y) - dy * (p.x - axis.a.x);
-        const double sq = dx * (q.y - axis.a.y) - dy * (q.x - axis.a.x);
-        if ((sp < 0) == (sq < 0))
-            return;
-        const double t = sp / (sp - sq);
-        if (Seed* seed = nearestSeed({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)}, step, false))
-            seed->used = true;
+        for (auto axis = lines_.begin() + std::min<std::size_t>(kEdges, lines_.size()); axis != lines_.end(); ++axis) {
+            const double dx = axis->b.x - axis->a.x, dy = axis->b.y - axis->a.y;
+            const double sp = dx * (p.y - axis->a.y) - dy * (p.x - axis->a.x);
+            const double sq = dx * (q.y - axis->a.y) - dy * (q.x - axis->a.x);
+            if ((sp < 0) == (sq < 0))
+                continue;
+            const double t = sp / (sp - sq);
+            if (Seed* seed = nearestSeed({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)}, step, false))
+                seed->used = true;
+        }
     }
 
     // The unwalked seed nearest to `at` within a step, on the border or on
@@ -416,10 +502,13 @@ private:
 // `sample` pixels apart or closer, where the fringes are at least `finest`
 // apart along it. Runs of samples are passed over where the difference
 // provably passes no whole number, and solved at once where it provably
-// changes one way only.
+// changes one way only. Along the line the difference is taken as it runs on
+// from its start, across any jump; each seed is given its own difference.
 void seedAlong(const FringeField& field, const SeedLine& line, int index, double sample, double finest,
                std::vector<Seed>& seeds)
 {
+    const auto jumpTo = [&](Point p) { return field.jumps() ? field.jumpAlong(line.a, p) : 0.0; };
+    const auto value = [&](Point p) { return field.at(p.x, p.y) - jumpTo(p); };
     const double length = distance(line.a, line.b);
     const double samples = std::ceil(length / sample);
     if (!(samples >= 1))
@@ -435,8 +524,10 @@ void seedAlong(const FringeField& field, const SeedLine& line, int index, double
         if (!(std::abs(fi) < kLargestIndex && std::abs(fj) < kLargestIndex))
             return;
         const Point a = pointAt(i), b = pointAt(j);
-        for (double k = std::floor(std::min(fi, fj)) + 1; k <= std::max(fi, fj); ++k)
-            seeds.push_back({k, crossing(field, a, fi, b, fj, k), index, false});
+        for (double k = std::floor(std::min(fi, fj)) + 1; k <= std::max(fi, fj); ++k) {
+            const Point p = crossing(value, a, fi, b, fj, k);
+            seeds.push_back({k + jumpTo(p), p, index, false});
+        }
     };
     // Samples i to j, the difference fi and fj there.
     auto visit = [&](auto& self, int i, double fi, int j, double fj) -> void {
@@ -448,7 +539,7 @@ void seedAlong(const FringeField& field, const SeedLine& line, int index, double
         const int m = (i + j) / 2;
         const Point p = pointAt(m);
         double gx = 0, gy = 0;
-        const double fm = field.at(p.x, p.y, gx, gy);
+        const double fm = field.at(p.x, p.y, gx, gy) - jumpTo(p);
         const double d = apart * std::max(m - i, j - m);
         const double slope = std::abs(gx * ux + gy * uy);
         const double turn = field.bend(p.x, p.y, d) * d; // how far the slope can change over the run
@@ -463,7 +554,7 @@ void seedAlong(const FringeField& field, const SeedLine& line, int index, double
         self(self, m, fm, j, fj);
     };
     const Point a = pointAt(0), b = pointAt(count);
-    visit(visit, 0, field.at(a.x, a.y), count, field.at(b.x, b.y));
+    visit(visit, 0, value(a), count, value(b));
 }
 
 } // namespace
@@ -494,7 +585,17 @@ FringeTracing::FringeTracing(const PatternSettings& s) : state_(std::make_unique
     SeedLine axis{};
     if (t.field.axis(ax, ay, adx, ady) && allFinite({ax, ay, adx, ady}) &&
         clipped({ax, ay}, {adx, ady}, w, h, axis))
-        t.lines.push_back(axis);
+        addAxis(t.field, axis, t.lines);
+    // Where the difference jumps, fringes may run from one hub to the other
+    // (as do two radial gratings' circles), crossing the axis only there:
+    // every such circle crosses the line halfway between the centres.
+    SeedLine between{};
+    if (t.field.jumps() && t.field.singularPoints().size() == 2) {
+        const Point c1 = t.field.singularPoints()[0], c2 = t.field.singularPoints()[1];
+        const Point middle{(c1.x + c2.x) / 2, (c1.y + c2.y) / 2};
+        if ((c1.x != c2.x || c1.y != c2.y) && clipped(middle, {c1.y - c2.y, c2.x - c1.x}, w, h, between))
+            t.lines.push_back(between);
+    }
     double length = 0;
     for (const SeedLine& line : t.lines)
         length += distance(line.a, line.b);
@@ -549,62 +650,6 @@ std::vector<Polyline> traceFringes(const PatternSettings& s)
     for (int n = 0; n < tracing.differences(); ++n)
         tracing.follow(n);
     return tracing.lines();
-}
-
-const FringeKindWords& wordsOf(FringeKind kind)
-{
-    return *std::find_if(std::begin(kFringeKinds), std::end(kFringeKinds),
-                         [kind](const FringeKindWords& row) { return row.kind == kind; });
-}
-
-double shownAngle(double angle, int decimals)
-{
-    const double unit = std::pow(10.0, decimals);
-    const double rounded = std::nearbyint(angle * unit) / unit;
-    return rounded >= 180 ? 0 : rounded;
-}
-
-FringeAnalysis analyseFringes(const PatternSettings& s)
-{
-    if (!allFinite({s.first.dx, s.first.dy, s.first.turn, s.spacing, s.ratio}) || !(s.spacing > 0))
-        return {FringeKind::Curves};
-    const double p1 = firstSpacingOf(s);
-    const double p2 = s.spacing;
-    if (!(p1 > 0) || !std::isfinite(p1) || !std::isfinite(p2))
-        return {FringeKind::Curves};
-    const bool rings1 = s.first.figure == Figure::Rings;
-    const bool rings2 = s.second.figure == Figure::Rings;
-
-    if (rings1 && rings2) {
-        const bool concentric = s.first.dx == 0 && s.first.dy == 0;
-        if (p1 == p2)
-            return {concentric ? FringeKind::None : FringeKind::Hyperbolas};
-        return {concentric ? FringeKind::Circles : FringeKind::Curves};
-    }
-    if (rings1 != rings2) {
-        // r / pr − s / pl = k is r = (pr / pl) s + k pr: a conic of
-        // eccentricity pr / pl with its focus at the ring centre.
-        const double e = rings1 ? p1 / p2 : p2 / p1;
-        return {e == 1 ? FringeKind::Parabolas : e < 1 ? FringeKind::Ellipses : FringeKind::Hyperbolas};
-    }
-
-    const double turn = s.first.turn;
-    double n1x = std::cos(turn), n1y = std::sin(turn);
-    if (n1x < 0) { // the same lines, numbered the other way (see FringeField)
-        n1x = -n1x;
-        n1y = -n1y;
-    }
-    const double fx = n1x / p1 - 1 / p2;
-    const double fy = n1y / p1;
-    const double frequency = std::hypot(fx, fy);
-    if (frequency == 0)
-        return {FringeKind::None};
-    // The fringes run across their frequency vector.
-    double angle = std::atan2(fx, -fy) * 180 / M_PI;
-    angle = std::fmod(angle + 360, 180);
-    if (angle >= 180)
-        angle = 0;
-    return {FringeKind::Lines, 1 / frequency, angle};
 }
 
 } // namespace ondula::render

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "family.h"
 #include "pattern.h"
 
 #include <memory>
@@ -9,44 +10,51 @@
 namespace ondula::render {
 
 // Where the theory puts a pattern's moiré fringes. Each family's members
-// are numbered by a continuous index φ (a ring family's: the distance from
-// its centre over its spacing; a line family's: the signed distance from its
-// reference line along its x axis over its spacing); members of the two
-// families coincide, and the fringes are brightest, where φ₁ − φ₂ is a whole
-// number. Plain data in, plain data out; nothing here draws.
+// are the curves where its index φ is a whole number (family.h); members of
+// the two families coincide, and the fringes are brightest, where φ₁ − φ₂ is
+// a whole number. Plain data in, plain data out; nothing here draws.
 
 // The index difference φ₁ − φ₂ at a point of the drawing area, in logical
-// pixels. Two line families are numbered so that their normals point within
-// a right angle of each other: lines turned by half a turn are the same
-// lines, and the fringes one sees are those of the smaller difference.
+// pixels, from the pattern's two families. Where both families' members are
+// the same numbered either way round (two families of lines), the first is
+// numbered the way whose difference is the smaller: lines turned by half a
+// turn are the same lines, and the fringes one sees are those of the
+// smaller difference.
 class FringeField {
 public:
     explicit FringeField(const PatternSettings& s);
     double at(double x, double y) const;
     // The difference and its gradient (gx, gy) at (x, y); the gradient is
-    // not finite at a ring centre, where the difference has a cone's tip.
+    // not finite at a singular point of either family.
     double at(double x, double y, double& gx, double& gy) const;
+    // Whether the difference jumps anywhere: a radial grating's and a
+    // spiral's index start again on a ray from their centres, by a whole
+    // number, so the whole differences stay whole; a fringe that crosses
+    // such a ray goes on as the fringe of the difference shifted by the jump.
+    bool jumps() const { return jumps_; }
+    // The jump on the straight way from a to b.
+    double jumpAlong(Point2 a, Point2 b) const;
     // A line that every closed fringe crosses, through (x, y) along (dx, dy):
-    // the fringes are symmetric about it. False for two line families,
+    // through both families' centres, or through the one centre along the
+    // other family's axis. False for two families without a centre (lines),
     // whose fringes are straight and all reach the border.
     bool axis(double& x, double& y, double& dx, double& dy) const;
     // How fast the difference's gradient can turn within `d` of (x, y): a
     // bound on its second derivative along any direction there; infinite
-    // where a ring centre lies that close.
+    // where a singular point or a corner's line lies that close.
     double bend(double x, double y, double d) const;
+    // Where either index is not smooth: its singular points, and whether it
+    // has corners' lines, where its gradient turns at once.
+    const std::vector<Point2>& singularPoints() const { return singular_; }
+    bool corners() const { return corners_; }
 
 private:
-    struct Family {
-        bool rings;
-        double x, y;   // a ring family's centre, a line family's point on its reference line
-        double nx, ny; // a line family's unit normal
-        double spacing;
-        double perSpacing; // its inverse
-    };
-    static double indexOf(const Family& f, double x, double y);
-    static double indexOf(const Family& f, double x, double y, double& gx, double& gy);
     Family first_;
     Family second_;
+    double sign_ = 1; // the first family's numbering
+    bool jumps_ = false;
+    bool corners_ = false;
+    std::vector<Point2> singular_;
 };
 
 using Polyline = std::vector<TPointF>;
@@ -84,44 +92,5 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// What kind of curves the fringes are.
-enum class FringeKind { None, Lines, Hyperbolas, Ellipses, Parabolas, Circles, Curves };
-
-struct FringeKindWords {
-    FringeKind kind;
-    const char* word;     // the command line's analysis
-    const char* japanese; // what the window's label says
-};
-
-inline constexpr FringeKindWords kFringeKinds[] = {
-    {FringeKind::None, "none", "縞なし"},
-    {FringeKind::Lines, "lines", "直線"},
-    {FringeKind::Hyperbolas, "hyperbolas", "双曲線"},
-    {FringeKind::Ellipses, "ellipses", "楕円"},
-    {FringeKind::Parabolas, "parabolas", "放物線"},
-    {FringeKind::Circles, "circles", "円"},
-    {FringeKind::Curves, "curves", "曲線"},
-};
-
-const FringeKindWords& wordsOf(FringeKind kind);
-
-struct FringeAnalysis {
-    FringeKind kind;
-    // For straight fringes alone: their spacing in logical pixels and their
-    // direction in degrees clockwise from the x axis, in [0, 180).
-    double spacing = 0;
-    double angle = 0;
-};
-
-inline constexpr double kMillimetresPerPixel = 25.4 / 96;
-
-// An angle in [0, 180) rounded to `decimals` places as it is shown, one a
-// hair below 180 shown as 0, where the range starts again.
-double shownAngle(double angle, int decimals);
-
-// The fringes' kind, and for two line families their spacing and angle,
-// 1 / |f₁ − f₂| with fᵢ each family's unit normal over its spacing.
-FringeAnalysis analyseFringes(const PatternSettings& s);
 
 } // namespace ondula::render

@@ -1,6 +1,7 @@
 // ondula-render's fringes: drawn over every kind of output, or only
 // analysed, one line of JSON per frame.
 #include "carried.h"
+#include "fringekinds.h"
 #include "fringes.h"
 #include "renderrun.h"
 #include "scenepattern.h"

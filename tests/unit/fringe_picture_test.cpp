@@ -3,6 +3,7 @@
 // the moiré is left, then its period (lines over lines) or its brightest
 // places (rings over rings) are measured and held against the prediction.
 #include "drawnpattern.h"
+#include "fringekinds.h"
 #include "fringes.h"
 #include "numbers.h"
 #include "pattern.h"

@@ -1,4 +1,7 @@
+#include "figurekinds.h"
+#include "fringekinds.h"
 #include "fringelines.h"
+#include "fringekinds.h"
 #include "fringes.h"
 #include "picture.h"
 
@@ -17,14 +20,43 @@ using namespace ondula::render;
 
 namespace {
 
-// Each family's index worked out from where composePattern strokes its
-// members, apart from the field under test.
-double indexOf(Figure figure, double x, double y, double cx, double cy, double turn, double spacing)
+constexpr double kTurn = 2 * M_PI;
+
+// Each kind's index from the definition of its members, in the family's own
+// frame (u, v), apart from the model under test.
+double indexOf(Figure figure, double u, double v, double spacing)
 {
-    const double ux = x - cx, uy = y - cy;
-    if (figure == Figure::Rings)
-        return std::hypot(ux, uy) / spacing;
-    return (ux * std::cos(turn) + uy * std::sin(turn)) / spacing;
+    const double r = std::hypot(u, v);
+    const double theta = std::atan2(v, u) < 0 ? std::atan2(v, u) + kTurn : std::atan2(v, u);
+    switch (figure) {
+    case Figure::Rings:
+        return r / spacing;
+    case Figure::Lines:
+        return u / spacing;
+    case Figure::Radial:
+        return theta * std::max(4.0, std::nearbyint(kTurn * 160 / spacing)) / kTurn;
+    case Figure::Spiral:
+        return r / spacing - theta / kTurn;
+    case Figure::ZonePlate:
+        return r * r / (8 * spacing * spacing);
+    case Figure::Squares:
+        return std::max(std::abs(u), std::abs(v)) / spacing;
+    case Figure::Hexagons: {
+        double most = 0;
+        for (double normal : {M_PI / 6, M_PI / 2, 5 * M_PI / 6})
+            most = std::max(most, std::abs(u * std::cos(normal) + v * std::sin(normal)));
+        return most / spacing;
+    }
+    }
+    return NAN;
+}
+
+// The first family's centre, from where composePattern puts it.
+TPointF firstCentreOf(const PatternSettings& s)
+{
+    const double turn = s.first.turn;
+    return {static_cast<float>(s.width / 2 + s.first.dx * std::cos(turn) - s.first.dy * std::sin(turn)),
+            static_cast<float>(s.height / 2 + s.first.dx * std::sin(turn) + s.first.dy * std::cos(turn))};
 }
 
 double orderAt(const PatternSettings& s, double x, double y)
@@ -32,14 +64,16 @@ double orderAt(const PatternSettings& s, double x, double y)
     const double turn = s.first.turn;
     const double cx = s.width / 2 + s.first.dx * std::cos(turn) - s.first.dy * std::sin(turn);
     const double cy = s.height / 2 + s.first.dx * std::sin(turn) + s.first.dy * std::cos(turn);
+    const double ex = x - cx, ey = y - cy;
     const double p1 = static_cast<float>(spacingFactorOf(s.ratio) * s.spacing);
     // Line families are numbered with their normals within a right angle.
     const double sign = s.first.figure == Figure::Lines && s.second.figure == Figure::Lines &&
                                 std::cos(turn) < 0
                             ? -1
                             : 1;
-    return sign * indexOf(s.first.figure, x, y, cx, cy, turn, p1) -
-           indexOf(s.second.figure, x, y, s.width / 2, s.height / 2, 0, s.spacing);
+    return sign * indexOf(s.first.figure, ex * std::cos(turn) + ey * std::sin(turn),
+                          ey * std::cos(turn) - ex * std::sin(turn), p1) -
+           indexOf(s.second.figure, x - s.width / 2, y - s.height / 2, s.spacing);
 }
 
 PatternSettings scene(Figure first, Figure second, float dx, float dy, float turn, float ratio,
@@ -220,6 +254,13 @@ TEST(FringeTracer, HostileScenesDrawNothingWrongAndEnd)
         {"area huge", with(startSettings(), [](PatternSettings& s) { s.width = s.height = 1e30f; })},
         {"area long and thin", with(startSettings(), [](PatternSettings& s) { s.width = 1e12f; s.height = 1; })},
         {"area NaN", with(startSettings(), [nan](PatternSettings& s) { s.height = nan; })},
+        {"zone plates of millions of members in a poster",
+         with(scene(Figure::ZonePlate, Figure::ZonePlate, 300, -50, 0.3f, 0.1f, 6),
+              [](PatternSettings& s) { s.width = s.height = 20000; })},
+        {"radial gratings finer than a million sectors", scene(Figure::Radial, Figure::Radial, 40, 0, 0.3f, 0.5f, 1e-4f)},
+        {"spirals far away", scene(Figure::Spiral, Figure::Squares, 1e7f, -1e7f, 0.3f, 0, 6)},
+        {"squares of huge spacing", scene(Figure::Squares, Figure::Hexagons, 10, 0, 0.3f, 0, 3e38f)},
+        {"hexagons of NaN spacing", scene(Figure::Hexagons, Figure::Spiral, 10, 0, 0.3f, 0, nan)},
         {"area empty", with(startSettings(), [](PatternSettings& s) { s.width = 0; })},
     };
     for (const Case& c : cases) {
@@ -318,4 +359,206 @@ TEST(FringeLines, PlottedBandByBandWithThePictureAsInOnePlotOverIt)
             EXPECT_TRUE(drawn == expected) << threads << " threads";
         }
     }
+}
+
+namespace {
+
+// Marks the 2-pixel cells that the traced chords pass, to ask whether a
+// fringe found in the field was traced near a point.
+class TracedCells {
+public:
+    TracedCells(const std::vector<Polyline>& lines, double width, double height)
+        : columns_(static_cast<int>(width / kCell) + 1), rows_(static_cast<int>(height / kCell) + 1),
+          marked_(static_cast<std::size_t>(columns_) * rows_)
+    {
+        for (const Polyline& line : lines)
+            for (std::size_t n = 1; n < line.size(); ++n) {
+                const double length = std::hypot(line[n].X - line[n - 1].X, line[n].Y - line[n - 1].Y);
+                for (double t = 0; t <= length; t += kCell / 2)
+                    mark(line[n - 1].X + t / length * (line[n].X - line[n - 1].X),
+                         line[n - 1].Y + t / length * (line[n].Y - line[n - 1].Y));
+                mark(line[n].X, line[n].Y);
+            }
+    }
+    // A chord within a cell or two of (x, y).
+    bool near(double x, double y) const
+    {
+        const int cx = static_cast<int>(x / kCell), cy = static_cast<int>(y / kCell);
+        for (int j = std::max(cy - 2, 0); j <= std::min(cy + 2, rows_ - 1); ++j)
+            for (int i = std::max(cx - 2, 0); i <= std::min(cx + 2, columns_ - 1); ++i)
+                if (marked_[static_cast<std::size_t>(j) * columns_ + i])
+                    return true;
+        return false;
+    }
+
+private:
+    static constexpr double kCell = 2;
+    void mark(double x, double y)
+    {
+        const int i = static_cast<int>(x / kCell), j = static_cast<int>(y / kCell);
+        if (i >= 0 && i < columns_ && j >= 0 && j < rows_)
+            marked_[static_cast<std::size_t>(j) * columns_ + i] = true;
+    }
+    int columns_, rows_;
+    std::vector<bool> marked_;
+};
+
+// Where, on a grid two pixels apart, the difference passes a whole number
+// between neighbours with fringes eight to two hundred pixels apart there, away
+// from the border and from the families' centres, where fringes crowd: a
+// fringe that shows, which the tracer must have found.
+std::vector<TPointF> fringesThatShow(const PatternSettings& s)
+{
+    const TPointF centres[] = {firstCentreOf(s), {s.width / 2, s.height / 2}};
+    std::vector<TPointF> found;
+    constexpr double kGrid = 2, kMargin = 4, kAway = 12;
+    for (double y = kMargin; y + kGrid <= s.height - kMargin; y += kGrid)
+        for (double x = kMargin; x + kGrid <= s.width - kMargin; x += kGrid) {
+            if (std::any_of(std::begin(centres), std::end(centres),
+                            [&](TPointF c) { return std::hypot(x - c.X, y - c.Y) < kAway; }))
+                continue;
+            const double here = orderAt(s, x, y);
+            const double right = orderAt(s, x + kGrid, y), below = orderAt(s, x, y + kGrid);
+            // At most a quarter of a member apart either way: fringes eight
+            // pixels apart or more, and no jump between; at least a
+            // hundredth: not where the difference only touches a whole number.
+            const double slope = std::hypot(right - here, below - here);
+            if (!(slope <= 0.25 && slope >= 0.01))
+                continue;
+            for (const auto& [nx, ny, there] : {std::tuple{x + kGrid, y, right}, std::tuple{x, y + kGrid, below}}) {
+                if (std::floor(here) == std::floor(there))
+                    continue;
+                const double k = std::floor(std::max(here, there));
+                const double t = (k - here) / (there - here);
+                found.push_back({static_cast<float>(x + t * (nx - x)), static_cast<float>(y + t * (ny - y))});
+            }
+        }
+    return found;
+}
+
+struct Placement {
+    float dx, dy, turn, ratio, spacing;
+};
+
+// Moved, moved and turned, concentric and turned, and far off the area.
+constexpr Placement kPlacements[] = {
+    {100, 0, 0, 0, 26},
+    {-37.5f, 81, 1.1f, -0.7f, 12},
+    {0, 0, 0.3f, 0.5f, 16},
+    {60, -30, 2.5f, 0.4f, 20},
+    {900, -700, 0.2f, 0.2f, 30},
+};
+
+} // namespace
+
+TEST(FringeTracer, EveryPairOfKindsIsTracedOnWholeDifferences)
+{
+    for (const FigureKindRow& a : kFigureRows)
+        for (const FigureKindRow& b : kFigureRows)
+            for (const Placement& p : kPlacements) {
+                const PatternSettings s = scene(a.figure, b.figure, p.dx, p.dy, p.turn, p.ratio, p.spacing);
+                SCOPED_TRACE(::testing::Message() << a.sceneWord << " over " << b.sceneWord << " move " << p.dx
+                                                  << "," << p.dy << " turn " << p.turn << " ratio " << p.ratio);
+                const std::vector<Polyline> lines = traceFringes(s);
+                for (const Polyline& line : lines)
+                    for (const TPointF& v : line) {
+                        ASSERT_TRUE(v.X >= 0 && v.X <= s.width && v.Y >= 0 && v.Y <= s.height);
+                        const double order = orderAt(s, v.X, v.Y);
+                        ASSERT_NEAR(order, std::nearbyint(order), 0.05) << "at " << v.X << "," << v.Y;
+                    }
+                const TracedCells traced(lines, s.width, s.height);
+                int missed = 0;
+                TPointF first{};
+                const std::vector<TPointF> shown = fringesThatShow(s);
+                for (const TPointF& f : shown)
+                    if (!traced.near(f.X, f.Y) && missed++ == 0)
+                        first = f;
+                // Rings and lines are traced wherever their fringes show;
+                // the other kinds' corners, hubs and closed fringes off the
+                // axis still leave some out.
+                if (a.specifiedReach && b.specifiedReach) {
+                    EXPECT_EQ(missed, 0) << "first at " << first.X << "," << first.Y;
+                }
+            }
+}
+
+TEST(FringeAnalysis, TwoZonePlatesOfOneSpacingGiveStraightFringesFourSSquaredOverDApart)
+{
+    // (|p − c₁|² − |p − c₂|²) / 8s² is linear in p: straight fringes across
+    // c₁c₂, 4s² / d apart for centres d apart, whatever the first's turn.
+    struct Case {
+        float dx, dy, turn, spacing;
+    };
+    const Case cases[] = {{100, 0, 0, 26}, {30, 40, 0.7f, 12}, {-8, 250, 2.0f, 20}, {0, -61, 0, 9}};
+    for (const Case& c : cases) {
+        const PatternSettings s = scene(Figure::ZonePlate, Figure::ZonePlate, c.dx, c.dy, c.turn, 0, c.spacing);
+        SCOPED_TRACE(::testing::Message() << "move " << c.dx << "," << c.dy << " turn " << c.turn);
+        const double d = std::hypot(c.dx, c.dy);
+        const double want = 4.0 * c.spacing * c.spacing / d;
+        const FringeAnalysis a = analyseFringes(s);
+        ASSERT_EQ(a.kind, FringeKind::Lines);
+        EXPECT_NEAR(a.spacing, want, 1e-6 * want); // the move and turn are given in single precision
+        // Across c₁c₂: the fringes run at right angles to it.
+        const TPointF c1 = firstCentreOf(s);
+        const double ux = (c1.X - s.width / 2) / d, uy = (c1.Y - s.height / 2) / d;
+        const double along = std::atan2(-ux, uy) * 180 / M_PI;
+        EXPECT_NEAR(std::remainder(a.angle - along, 180), 0, 1e-3);
+
+        // Measured on the traced curves: each fringe at one distance along
+        // c₁c₂, the distances of neighbours one spacing apart.
+        std::vector<double> positions;
+        for (const Polyline& line : traceFringes(s)) {
+            const double at = line.front().X * ux + line.front().Y * uy;
+            for (const TPointF& v : line)
+                ASSERT_NEAR(v.X * ux + v.Y * uy, at, 1e-3 * want);
+            positions.push_back(at);
+        }
+        std::sort(positions.begin(), positions.end());
+        // (a fringe may be traced twice, from both its ends)
+        positions.erase(std::unique(positions.begin(), positions.end(),
+                                    [want](double p, double q) { return std::abs(p - q) < 1e-3 * want; }),
+                        positions.end());
+        ASSERT_GE(positions.size(), 2u);
+        for (std::size_t n = 1; n < positions.size(); ++n)
+            EXPECT_NEAR(positions[n] - positions[n - 1], want, 1e-3 * want);
+    }
+}
+
+TEST(FringeAnalysis, ExactKindsWhereTheTheoryHasThemAndCurvesElsewhere)
+{
+    constexpr Figure Z = Figure::ZonePlate, Q = Figure::Squares, H = Figure::Hexagons, A = Figure::Radial,
+                     S = Figure::Spiral;
+    const float quarter = static_cast<float>(M_PI / 2), sixth = static_cast<float>(M_PI / 3);
+    struct Case {
+        PatternSettings s;
+        FringeKind want;
+    };
+    const Case cases[] = {
+        {scene(Z, Z, 0, 0, 0.4f, 0.5f, 26), FringeKind::Circles},  // one centre, two spacings
+        {scene(Z, Z, 70, 20, 0.4f, 0.5f, 26), FringeKind::Circles}, // two: still circles, about another
+        {scene(Z, Z, 0, 0, 0.4f, 0, 26), FringeKind::None},
+        {scene(Z, Z, 70, 20, 0.4f, 0, 26), FringeKind::Lines},
+        {scene(Z, L, 70, 20, 0.4f, 0.3f, 26), FringeKind::Circles},
+        {scene(L, Z, 70, 20, 0.4f, 0.3f, 26), FringeKind::Circles},
+        {scene(Q, Q, 0, 0, 0, 0.5f, 20), FringeKind::Squares},
+        {scene(Q, Q, 0, 0, quarter, 0.5f, 20), FringeKind::Squares}, // a quarter turn is the same squares
+        {scene(Q, Q, 0, 0, quarter, 0, 20), FringeKind::None},
+        {scene(Q, Q, 0, 0, 0.3f, 0.5f, 20), FringeKind::Curves},
+        {scene(Q, Q, 10, 0, 0, 0.5f, 20), FringeKind::Curves},
+        {scene(H, H, 0, 0, sixth, 0.5f, 20), FringeKind::Hexagons},
+        {scene(H, H, 0, 0, quarter, 0.5f, 20), FringeKind::Curves},
+        {scene(A, A, 0, 0, 0.3f, 0.5f, 20), FringeKind::Rays},
+        {scene(A, A, 0, 0, 0.3f, 0, 20), FringeKind::None},
+        {scene(A, A, 40, 0, 0.3f, 0, 20), FringeKind::Circles}, // as many sectors: circles through both hubs
+        {scene(A, A, 40, 0, 0.3f, 0.5f, 20), FringeKind::Curves},
+        {scene(S, S, 0, 0, 0.3f, 0.5f, 20), FringeKind::Circles},
+        {scene(S, S, 0, 0, 0.3f, 0, 20), FringeKind::None},
+        {scene(S, S, 30, 0, 0, 0.5f, 20), FringeKind::Curves},
+        {scene(R, Q, 0, 0, 0, 0.5f, 20), FringeKind::Curves},
+        {scene(A, R, 0, 0, 0, 0, 20), FringeKind::Curves},
+        {scene(Z, R, 0, 0, 0, 0, 20), FringeKind::Curves},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n)
+        EXPECT_STREQ(wordsOf(analyseFringes(cases[n].s).kind).word, wordsOf(cases[n].want).word)
+            << "case " << n;
 }
