@@ -87,6 +87,11 @@ public:
     // area. Bounded however many there are: callers that cannot take them
     // all ask count() first.
     MemberRange members() const;
+    // Whether the family at its specified reach draws what it would over
+    // the whole area: every member that shows in the drawing area is among
+    // its members, and lines cross the area from end to end. True for a
+    // family that covers the whole area anyway.
+    bool reachCoversArea() const;
     // Member n as one path on the canvas, cut to nothing that lies far
     // outside the drawing area.
     MemberOutline outline(std::int64_t n) const;

@@ -292,6 +292,26 @@ std::array<TPointF, 2> Family::lineEnds(std::int64_t n) const
     return {TPointF{static_cast<float>(a.x), static_cast<float>(a.y)}, TPointF{static_cast<float>(b.x), static_cast<float>(b.y)}};
 }
 
+bool Family::reachCoversArea() const
+{
+    if (!specifiedReach)
+        return true;
+    Family whole = *this;
+    whole.specifiedReach = false;
+    const MemberRange shows = whole.members(), drawn = members();
+    if (!shows.empty() && (drawn.empty() || shows.first < drawn.first || shows.last > drawn.last))
+        return false;
+    if (figure != Figure::Lines)
+        return true;
+    // Lines run 1.4 heights along the frame's y axis about the reference
+    // point: the area lies between their ends, with a pixel to spare for
+    // the flat ends' edges.
+    const double half = static_cast<float>(kReach * (areaHeight / 2));
+    const AreaInFrame a = areaInFrame(*this);
+    return std::all_of(a.corners.begin(), a.corners.end(),
+                       [half](const Point2& c) { return std::abs(c.y) <= half - 1; });
+}
+
 float Family::strokeWidth() const { return static_cast<float>(Wide{spacing} * fraction); }
 
 MemberOutline Family::outline(std::int64_t n) const

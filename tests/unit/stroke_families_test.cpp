@@ -288,8 +288,25 @@ TEST(StrokeFamilies, EachPairIsDrawnByTheEngineThatTakesIt)
          RasterEngine::FigureStroker},
         {"lines overlapping", with(finestLines(kWidth, kHeight), [](PatternSettings& s) { s.thickness = 1.9f; }),
          RasterEngine::FigureStroker},
+        // Rings at their reach cover the whole area, as do lines not turned
+        // far: the same picture as over the whole area. Lines turned so
+        // that the area's corners lie beyond their ends are not.
         {"rings at their reach over squares", start([](PatternSettings& s) { s.second.figure = Figure::Squares; }),
-         RasterEngine::FigureStroker},
+         RasterEngine::FieldFiller},
+        {"lines at their reach under a spiral", start([](PatternSettings& s) {
+             s.first.figure = Figure::Spiral;
+             s.second.figure = Figure::Lines;
+         }), RasterEngine::FieldFiller},
+        {"turned lines at their reach over squares", start([](PatternSettings& s) {
+             s.first.figure = Figure::Lines;
+             s.first.turn = 0.8f;
+             s.second.figure = Figure::Squares;
+         }), RasterEngine::FigureStroker},
+        {"rings at their reach in a tall area over squares", with(startSettings(), [](PatternSettings& s) {
+             s.width = 100;
+             s.height = 900;
+             s.second.figure = Figure::Squares;
+         }), RasterEngine::FigureStroker},
         {"squares alone over rings not drawn", start([](PatternSettings& s) {
              s.second.figure = Figure::Squares;
              s.layer = Layer::Second;
