@@ -22,8 +22,11 @@ void TOndulaFrom::buildContextMenu()
     for (const BoundAction& bound : actions_)
         contextMenu_->addAction(bound.action);
     connect(contextMenu_, &QMenu::aboutToShow, this, [this] {
-        for (const BoundAction& bound : actions_)
+        for (const BoundAction& bound : actions_) {
             bound.action->setEnabled(!bound.available || bound.available(*this));
+            if (bound.on)
+                bound.action->setChecked(bound.on(*this));
+        }
     });
     // The shortcuts stay enabled outside the menu, so that a key does what it
     // always did: one with nothing to do does nothing, and one pressed while

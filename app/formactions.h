@@ -18,6 +18,9 @@ struct FormAction {
     void (*run)(TOndulaFrom& form);
     // Whether the action has anything to do now; null for always.
     bool (*available)(const TOndulaFrom& form);
+    // For an action that turns something on and off, whether it is on: the
+    // menu shows a check mark then; null for an action that is no switch.
+    bool (*on)(const TOndulaFrom& form) = nullptr;
 };
 
 std::span<const FormAction> formActions();

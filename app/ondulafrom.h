@@ -153,6 +153,7 @@ public:
     // Shows or hides the predicted fringes over the drawing area, with their
     // numbers in its corner; off at start, on the screen alone.
     void toggleFringes();
+    bool fringesShown() const { return fringesShown_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -223,6 +224,7 @@ private:
     struct BoundAction {
         QAction* action;
         bool (*available)(const TOndulaFrom& form);
+        bool (*on)(const TOndulaFrom& form);
     };
     std::vector<BoundAction> actions_;
     QMenu* contextMenu_ = nullptr;

@@ -15,7 +15,7 @@ namespace ondula::app {
 std::span<const FormAction> formActions()
 {
     using F = TOndulaFrom;
-    static const std::array<FormAction, 10> rows{{
+    static const std::array<FormAction, 11> rows{{
         {"開く…", {QKeySequence(Qt::CTRL | Qt::Key_O)},
          [](F& f) {
              const QString fileName = f.OpenDialog1->Execute(&f);
@@ -33,8 +33,11 @@ std::span<const FormAction> formActions()
          [](const F& f) { return f.canUndo(); }},
         {"やり直し", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          [](F& f) { f.redo(); }, [](const F& f) { return f.canRedo(); }},
-        {"縞の予測", {QKeySequence(Qt::Key_F2)}, [](F& f) { f.toggleFringes(); }, nullptr},
+        {"縞の予測", {QKeySequence(Qt::Key_F2)}, [](F& f) { f.toggleFringes(); }, nullptr,
+         [](const F& f) { return f.fringesShown(); }},
         {"ヘルプ", {QKeySequence(Qt::Key_F1)}, [](F& f) { f.showHelp(); }, nullptr},
+        // As the window's own close: nothing is asked.
+        {"終了", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [](F& f) { f.close(); }, nullptr},
     }};
     return rows;
 }
@@ -47,9 +50,10 @@ void TOndulaFrom::addShortcuts()
         auto* action = new QAction(QString::fromUtf8(row.text), this);
         action->setShortcuts(row.keys);
         action->setShortcutVisibleInContextMenu(true);
+        action->setCheckable(row.on != nullptr);
         connect(action, &QAction::triggered, this, [this, run = row.run] { run(*this); });
         addAction(action);
-        actions_.push_back({action, row.available});
+        actions_.push_back({action, row.available, row.on});
     }
     auto* menuKeys = new QAction(this);
     menuKeys->setShortcuts(contextMenuKeys());
