@@ -20,7 +20,6 @@
 #include <QScopeGuard>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,7 +76,7 @@ std::function<void(QFileDialog&)> size(int index, const char* width = "")
         for (int i = 0; i < index; ++i)
             QTest::keyClick(choice, Qt::Key_Down);
         if (*width) {
-            auto* box = dialog.findChild<QSpinBox*>("pictureWidth");
+            auto* box = dialog.findChild<QLineEdit*>("pictureWidth");
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(box, width);
         }
@@ -472,6 +471,56 @@ TEST_F(Export, APrintSizeThatCannotBeSavedIsRefusedBeforeAnyWork)
         EXPECT_EQ(contents(c.name), old);
         EXPECT_FALSE(worked);
     }
+}
+
+// A width that is no size, typed and confirmed with Enter, is said and
+// nothing is written; the dialog stays open for it to be put right.
+TEST_F(Export, AWidthThatIsNoSizeIsRefusedOnEnter)
+{
+    const QByteArray old = "the file that was there before\n";
+    putFile("w.png", old);
+    for (const char* typed : {"0", "", "-5", "12.5", "abc"}) {
+        SCOPED_TRACE(typed);
+        bool stayedOpen = false;
+        f.SaveDialog1->setRunner([&](QFileDialog& dialog) {
+            dialog.show(); // Enter clicks the dialog's shown default button
+            dialog.selectFile(path("w.png"));
+            size(3)(dialog);
+            auto* box = dialog.findChild<QLineEdit*>("pictureWidth");
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            stayedOpen = dialog.result() != QDialog::Accepted;
+            dialog.reject();
+            return dialog.result();
+        });
+        QTest::mouseClick(f.CornerButton1, Qt::LeftButton);
+
+        const QStringList shown = messages.take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("幅「%1」は 1 以上の整数").arg(typed))) << shown[0].toStdString();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(contents("w.png"), old);
+    }
+}
+
+// A vector file is the same at any size: a print size wider than any
+// picture of pixels may be still makes its page, at that size.
+TEST_F(Export, AVectorFileTakesAPrintSizeTooWideForPixels)
+{
+    // 100 m at 300 dpi would be 1181102 pixels across.
+    chooseSize = printSize("100000", "300");
+    save("wide.svg");
+    EXPECT_EQ(messages.take(), QStringList());
+    const QByteArray svg = contents("wide.svg");
+    EXPECT_TRUE(svg.contains("width=\"100000mm\"")) << svg.left(400).toStdString();
+
+    save("wide.png");
+    const QStringList shown = messages.take();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("1 から 1000000 ピクセルの外です"))) << shown[0].toStdString();
+    EXPECT_FALSE(QFile::exists(path("wide.png")));
 }
 
 TEST_F(Export, ACancelledExportLeavesTheOldFileByteForByte)
