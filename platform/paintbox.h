@@ -37,6 +37,7 @@ public:
     // A few words drawn small in the top left corner over the picture; empty
     // for none. Set by the frame overlay, it shows in the same paint.
     void setLabel(const QString& text) { label_ = text; }
+    const QString& label() const { return label_; }
 
 signals:
     // Raised once per paint, with a canvas covering the paint box in

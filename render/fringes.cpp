@@ -564,6 +564,31 @@ double shownAngle(double angle, int decimals)
     return rounded >= 180 ? 0 : rounded;
 }
 
+namespace {
+
+// Within r of the ring centre c, σ(φ_rings − φ_lines) takes every value from
+// min(0, r (1/pr − 1/pl)) to r (1/pr + 1/pl) about its value at c (σ the
+// sign of the rings' index in the difference): out along the lines' normal
+// both indices change together, across it against each other. The nearest
+// fringe is at the least r whose span reaches a whole number.
+double nearestFringeToRingCentre(const PatternSettings& s, bool ringsFirst, double pr, double pl)
+{
+    const double cx = s.width / 2.0, cy = s.height / 2.0;
+    const double sn = std::sin(static_cast<double>(s.first.turn));
+    const double cs = std::cos(static_cast<double>(s.first.turn));
+    const double x = ringsFirst ? cx + s.first.dx * cs - s.first.dy * sn : cx;
+    const double y = ringsFirst ? cy + s.first.dx * sn + s.first.dy * cs : cy;
+    const double at = FringeField(s).at(x, y);
+    const double up = ringsFirst ? std::ceil(at) - at : at - std::floor(at);
+    const double down = ringsFirst ? at - std::floor(at) : std::ceil(at) - at;
+    double r = up / (1 / pr + 1 / pl);
+    if (pl < pr)
+        r = std::min(r, down / (1 / pl - 1 / pr));
+    return std::isfinite(r) ? r : 0;
+}
+
+} // namespace
+
 FringeAnalysis analyseFringes(const PatternSettings& s)
 {
     if (!allFinite({s.first.dx, s.first.dy, s.first.turn, s.spacing, s.ratio}) || !(s.spacing > 0))
@@ -577,15 +602,23 @@ FringeAnalysis analyseFringes(const PatternSettings& s)
 
     if (rings1 && rings2) {
         const bool concentric = s.first.dx == 0 && s.first.dy == 0;
-        if (p1 == p2)
-            return {concentric ? FringeKind::None : FringeKind::Hyperbolas};
-        return {concentric ? FringeKind::Circles : FringeKind::Curves};
+        FringeAnalysis a{p1 == p2 ? (concentric ? FringeKind::None : FringeKind::Hyperbolas)
+                                  : (concentric ? FringeKind::Circles : FringeKind::Curves)};
+        // Along the segment from the first centre to the second, φ₁ − φ₂
+        // grows evenly from −d / p₂ to d / p₁: every whole number strictly
+        // between is a fringe crossing it.
+        const double d = std::hypot(double{s.first.dx}, double{s.first.dy});
+        a.centreSpacings = d / p2;
+        a.fringesBetween = d > 0 ? std::ceil(d / p1) + std::ceil(d / p2) - 1 : 0;
+        return a;
     }
     if (rings1 != rings2) {
         // r / pr − s / pl = k is r = (pr / pl) s + k pr: a conic of
         // eccentricity pr / pl with its focus at the ring centre.
         const double e = rings1 ? p1 / p2 : p2 / p1;
-        return {e == 1 ? FringeKind::Parabolas : e < 1 ? FringeKind::Ellipses : FringeKind::Hyperbolas};
+        FringeAnalysis a{e == 1 ? FringeKind::Parabolas : e < 1 ? FringeKind::Ellipses : FringeKind::Hyperbolas};
+        a.nearestFringe = nearestFringeToRingCentre(s, rings1, rings1 ? p1 : p2, rings1 ? p2 : p1);
+        return a;
     }
 
     const double turn = s.first.turn;

@@ -112,6 +112,14 @@ struct FringeAnalysis {
     // direction in degrees clockwise from the x axis, in [0, 180).
     double spacing = 0;
     double angle = 0;
+    // For rings over rings: the centres' distance in the second family's
+    // spacings, and how many fringes cross the segment between the centres
+    // (those through a centre not counted).
+    double centreSpacings = 0;
+    double fringesBetween = 0;
+    // For rings over lines: the distance from the ring centre to the
+    // nearest fringe, in logical pixels.
+    double nearestFringe = 0;
 };
 
 inline constexpr double kMillimetresPerPixel = 25.4 / 96;
@@ -121,7 +129,9 @@ inline constexpr double kMillimetresPerPixel = 25.4 / 96;
 double shownAngle(double angle, int decimals);
 
 // The fringes' kind, and for two line families their spacing and angle,
-// 1 / |f₁ − f₂| with fᵢ each family's unit normal over its spacing.
+// 1 / |f₁ − f₂| with fᵢ each family's unit normal over its spacing; for two
+// ring families the centres' distance and the fringes between them; for
+// rings over lines how far the nearest fringe lies from the ring centre.
 FringeAnalysis analyseFringes(const PatternSettings& s);
 
 } // namespace ondula::render
