@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -230,6 +231,13 @@ TEST_F(Export, KeepsAPartlyTransparentBackgroundWhereTheFormatHoldsIt)
         save(name);
         EXPECT_EQ(readBack(name), expected);
     }
+    // JPEG holds no alpha: the picture as it would lie on white paper, not
+    // the background's colour at full strength.
+    QImage onWhite(expected.size(), QImage::Format_ARGB32_Premultiplied);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, expected);
+    save("picture.jpg");
+    EXPECT_LT(meanDifference(onWhite, readBack("picture.jpg")), 3);
 }
 
 TEST_F(Export, CancelWritesNothingAndTheNextDialogProposesTheLastConfirmedChoice)
