@@ -21,6 +21,8 @@
 #include <QScopeGuard>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -529,6 +531,65 @@ TEST_F(Export, AVectorFileTakesAPrintSizeTooWideForPixels)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("1 から 1000000 ピクセルの外です"))) << shown[0].toStdString();
     EXPECT_FALSE(QFile::exists(path("wide.png")));
+}
+
+// A pool that holds the middle job of its first run of several jobs until
+// released, so that an export stands still with part of its rows drawn.
+class HoldingPool final : public BandPool {
+public:
+    std::atomic<bool> released = false;
+    std::atomic<int> jobsHeldAmong = 0;
+
+    void run(int jobs, int threads, const std::function<void(int)>& job) override
+    {
+        int none = 0;
+        const bool hold = jobs > 1 && jobsHeldAmong.compare_exchange_strong(none, jobs);
+        BandPool::run(jobs, threads, [&](int n) {
+            for (int i = 0; hold && n == jobs / 2 && !released && i < 2000; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            job(n);
+        });
+    }
+};
+
+// The progress dialog says how far the picture has come and how long it
+// has left, as ondula-render's bar does, not only that it is busy; and the
+// picture is the one drawn without a pause.
+TEST_F(Export, TheProgressDialogShowsAPercentageAndTheTimeLeft)
+{
+    chooseSize = size(2); // 2560 × 2400
+    save("unheld.png");
+    auto owned = std::make_unique<HoldingPool>();
+    HoldingPool& pool = *owned;
+    FormProbe{f}.exportProgress().setPool(std::move(owned));
+
+    QString label;
+    int value = -1, maximum = -1;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                progress && progress->isVisible() && !pool.released) {
+                label = progress->labelText();
+                value = progress->value();
+                maximum = progress->maximum();
+                pool.released = true;
+            }
+    });
+    watcher.start(10);
+    save("held.png");
+
+    ASSERT_GT(pool.jobsHeldAmong, 1);
+    ASSERT_TRUE(pool.released);
+    const QRegularExpressionMatch said =
+        QRegularExpression(QStringLiteral("^画像を描いています…\\n(\\d+) %、残り \\d+:\\d\\d:\\d\\d$")).match(label);
+    ASSERT_TRUE(said.hasMatch()) << label.toStdString();
+    const int percent = said.captured(1).toInt();
+    EXPECT_GT(percent, 0);
+    EXPECT_LT(percent, 100);
+    EXPECT_EQ(maximum, 2400); // the picture's rows
+    EXPECT_EQ(percent, 100 * value / maximum);
+    EXPECT_EQ(readBack("held.png"), readBack("unheld.png"));
 }
 
 TEST_F(Export, ACancelledExportLeavesTheOldFileByteForByte)
