@@ -7,7 +7,6 @@
 
 #include <QImage>
 
-#include <algorithm>
 #include <exception>
 #include <functional>
 #include <mutex>
