@@ -129,7 +129,7 @@ WriteResult ExportJob::writeWhole()
     QImage raster(order_.pixels, QImage::Format_ARGB32_Premultiplied);
     if (!raster.isNull()) {
         const int rows = raster.height();
-        CountingPool counted(pool_, [this, rows](int done, int jobs) { advance(rows * qint64(done) / jobs); });
+        CountingPool counted(pool_, [this, rows](int done, int jobs) { advance(static_cast<int>(rows * qint64(done) / jobs)); });
         drawSheetBand(counted, sheetFor(picture(QImage()), order_.fileName), order_.scale, raster, 0);
     } else if (!order_.pixels.isEmpty()) {
         throw std::bad_alloc();
