@@ -8,6 +8,8 @@
 #include <QImage>
 
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -30,6 +32,36 @@ using output::writePoster;
 namespace {
 
 WriteResult failure(const QString& fileName, const QString& why) { return {false, saveFailure(fileName, why)}; }
+
+// The export's threads, telling as each job of a run is done how many of
+// its jobs are: the bands a picture drawn whole is split into, which say
+// how far it has come without changing how it is drawn. Told again only
+// when the share done has grown by a hundredth.
+class CountingPool final : public BandPool {
+public:
+    CountingPool(BandPool& pool, std::function<void(int done, int jobs)> tell)
+        : pool_(pool), tell_(std::move(tell))
+    {
+    }
+
+    void run(int jobs, int threads, const std::function<void(int)>& job) override
+    {
+        std::mutex mutex;
+        int done = 0, told = 0;
+        pool_.run(jobs, threads, [&](int n) {
+            job(n);
+            const std::lock_guard lock(mutex);
+            if (const int percent = int(100 * qint64(++done) / jobs); percent > told) {
+                told = percent;
+                tell_(done, jobs);
+            }
+        });
+    }
+
+private:
+    BandPool& pool_;
+    std::function<void(int, int)> tell_;
+};
 
 } // namespace
 
@@ -95,10 +127,13 @@ WriteResult ExportJob::writeWhole()
     // A drawing area with no width or no height gives a null picture, which
     // the writer reports with the file's name.
     QImage raster(order_.pixels, QImage::Format_ARGB32_Premultiplied);
-    if (!raster.isNull())
-        drawSheetBand(pool_, sheetFor(picture(QImage()), order_.fileName), order_.scale, raster, 0);
-    else if (!order_.pixels.isEmpty())
+    if (!raster.isNull()) {
+        const int rows = raster.height();
+        CountingPool counted(pool_, [this, rows](int done, int jobs) { advance(static_cast<int>(rows * qint64(done) / jobs)); });
+        drawSheetBand(counted, sheetFor(picture(QImage()), order_.fileName), order_.scale, raster, 0);
+    } else if (!order_.pixels.isEmpty()) {
         throw std::bad_alloc();
+    }
 
     // Drawing cannot stop half way, but a cancel that came meanwhile spares
     // the encoding.
@@ -121,6 +156,7 @@ WriteResult ExportJob::writeInBands()
             if (state_ == Cancelled)
                 return false;
             drawSheetBand(pool_, sheet, order_.scale, band, top);
+            advance(top + band.height());
             return true;
         },
         whole, order_.fileName, [this] { return mayStore(); });
@@ -131,6 +167,12 @@ void ExportJob::enter(Stage stage)
     QMetaObject::invokeMethod(this, [this, stage] { emit stageChanged(stage); }, Qt::QueuedConnection);
     if (stageHook_)
         stageHook_(stage);
+}
+
+void ExportJob::advance(int rows)
+{
+    QMetaObject::invokeMethod(
+        this, [this, rows, total = order_.pixels.height()] { emit progressed(rows, total); }, Qt::QueuedConnection);
 }
 
 void ExportJob::report(const WriteResult& result, bool cancelled)

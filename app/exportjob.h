@@ -52,6 +52,9 @@ public:
 
 signals:
     void stageChanged(ExportJob::Stage stage);
+    // How many of the picture's `total` rows are drawn (and, band by band,
+    // written); a file written from the scene alone draws none.
+    void progressed(int rows, int total);
     // Sent once, after the last stage. A cancelled job sends `cancelled` true
     // and a result that is not ok, with no error.
     void finished(const output::WriteResult& result, bool cancelled);
@@ -68,6 +71,7 @@ private:
     // The order as the writers take it, with `raster` as its pixels.
     output::Picture picture(QImage raster) const;
     void enter(Stage stage);
+    void advance(int rows);
     void report(const output::WriteResult& result, bool cancelled);
 
     Order order_;

@@ -1,7 +1,9 @@
 #include "exportprogress.h"
 
+#include "clocktime.h"
 #include "picturesize.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
@@ -25,6 +27,14 @@ QString stageText(ExportJob::Stage stage)
                                               : QStringLiteral("ファイルに書き込んでいます…");
 }
 
+// How far, and the time left at the rate so far, as ondula-render's bar
+// says it.
+QString progressText(ExportJob::Stage stage, int rows, int total, double seconds)
+{
+    const QString left = rows > 0 ? cli::clockTime(seconds * (total - rows) / rows) : QStringLiteral("-:--:--");
+    return QStringLiteral("%1\n%2 %、残り %3").arg(stageText(stage)).arg(100 * qint64(rows) / total).arg(left);
+}
+
 } // namespace
 
 std::optional<WriteResult> ExportProgress::run(QWidget* window, ExportJob::Order order)
@@ -35,11 +45,18 @@ std::optional<WriteResult> ExportProgress::run(QWidget* window, ExportJob::Order
     const QScopedValueRollback<bool> busy(busy_, true);
     ExportJob job(std::move(order), *pool_);
     job.setStageHook(stageHook_);
-    // A busy bar: neither drawing nor encoding says how far it has come.
+    // A busy bar until the rows say how far the picture has come; again
+    // while a picture drawn whole is encoded, which says nothing.
     QProgressDialog progress(stageText(ExportJob::Stage::Drawing), QStringLiteral("キャンセル"), 0, 0,
                              window);
     progress.setWindowTitle(QStringLiteral("画像の保存"));
     progress.setWindowModality(Qt::WindowModal);
+    // The last row drawn is not the end: the file may still be written.
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    ExportJob::Stage stage = ExportJob::Stage::Drawing;
+    QElapsedTimer clock;
+    clock.start();
     // Shown after a quiet time of our own: QProgressDialog starts counting
     // its minimum duration only from a first value, which a busy bar has not.
     QTimer::singleShot(kQuietMilliseconds, &progress, [&] {
@@ -49,9 +66,19 @@ std::optional<WriteResult> ExportProgress::run(QWidget* window, ExportJob::Order
 
     std::optional<WriteResult> outcome;
     QEventLoop loop;
-    QObject::connect(&job, &ExportJob::stageChanged, &progress, [&](ExportJob::Stage stage) {
-        if (!progress.wasCanceled())
-            progress.setLabelText(stageText(stage));
+    QObject::connect(&job, &ExportJob::stageChanged, &progress, [&](ExportJob::Stage next) {
+        stage = next;
+        if (progress.wasCanceled())
+            return;
+        progress.setLabelText(stageText(stage));
+        progress.setRange(0, 0);
+    });
+    QObject::connect(&job, &ExportJob::progressed, &progress, [&](int rows, int total) {
+        if (progress.wasCanceled() || total <= 0)
+            return;
+        progress.setRange(0, total);
+        progress.setValue(rows);
+        progress.setLabelText(progressText(stage, rows, total, static_cast<double>(clock.elapsed()) / 1000));
     });
     // An encoder cannot be stopped half way: after a cancel the dialog stays
     // up, with no button, until the job has let go of the picture.

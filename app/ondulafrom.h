@@ -156,6 +156,7 @@ public:
     // Lets rings and lines cover the whole drawing area, or stop where their
     // first drawing did (the default); a scene value, one step in the history.
     void toggleWholeArea();
+    bool fringesShown() const { return fringesShown_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

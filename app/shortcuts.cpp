@@ -15,7 +15,7 @@ namespace ondula::app {
 std::span<const FormAction> formActions()
 {
     using F = TOndulaFrom;
-    static const std::array<FormAction, 11> rows{{
+    static const std::array<FormAction, 12> rows{{
         {"開く…", {QKeySequence(Qt::CTRL | Qt::Key_O)},
          [](F& f) {
              const QString fileName = f.OpenDialog1->Execute(&f);
@@ -33,10 +33,13 @@ std::span<const FormAction> formActions()
          [](const F& f) { return f.canUndo(); }},
         {"やり直し", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          [](F& f) { f.redo(); }, [](const F& f) { return f.canRedo(); }},
-        {"縞の予測", {QKeySequence(Qt::Key_F2)}, [](F& f) { f.toggleFringes(); }, nullptr},
+        {"縞の予測", {QKeySequence(Qt::Key_F2)}, [](F& f) { f.toggleFringes(); }, nullptr,
+         [](const F& f) { return f.fringesShown(); }},
         {"画面の端まで", {QKeySequence(Qt::CTRL | Qt::Key_E)}, [](F& f) { f.toggleWholeArea(); }, nullptr,
          [](const F& f) { return f.currentScene().wholeArea; }},
         {"ヘルプ", {QKeySequence(Qt::Key_F1)}, [](F& f) { f.showHelp(); }, nullptr},
+        // As the window's own close: nothing is asked.
+        {"終了", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [](F& f) { f.close(); }, nullptr},
     }};
     return rows;
 }

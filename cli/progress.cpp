@@ -20,15 +20,6 @@ constexpr double kEstimateOverSeconds = 60;
 
 } // namespace
 
-QString clockTime(double seconds)
-{
-    const auto s = static_cast<long long>(std::ceil(std::max(seconds, 0.0)));
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600)
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 Progress::Progress(std::FILE* terminal, bool enabled, long long total, QString unit)
     : terminal_(terminal), enabled_(enabled && total > 0), total_(total), unit_(std::move(unit))
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clocktime.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -39,9 +41,5 @@ private:
     qint64 drawnAt_ = -1; // ms; -1: nothing on the line
     bool estimated_ = false;
 };
-
-// A span of time as h:mm:ss, whole seconds rounded up, so that a job of
-// many hours reads as hours.
-QString clockTime(double seconds);
 
 } // namespace ondula::cli

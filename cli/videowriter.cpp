@@ -1,5 +1,6 @@
 #include "videowriter.h"
 
+#include "overwhite.h"
 #include "picturewriter.h"
 #include "savestream.h"
 #include "systemreason.h"
@@ -22,6 +23,7 @@ namespace ondula::cli {
 
 using scene::Scene;
 using output::SaveStream;
+using output::overWhite;
 using output::saveFailure;
 using output::systemReason;
 
@@ -261,11 +263,11 @@ bool Video::openOutput(const char* muxer, QString& error)
 
 bool Video::add(const QImage& frame, const Scene& /*scene*/, QString& error)
 {
-    // In memory, both ARGB32 forms are B, G, R, A bytes; the premultiplied
-    // one is the picture over black.
-    const QImage bgra = frame.format() == QImage::Format_ARGB32_Premultiplied
-                            ? frame
-                            : frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A video holds no transparency: what is translucent lies over white,
+    // as in a JPEG. In memory the opaque picture is B, G, R, A bytes.
+    const QImage bgra = overWhite(frame);
+    if (bgra.isNull())
+        return fail(tr("フレームのためのメモリが足りません"), error);
     if (const int code = av_frame_make_writable(frame_.get()); code < 0)
         return fail(avError(code), error);
     const uint8_t* const rows[] = {bgra.constBits()};

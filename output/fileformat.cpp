@@ -3,15 +3,18 @@
 #include "bmpencoder.h"
 #include "gifwriter.h"
 #include "jpegencoder.h"
+#include "overwhite.h"
 #include "pngencoder.h"
 #include "rasterencoder.h"
 #include "tiffencoder.h"
 #include "webpencoder.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QString>
 
 #include <iterator>
+#include <new>
 
 namespace ondula::output {
 
@@ -30,6 +33,17 @@ bool encodeGifAtNoResolution(const QImage& straight, const QByteArray& scene, do
     return encodeGif(straight, scene, out, error);
 }
 
+// JPEG holds no transparency: what is translucent lies over white, and the
+// colours of a picture made opaque are its straight ones.
+bool encodeJpegOverWhite(const QImage& picture, const QByteArray& scene, double pixelsPerInch,
+                         const StraightColours& /*colours*/, QByteArray& out, QString& error)
+{
+    const QImage flat = overWhite(picture);
+    if (flat.isNull())
+        throw std::bad_alloc();
+    return encodeJpeg(flat, scene, pixelsPerInch, out, error);
+}
+
 using enum FileFormat;
 constexpr FormatKind Raster = FormatKind::Raster, Vector = FormatKind::Vector;
 
@@ -43,7 +57,7 @@ constexpr FormatRow kFormats[] = {
     {Png, "PNG", {"png", nullptr}, Raster, true, "iTXt", 0, false, true, kPeak, "PNG", encodePng},
     {Bmp, "BMP", {"bmp", nullptr}, Raster, true, nullptr, 0, true, false, kPeak, "BMP", fromStraight<encodeBmpWithoutScene>},
     {Gif, "GIF", {"gif", nullptr}, Raster, true, "comment", kGifMaxSide, false, false, kPeak, "GIF", fromStraight<encodeGifAtNoResolution>},
-    {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, false, "COM", kJpegMaxSide, false, false, kPeak, "JPG", fromStraight<encodeJpeg>},
+    {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, false, "COM", kJpegMaxSide, false, false, kPeak, "JPG", encodeJpegOverWhite},
     {Tiff, "TIFF", {"tif", "tiff"}, Raster, true, "ImageDescription", 0, false, true, kPeak, "TIF", encodeTiff},
     {Webp, "WebP", {"webp", nullptr}, Raster, true, "XMP", kWebpMaxSide, false, false, kWebpPeak, "WebP", fromStraight<encodeWebp>},
     {Svg, "SVG", {"svg", nullptr}, Vector, true, "metadata", 0, false, false, 0, "SVG", nullptr},

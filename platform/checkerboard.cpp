@@ -1,24 +1,36 @@
 #include "checkerboard.h"
 
+#include <QBrush>
+#include <QImage>
 #include <QPainter>
 
 namespace ondula::platform {
 
 namespace {
+
 constexpr int kCell = 4;
+
+// Two cells by two: light grey at the top left and the bottom right, white
+// between, so that the board starts with a grey cell at its corner.
+QBrush checkerboardBrush()
+{
+    QImage tile(2 * kCell, 2 * kCell, QImage::Format_RGB32);
+    tile.fill(QColor(0xFF, 0xFF, 0xFF));
+    for (int y = 0; y < 2 * kCell; ++y)
+        for (int x = 0; x < 2 * kCell; ++x)
+            if ((x < kCell) == (y < kCell))
+                tile.setPixelColor(x, y, QColor(0xC0, 0xC0, 0xC0));
+    return QBrush(tile);
 }
+
+} // namespace
 
 void paintCheckerboard(QPainter& painter, const QRect& rect)
 {
+    static const QBrush brush = checkerboardBrush();
     painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    painter.fillRect(rect, QColor(0xFF, 0xFF, 0xFF));
-    for (int y = rect.top(); y <= rect.bottom(); y += kCell) {
-        // Dark cells start on the left in even rows and one cell in in odd rows.
-        const int shift = ((y - rect.top()) / kCell % 2) * kCell;
-        for (int x = rect.left() + shift; x <= rect.right(); x += 2 * kCell)
-            painter.fillRect(x, y, kCell, kCell, QColor(0xC0, 0xC0, 0xC0));
-    }
+    painter.setBrushOrigin(rect.topLeft());
+    painter.fillRect(rect, brush);
     painter.restore();
 }
 

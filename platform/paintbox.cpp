@@ -1,6 +1,7 @@
 #include "paintbox.h"
 
 #include "accessibility.h"
+#include "checkerboard.h"
 #include "failuremessage.h"
 #include "picture.h"
 
@@ -33,10 +34,11 @@ void PaintBox::paintEvent(QPaintEvent* /*event*/)
     } catch (...) {
         report(failureMessage(std::current_exception()));
     }
+    // What the picture leaves transparent shows over a checkerboard, as in
+    // an image editor, not over the black of the window's own pixels.
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    paintCheckerboard(painter, rect());
     painter.drawImage(QPointF(0, 0), frame_);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     drawLabel(painter);
 }
 

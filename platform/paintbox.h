@@ -17,7 +17,8 @@ namespace ondula::platform {
 // The drawing surface of a window: it takes no pointer input (that passes
 // through to its parent) and asks for its whole picture at every paint.
 // The picture is rendered at the window's device pixel ratio into a frame
-// kept between paints and put on screen pixel for pixel, with one blit; a
+// kept between paints and put on screen pixel for pixel over a checkerboard
+// that shows what it leaves transparent; a
 // paint whose rendering fails shows the last frame that did not, and says
 // why through `failed`, which nothing is thrown through.
 class PaintBox : public QWidget {
@@ -37,6 +38,7 @@ public:
     // A few words drawn small in the top left corner over the picture; empty
     // for none. Set by the frame overlay, it shows in the same paint.
     void setLabel(const QString& text) { label_ = text; }
+    const QString& label() const { return label_; }
 
 signals:
     // Raised once per paint, with a canvas covering the paint box in

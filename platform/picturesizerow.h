@@ -9,14 +9,13 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 
 namespace ondula::platform {
 
 // The save dialog's choice of the picture's size: as on screen, twice, four
 // times, a width in pixels, or a print size (a width in millimetres at a
-// resolution in dpi), with the pixels each choice comes to beside it, and a
-// note when the file is a vector one, which no size changes.
+// resolution in dpi), with the pixels each choice comes to beside it, or in
+// their place a note when the file is a vector one, which no size changes.
 class PictureSizeRow : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +23,8 @@ public:
     // screen shows it at `screenScale` device pixels per logical pixel.
     PictureSizeRow(const output::PictureSize& size, QSize area, double screenScale, QWidget* parent);
 
-    // The choice; for a print size whose fields do not read, see problem().
+    // The choice; for a width or print size whose fields do not read, see
+    // problem().
     output::PictureSize value() const;
     // Why the choice cannot be used as typed, in Japanese; empty when it can.
     QString problem() const;
@@ -38,13 +38,15 @@ public:
     void setFileName(const QString& name);
 
 private:
+    // The format of the file named, or of the type for a name without an
+    // extension.
+    output::FileFormat format() const;
     void showPixels();
-    void showNote();
 
     QSize area_;
     double screenScale_;
     QComboBox* choice_;
-    QSpinBox* width_;
+    QLineEdit* width_;
     QLineEdit* printWidth_;
     QLineEdit* printDpi_;
     QLabel* pixels_;

@@ -4,19 +4,35 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <utility>
 
 namespace ondula::platform {
 
+namespace {
+
+// Fitting first, as what the user most likely wants.
+PrintDialog::Oversize askOversize(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, parent ? parent->windowTitle() : QString(), text, QMessageBox::NoButton,
+                    parent);
+    QPushButton* fit = box.addButton(QStringLiteral("用紙に合わせて印刷"), QMessageBox::AcceptRole);
+    QPushButton* cut = box.addButton(QStringLiteral("このまま印刷"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(fit);
+    box.exec();
+    return box.clickedButton() == fit ? PrintDialog::Oversize::Fit
+           : box.clickedButton() == cut ? PrintDialog::Oversize::Cut
+                                        : PrintDialog::Oversize::Cancel;
+}
+
+} // namespace
+
 PrintDialog::PrintDialog()
     : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       runner_([](QPrintDialog& dialog) { return dialog.exec(); }),
-      question_([](QWidget* parent, const QString& text) {
-          return QMessageBox::question(parent, parent ? parent->windowTitle() : QString(), text,
-                                       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-                 == QMessageBox::Ok;
-      })
+      question_(askOversize)
 {
     // Names the file when the user prints to one.
     printer_->setDocName(QStringLiteral("ondula"));
@@ -44,7 +60,10 @@ PrintChoices PrintDialog::Choices() const { return choices_; }
 
 QPrinter& PrintDialog::printer() { return *printer_; }
 
-bool PrintDialog::Confirm(QWidget* parent, const QString& text) const { return question_(parent, text); }
+PrintDialog::Oversize PrintDialog::AskOversize(QWidget* parent, const QString& text) const
+{
+    return question_(parent, text);
+}
 
 void PrintDialog::setRunner(Runner runner) { runner_ = std::move(runner); }
 

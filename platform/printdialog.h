@@ -22,8 +22,11 @@ public:
     // Shows the configured dialog and returns its QDialog::DialogCode; the
     // default one runs it modally. Tests replace it to answer without a window.
     using Runner = std::function<int(QPrintDialog&)>;
-    // Asks a question that can be cancelled; true to go on.
-    using Question = std::function<bool(QWidget* parent, const QString& text)>;
+    // What the user answers when the picture is larger than the paper: fit
+    // it to the paper, print it cut at the paper's edges, or print nothing.
+    enum class Oversize { Fit, Cut, Cancel };
+    // Asks that question, `text` saying what is cut.
+    using Question = std::function<Oversize(QWidget* parent, const QString& text)>;
 
     PrintDialog();
     ~PrintDialog();
@@ -34,9 +37,9 @@ public:
     PrintChoices Choices() const;
     // What to print on, as the dialog last left it.
     QPrinter& printer();
-    // Tells the user something about the print about to start, which the
-    // user may still cancel: true to print.
-    bool Confirm(QWidget* parent, const QString& text) const;
+    // Tells the user that the paper cuts the picture about to print, and
+    // asks whether to fit it, print it so or cancel.
+    Oversize AskOversize(QWidget* parent, const QString& text) const;
 
     void setRunner(Runner runner);
     void setQuestion(Question question);

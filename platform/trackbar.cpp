@@ -108,6 +108,11 @@ float TrackBar::snappedAndClamped(long double value) const
     return std::clamp(static_cast<float>(value), min_, max_);
 }
 
+long double TrackBar::pageStep() const
+{
+    return (static_cast<long double>(max_) - min_) / 10;
+}
+
 void TrackBar::setValueByUser(long double value)
 {
     const float previous = value_;
@@ -246,6 +251,14 @@ void TrackBar::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
     case Qt::Key_Down:
         setValueByUser(static_cast<long double>(value_) + frequency_);
+        break;
+    // A tenth of the range, the way the arrows go; the result snaps as any
+    // new value does.
+    case Qt::Key_PageUp:
+        setValueByUser(static_cast<long double>(value_) - pageStep());
+        break;
+    case Qt::Key_PageDown:
+        setValueByUser(static_cast<long double>(value_) + pageStep());
         break;
     case Qt::Key_Home:
         setValueByUser(min_);

@@ -10,8 +10,8 @@ namespace ondula::platform {
 // valued: every new value is snapped to the nearest multiple of Frequency
 // counted from 0 (ties to the even multiple; a Frequency of 0 snaps nothing)
 // and then clamped to [Min, Max]. The keys follow the form's convention:
-// Left and Up step one Frequency down, Right and Down one up, Home and End go
-// to the ends.
+// Left and Up step one Frequency down, Right and Down one up, Page Up and
+// Page Down a tenth of the range the same ways, Home and End go to the ends.
 class TrackBar : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +66,8 @@ protected:
 private:
     float snappedAndClamped(long double value) const;
     void setValueByUser(long double value);
+    // What Page Up and Page Down move the value by.
+    long double pageStep() const;
     void rangeChanged();
     void storeValue(float value);
 

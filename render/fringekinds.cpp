@@ -43,17 +43,43 @@ FringeAnalysis straight(double fx, double fy)
 // centres as foci, and Cartesian ovals otherwise.
 FringeAnalysis ringsOverRings(const Family& a, const Family& b)
 {
-    if (a.spacing == b.spacing)
-        return {concentric(a, b) ? FringeKind::None : FringeKind::Hyperbolas};
-    return {concentric(a, b) ? FringeKind::Circles : FringeKind::Curves};
+    FringeAnalysis analysis{a.spacing == b.spacing ? (concentric(a, b) ? FringeKind::None : FringeKind::Hyperbolas)
+                                                   : (concentric(a, b) ? FringeKind::Circles : FringeKind::Curves)};
+    // Along the segment from the first centre to the second, φ₁ − φ₂ grows
+    // evenly from −d / s₂ to d / s₁: every whole number strictly between is
+    // a fringe crossing it.
+    const double d = std::hypot(double{a.dx}, double{a.dy});
+    analysis.centreSpacings = d / b.spacing;
+    analysis.fringesBetween = d > 0 ? std::ceil(d / a.spacing) + std::ceil(d / b.spacing) - 1 : 0;
+    return analysis;
+}
+
+// Within r of the ring centre c, σ(φ_rings − φ_lines) takes every value from
+// min(0, r (1/sr − 1/sl)) to r (1/sr + 1/sl) about its value at c (σ the
+// sign of the rings' index in the difference): out along the lines' normal
+// both indices change together, across it against each other. The nearest
+// fringe is at the least r whose span reaches a whole number.
+double nearestFringeToRingCentre(const Family& rings, const Family& lines, bool ringsFirst)
+{
+    const double pr = rings.spacing, pl = lines.spacing;
+    const double across = lines.index(rings.frame.x, rings.frame.y);
+    const double at = ringsFirst ? -across : across;
+    const double up = ringsFirst ? std::ceil(at) - at : at - std::floor(at);
+    const double down = ringsFirst ? at - std::floor(at) : std::ceil(at) - at;
+    double r = up / (1 / pr + 1 / pl);
+    if (pl < pr)
+        r = std::min(r, down / (1 / pl - 1 / pr));
+    return std::isfinite(r) ? r : 0;
 }
 
 // r / sr − u / sl = k is r = (sr / sl) u + k sr: a conic of eccentricity
 // sr / sl with its focus at the ring centre.
-FringeAnalysis ringsAndLines(const Family& rings, const Family& lines)
+FringeAnalysis ringsAndLines(const Family& rings, const Family& lines, bool ringsFirst)
 {
     const double e = rings.spacing / lines.spacing;
-    return {e == 1 ? FringeKind::Parabolas : e < 1 ? FringeKind::Ellipses : FringeKind::Hyperbolas};
+    FringeAnalysis analysis{e == 1 ? FringeKind::Parabolas : e < 1 ? FringeKind::Ellipses : FringeKind::Hyperbolas};
+    analysis.nearestFringe = nearestFringeToRingCentre(rings, lines, ringsFirst);
+    return analysis;
 }
 
 // Two linear indices: their difference is linear, its fringes straight,
@@ -131,8 +157,8 @@ struct FringePair {
 
 constexpr FringePair kExactPairs[] = {
     {Figure::Rings, Figure::Rings, ringsOverRings},
-    {Figure::Rings, Figure::Lines, ringsAndLines},
-    {Figure::Lines, Figure::Rings, [](const Family& a, const Family& b) { return ringsAndLines(b, a); }},
+    {Figure::Rings, Figure::Lines, [](const Family& a, const Family& b) { return ringsAndLines(a, b, true); }},
+    {Figure::Lines, Figure::Rings, [](const Family& a, const Family& b) { return ringsAndLines(b, a, false); }},
     {Figure::Lines, Figure::Lines, linesOverLines, true},
     {Figure::ZonePlate, Figure::ZonePlate, zonePlates},
     {Figure::ZonePlate, Figure::Lines, zonePlateAndLines},

@@ -39,6 +39,14 @@ struct FringeAnalysis {
     // [0, 180).
     double spacing = 0;
     double angle = 0;
+    // For rings over rings: the centres' distance in the second family's
+    // spacings, and how many fringes cross the segment between the centres
+    // (those through a centre not counted).
+    double centreSpacings = 0;
+    double fringesBetween = 0;
+    // For rings over lines: the distance from the ring centre to the
+    // nearest fringe, in logical pixels.
+    double nearestFringe = 0;
 };
 
 inline constexpr double kMillimetresPerPixel = 25.4 / 96;
@@ -47,7 +55,9 @@ inline constexpr double kMillimetresPerPixel = 25.4 / 96;
 // hair below 180 shown as 0, where the range starts again.
 double shownAngle(double angle, int decimals);
 
-// The fringes' kind, and for straight ones their spacing and angle.
+// The fringes' kind, and for straight ones their spacing and angle; for two
+// ring families the centres' distance and the fringes between them; for
+// rings over lines how far the nearest fringe lies from the ring centre.
 FringeAnalysis analyseFringes(const PatternSettings& s);
 
 // Whether the first family of `families` is best numbered the other way

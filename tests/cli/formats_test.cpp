@@ -250,6 +250,32 @@ TEST_F(FormatsTest, VideosHaveTheirFramesAtTheirRate)
     EXPECT_EQ(probe("a.webm"), "codec_name=vp9\nwidth=321\nheight=241\nr_frame_rate=25/2\nnb_read_frames=9\n");
 }
 
+// A format that holds no transparency shows a translucent background over
+// white: half-transparent red reads as pink in a JPEG and in a video's
+// first frame, as ImageMagick and FFmpeg decode them, not as the red alone
+// or as dark red over black.
+TEST_F(FormatsTest, WithoutAlphaTranslucentColoursLieOverWhite)
+{
+    const QStringList translucent{"--colour1", "#00000000", "--colour2", "#00000000", "--background", "#80FF0000",
+                                  "--size", "64x48"};
+    const struct {
+        QStringList arguments;
+        QString name;
+    } cases[] = {{{"a.jpg"}, "a.jpg"}, {{"--frames", "2", "a.mp4"}, "a.mp4"}, {{"--frames", "2", "a.webm"}, "a.webm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        render(translucent + c.arguments);
+        const QByteArray rgb = outputOf("ffmpeg", {"-v", "error", "-i", path(c.name), "-frames:v", "1", "-f",
+                                                   "rawvideo", "-pix_fmt", "rgb24", "-"});
+        ASSERT_EQ(rgb.size(), 64 * 48 * 3);
+        const int at = (24 * 64 + 32) * 3; // the middle
+        // 255 − 127.5 = 127.5 of white lets the red through into green and blue
+        EXPECT_NEAR(static_cast<unsigned char>(rgb[at]), 255, 4);
+        EXPECT_NEAR(static_cast<unsigned char>(rgb[at + 1]), 127, 4);
+        EXPECT_NEAR(static_cast<unsigned char>(rgb[at + 2]), 127, 4);
+    }
+}
+
 TEST_F(FormatsTest, SeriesWritesOneFilePerFrameEachWithItsScene)
 {
     render({"--frames", "3", "--turn-by", "3", "--vary", "fineness:10:40", "--size", "64x48", "f-%02d.png"});

@@ -251,3 +251,24 @@ TEST(ColourButtons, PanelOpenExactlyWhileOneButtonIsPressed)
 }
 
 } // namespace
+
+// A background less than opaque shows over a light checkerboard, as the
+// colour buttons show a colour, never over the window's black: half white
+// over the board's grey cells is a lighter grey, over its white cells white.
+TEST_F(Colours, ATranslucentBackgroundShowsOverACheckerboard)
+{
+    f.ColorButton1->setColor(0x00000000);
+    f.ColorButton2->setColor(0x00000000);
+    f.ColorButton3->setColor(0x80FFFFFF);
+    const QImage shown = f.pb1->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const struct {
+        QPoint at;
+        int grey;
+    } cells[] = {{{0, 0}, 224}, {{4, 0}, 255}, {{0, 4}, 255}, {{5, 6}, 224}, {{300, 200}, 255}, {{302, 205}, 224}};
+    for (const auto& c : cells) {
+        const QRgb pixel = shown.pixel(c.at);
+        EXPECT_EQ(qAlpha(pixel), 255) << c.at.x() << "," << c.at.y();
+        EXPECT_NEAR(qRed(pixel), c.grey, 1) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(qRed(pixel), qBlue(pixel));
+    }
+}

@@ -17,10 +17,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,7 +79,7 @@ std::function<void(QFileDialog&)> size(int index, const char* width = "")
         for (int i = 0; i < index; ++i)
             QTest::keyClick(choice, Qt::Key_Down);
         if (*width) {
-            auto* box = dialog.findChild<QSpinBox*>("pictureWidth");
+            auto* box = dialog.findChild<QLineEdit*>("pictureWidth");
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(box, width);
         }
@@ -231,6 +233,13 @@ TEST_F(Export, KeepsAPartlyTransparentBackgroundWhereTheFormatHoldsIt)
         save(name);
         EXPECT_EQ(readBack(name), expected);
     }
+    // JPEG holds no alpha: the picture as it would lie on white paper, not
+    // the background's colour at full strength.
+    QImage onWhite(expected.size(), QImage::Format_ARGB32_Premultiplied);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, expected);
+    save("picture.jpg");
+    EXPECT_LT(meanDifference(onWhite, readBack("picture.jpg")), 3);
 }
 
 TEST_F(Export, CancelWritesNothingAndTheNextDialogProposesTheLastConfirmedChoice)
@@ -472,6 +481,115 @@ TEST_F(Export, APrintSizeThatCannotBeSavedIsRefusedBeforeAnyWork)
         EXPECT_EQ(contents(c.name), old);
         EXPECT_FALSE(worked);
     }
+}
+
+// A width that is no size, typed and confirmed with Enter, is said and
+// nothing is written; the dialog stays open for it to be put right.
+TEST_F(Export, AWidthThatIsNoSizeIsRefusedOnEnter)
+{
+    const QByteArray old = "the file that was there before\n";
+    putFile("w.png", old);
+    for (const char* typed : {"0", "", "-5", "12.5", "abc"}) {
+        SCOPED_TRACE(typed);
+        bool stayedOpen = false;
+        f.SaveDialog1->setRunner([&](QFileDialog& dialog) {
+            dialog.show(); // Enter clicks the dialog's shown default button
+            dialog.selectFile(path("w.png"));
+            size(3)(dialog);
+            auto* box = dialog.findChild<QLineEdit*>("pictureWidth");
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            stayedOpen = dialog.result() != QDialog::Accepted;
+            dialog.reject();
+            return dialog.result();
+        });
+        QTest::mouseClick(f.CornerButton1, Qt::LeftButton);
+
+        const QStringList shown = messages.take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("幅「%1」は 1 以上の整数").arg(typed))) << shown[0].toStdString();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(contents("w.png"), old);
+    }
+}
+
+// A vector file is the same at any size: a print size wider than any
+// picture of pixels may be still makes its page, at that size.
+TEST_F(Export, AVectorFileTakesAPrintSizeTooWideForPixels)
+{
+    // 100 m at 300 dpi would be 1181102 pixels across.
+    chooseSize = printSize("100000", "300");
+    save("wide.svg");
+    EXPECT_EQ(messages.take(), QStringList());
+    const QByteArray svg = contents("wide.svg");
+    EXPECT_TRUE(svg.contains("width=\"100000mm\"")) << svg.left(400).toStdString();
+
+    save("wide.png");
+    const QStringList shown = messages.take();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("1 から 1000000 ピクセルの外です"))) << shown[0].toStdString();
+    EXPECT_FALSE(QFile::exists(path("wide.png")));
+}
+
+// A pool that holds the middle job of its first run of several jobs until
+// released, so that an export stands still with part of its rows drawn.
+class HoldingPool final : public BandPool {
+public:
+    std::atomic<bool> released = false;
+    std::atomic<int> jobsHeldAmong = 0;
+
+    void run(int jobs, int threads, const std::function<void(int)>& job) override
+    {
+        int none = 0;
+        const bool hold = jobs > 1 && jobsHeldAmong.compare_exchange_strong(none, jobs);
+        BandPool::run(jobs, threads, [&](int n) {
+            for (int i = 0; hold && n == jobs / 2 && !released && i < 2000; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            job(n);
+        });
+    }
+};
+
+// The progress dialog says how far the picture has come and how long it
+// has left, as ondula-render's bar does, not only that it is busy; and the
+// picture is the one drawn without a pause.
+TEST_F(Export, TheProgressDialogShowsAPercentageAndTheTimeLeft)
+{
+    chooseSize = size(2); // 2560 × 2400
+    save("unheld.png");
+    auto owned = std::make_unique<HoldingPool>();
+    HoldingPool& pool = *owned;
+    FormProbe{f}.exportProgress().setPool(std::move(owned));
+
+    QString label;
+    int value = -1, maximum = -1;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                progress && progress->isVisible() && !pool.released) {
+                label = progress->labelText();
+                value = progress->value();
+                maximum = progress->maximum();
+                pool.released = true;
+            }
+    });
+    watcher.start(10);
+    save("held.png");
+
+    ASSERT_GT(pool.jobsHeldAmong, 1);
+    ASSERT_TRUE(pool.released);
+    const QRegularExpressionMatch said =
+        QRegularExpression(QStringLiteral("^画像を描いています…\\n(\\d+) %、残り \\d+:\\d\\d:\\d\\d$")).match(label);
+    ASSERT_TRUE(said.hasMatch()) << label.toStdString();
+    const int percent = said.captured(1).toInt();
+    EXPECT_GT(percent, 0);
+    EXPECT_LT(percent, 100);
+    EXPECT_EQ(maximum, 2400); // the picture's rows
+    EXPECT_EQ(percent, 100 * value / maximum);
+    EXPECT_EQ(readBack("held.png"), readBack("unheld.png"));
 }
 
 TEST_F(Export, ACancelledExportLeavesTheOldFileByteForByte)

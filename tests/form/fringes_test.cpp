@@ -25,7 +25,7 @@ using ondula::render::FringeField;
 namespace {
 
 // The label's corner, left out where the pixels are held to the curves.
-bool inLabel(int x, int y) { return x < 320 && y < 24; }
+bool inLabel(int x, int y) { return x < 480 && y < 24; }
 
 class Fringes : public testing::Test {
 protected:
@@ -87,11 +87,32 @@ TEST_F(Fringes, F2ShowsTheFringesAndTheirKindAndHidesThemAgain)
     EXPECT_EQ(c.astray, 0);
     bool label = false;
     for (int y = 0; y < 24 && !label; ++y)
-        for (int x = 0; x < 320 && !label; ++x)
+        for (int x = 0; x < 480 && !label; ++x)
             label = shown.pixel(x, y) != plain.pixel(x, y);
     EXPECT_TRUE(label);
     press(Qt::Key_F2);
     EXPECT_EQ(screen(), plain);
+}
+
+// The corner gives the theory's numbers for each pairing of the figures:
+// at the start, the first family's centre 100 pixels right of the second's.
+TEST_F(Fringes, TheLabelGivesNumbersForRingsAndLinesAlike)
+{
+    // The label is made with the frame that shows it.
+    const auto label = [&] {
+        screen();
+        return f.pb1->label();
+    };
+    press(Qt::Key_F2);
+    // 100 / 26 spacings apart: the differences −3 … 3 cross between them
+    EXPECT_EQ(label(), QStringLiteral("縞の予測: 双曲線、中心の距離 3.85 間隔、中心の間の縞 7 本"));
+    QTest::keyClick(f.ListBox2, Qt::Key_Down);
+    ASSERT_EQ(f.ListBox2->currentRow(), 1);
+    // the difference −100 / 26 at the ring centre, the next whole one
+    // 0.846 away, reached 13 times faster along the lines' normal: 11 pixels
+    EXPECT_EQ(label(), QStringLiteral("縞の予測: 放物線、円の中心から最も近い縞まで 11.00 ピクセル（2.91 mm）"));
+    QTest::keyClick(f.ListBox1, Qt::Key_Down);
+    EXPECT_EQ(label(), QStringLiteral("縞なし"));
 }
 
 TEST_F(Fringes, TheyFollowADragAtOnce)

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST_F(Menu, ARightClickOnTheColumnsBackgroundShowsEveryActionWithItsShortcut)
         EXPECT_LT((menu->pos() - surface->mapToGlobal(at)).manhattanLength(), 3);
         const QList<QAction*> actions = menu->actions();
         ASSERT_EQ(actions.size(), qsizetype(formActions().size()));
-        const char* texts[] = {"開く…", "画像の保存…", "印刷…", "コピー", "シーンをコピー", "貼り付け", "元に戻す", "やり直し", "縞の予測", "画面の端まで", "ヘルプ"};
+        const char* texts[] = {"開く…", "画像の保存…", "印刷…", "コピー", "シーンをコピー", "貼り付け", "元に戻す", "やり直し", "縞の予測", "画面の端まで", "ヘルプ", "終了"};
         for (qsizetype i = 0; i < actions.size(); ++i) {
             EXPECT_EQ(actions[i]->text(), QString::fromUtf8(texts[i]));
             EXPECT_EQ(actions[i]->shortcuts(), formActions()[i].keys);
@@ -286,6 +287,41 @@ TEST_F(Menu, WholeAreaIsASwitchOfTheScene)
     EXPECT_TRUE(f.currentScene().wholeArea);
 }
 
+// The menu's "縞の予測" has a check mark while the fringes are shown,
+// however they were turned on or off.
+TEST_F(Menu, TheFringesItemIsCheckedWhileTheyAreShown)
+{
+    const auto checked = [&] {
+        rightClick(f.Panel4, {5, 100});
+        QMenu* menu = shownMenu();
+        bool on = false;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->text() == QStringLiteral("縞の予測")) {
+                EXPECT_TRUE(action->isCheckable());
+                on = action->isChecked();
+            }
+        closeMenu();
+        return on;
+    };
+    EXPECT_FALSE(checked());
+    press(QKeyCombination(Qt::Key_F2));
+    EXPECT_TRUE(f.fringesShown());
+    EXPECT_TRUE(checked());
+    f.toggleFringes();
+    EXPECT_FALSE(checked());
+}
+
+// Ctrl+Q ends the program as closing the window does, asking nothing.
+TEST_F(Menu, CtrlQEndsTheProgram)
+{
+    f.tbRatio->setFocus();
+    QTimer::singleShot(0, [&] { press(Qt::CTRL | Qt::Key_Q); });
+    // Only if the key did nothing: the loop then ends with 1.
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(f.isVisible());
+}
+
 TEST_F(Menu, F1OpensOneHelpWindowNamingEveryKeyFormatAndTheVersion)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
@@ -298,6 +334,11 @@ TEST_F(Menu, F1OpensOneHelpWindowNamingEveryKeyFormatAndTheVersion)
 
     const QString text = help->text();
     EXPECT_TRUE(text.contains(QStringLiteral("9.8.7")));
+    // The save dialog's rows, printing a page per family and the command line.
+    for (const char* word : {"「大きさ」", "「幅を指定」", "「印刷の大きさ」", "「曲線」", "「別々のファイル」", "「トンボ」",
+                             "「曲線ごとに1ページ」", "「用紙に合わせて印刷」", "ondula-render -h", "市松模様",
+                             "中心を結ぶ線分を横切る縞", "最も近い縞"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
     for (const FormAction& action : formActions()) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(action.text))) << action.text;
         for (const QKeySequence& key : action.keys)
@@ -318,7 +359,9 @@ TEST_F(Menu, F1OpensOneHelpWindowNamingEveryKeyFormatAndTheVersion)
     rightClick(f.Panel4, {5, 100}); // ヘルプ from the menu shows the same window again
     QMenu* menu = shownMenu();
     ASSERT_TRUE(menu);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().back()).center());
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("ヘルプ"))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(helpWindow(f), help);
     EXPECT_TRUE(help->isVisible());

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace ondula::app;
+using ondula::platform::PrintDialog;
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         ASSERT_EQ(f.pb1->size(), QSize(640, 600)); // 6⅔ × 6¼ inches at 96 per inch
         f.PrintDialog1->setQuestion([this](QWidget*, const QString& text) {
             questions << text;
-            return goOn;
+            return answerToOversize;
         });
     }
 
@@ -78,7 +79,7 @@ protected:
     int opened = 0;
     std::map<QString, std::pair<QString, bool>> boxes;
     QStringList questions;
-    bool goOn = true;
+    PrintDialog::Oversize answerToOversize = PrintDialog::Oversize::Cut;
 };
 
 TEST_F(Print, CtrlPAndTheMenuOpenThePrintDialogWithItsOptions)
@@ -111,39 +112,75 @@ TEST_F(Print, CtrlPAndTheMenuOpenThePrintDialogWithItsOptions)
     EXPECT_TRUE(questions.isEmpty()); // the picture fits on letter paper
 }
 
-TEST_F(Print, APictureLargerThanThePaperIsPrintedOnlyWhenTheUserSaysSo)
+// The PDF's bytes but for when it was made.
+QByteArray withoutDate(const QString& file)
 {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = pdf.readAll();
+    const qsizetype at = bytes.indexOf("/CreationDate");
+    return at < 0 ? bytes : bytes.remove(at, bytes.indexOf('\n', at) - at);
+}
+
+// A picture larger than the paper: the question says what is cut, the
+// marks too when there are any, and offers to fit the picture, which prints
+// it as "用紙に合わせる" does.
+TEST_F(Print, APictureLargerThanThePaperAsksWhetherToFitCutOrCancel)
+{
+    using Oversize = PrintDialog::Oversize;
     struct Case {
         const char* name;
         QSizeF paper;
         bool fit;
-        bool goOn;
+        Oversize answer;
         bool asked;
         bool printed;
     };
     const QSizeF small(300, 300), large(480, 450); // 480 × 450 points: exactly the picture
     const Case cases[] = {
-        {"cancelled", small, false, false, true, false},
-        {"printed cut", small, false, true, true, true},
-        {"fitted", small, true, false, false, true},
-        {"fits", large, false, false, false, true},
+        {"cancelled", small, false, Oversize::Cancel, true, false},
+        {"printed cut", small, false, Oversize::Cut, true, true},
+        {"fitted when asked", small, false, Oversize::Fit, true, true},
+        {"fitted", small, true, Oversize::Cancel, false, true},
+        {"fits", large, false, Oversize::Cancel, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = dir.filePath(QString::fromUtf8(c.name) + ".pdf");
         answer(file, c.paper, c.fit);
-        goOn = c.goOn;
+        answerToOversize = c.answer;
         pressCtrlP();
         const QStringList asked = std::exchange(questions, {});
         EXPECT_EQ(asked.size(), c.asked ? 1 : 0);
         if (c.asked) {
-            EXPECT_TRUE(asked.front().contains(QStringLiteral("用紙に合わせる"))) << asked.front().toStdString();
+            EXPECT_TRUE(asked.front().contains(QStringLiteral("用紙に合わせて印刷しますか"))) << asked.front().toStdString();
+            EXPECT_FALSE(asked.front().contains(QStringLiteral("トンボ"))) << asked.front().toStdString();
         }
         EXPECT_EQ(isPdf(file), c.printed);
         EXPECT_EQ(QFile::exists(file), c.printed);
     }
+    EXPECT_EQ(withoutDate(dir.filePath("fitted when asked.pdf")), withoutDate(dir.filePath("fitted.pdf")));
+    EXPECT_NE(withoutDate(dir.filePath("printed cut.pdf")), withoutDate(dir.filePath("fitted.pdf")));
     // The last dialog opened with the choice confirmed before it.
     EXPECT_TRUE(boxes["fitToPage"].second);
+
+    // A page per family has marks at the corners, which the paper cuts too.
+    f.PrintDialog1->setRunner([&](QPrintDialog& dialog) {
+        if (auto* box = dialog.findChild<QCheckBox*>("pagePerFamily"))
+            box->click();
+        if (auto* box = dialog.findChild<QCheckBox*>("fitToPage"); box && box->isChecked())
+            box->click();
+        dialog.printer()->setOutputFileName(dir.filePath("sheets.pdf"));
+        dialog.printer()->setPageLayout(QPageLayout(QPageSize(small, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                                    QPageLayout::Portrait, {}, QPageLayout::Point));
+        return int(QDialog::Accepted);
+    });
+    answerToOversize = Oversize::Cancel;
+    pressCtrlP();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().contains(QStringLiteral("四隅のトンボも用紙の外に出る"))) << questions.front().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("sheets.pdf")));
 }
 
 // A print size chosen in the save dialog is the size the picture prints at:
@@ -170,7 +207,7 @@ TEST_F(Print, APrintSizeChosenForSavingIsTheSizePrinted)
     ASSERT_TRUE(f.SaveDialog1->Execute(&f));
     EXPECT_DOUBLE_EQ(f.printDpi(), 64); // 640 logical pixels over 10 inches
 
-    goOn = false;
+    answerToOversize = PrintDialog::Oversize::Cancel;
     const QString cut = dir.filePath("at254mm.pdf");
     answer(cut, QSizeF(480, 450), false);
     pressCtrlP();

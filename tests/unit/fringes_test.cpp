@@ -228,6 +228,65 @@ TEST(FringeAnalysis, TheKindOfCurves)
             << "case " << n;
 }
 
+// Rings over rings: the centres' distance in the second family's spacings
+// and the whole differences strictly between −d / p₂ and d / p₁.
+TEST(FringeAnalysis, RingsOverRingsCountTheFringesBetweenTheCentres)
+{
+    struct Case {
+        PatternSettings s;
+        double spacings;
+        double between;
+    };
+    const Case cases[] = {
+        {startSettings(), 100.0 / 26, 7},                     // −3 … 3
+        {scene(R, R, 52, 0, 0, 0, 26), 2, 3},                 // the ones through the centres left out
+        {scene(R, R, 30, 40, 0.7f, 0, 10), 5, 9},             // the move is a distance, whatever the turn
+        {scene(R, R, 100, 0, 0, 0.5f, 26), 100.0 / 26, 7},    // 100 / 30.92: −3 … 3 as well
+        {scene(R, R, 100, 0, 0, -1, 26), 100.0 / 26, 9},      // 100 / 18.38: −3 … 5
+        {scene(R, R, 0, 0, 0, 0.5f, 26), 0, 0},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const FringeAnalysis a = analyseFringes(cases[n].s);
+        EXPECT_NEAR(a.centreSpacings, cases[n].spacings, 1e-6) << "case " << n;
+        EXPECT_EQ(a.fringesBetween, cases[n].between) << "case " << n;
+    }
+}
+
+// Rings over lines: the nearest fringe's distance from the ring centre,
+// held against a search of ever larger circles about the centre for the
+// first that reaches a whole difference.
+TEST(FringeAnalysis, RingsOverLinesFindTheFringeNearestTheRingCentre)
+{
+    const PatternSettings cases[] = {
+        scene(R, L, 10, 3, 0.2f, 0, 26),     // parabolas
+        scene(R, L, 10, 3, 0.2f, 0.5f, 26),  // rings the wider: hyperbolas
+        scene(R, L, 10, 3, 0.2f, -0.5f, 26), // ellipses
+        scene(L, R, 37, 0, 0.9f, 0, 20),
+        scene(L, R, 37, 0, 0.9f, 0.8f, 20),  // lines the wider: ellipses
+        scene(L, R, 37, 0, 0.9f, -0.8f, 20), // rings the wider: hyperbolas
+        scene(R, L, 0, 0, 0, 0, 26),         // a fringe through the centre
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const PatternSettings& s = cases[n];
+        const double turn = s.first.turn;
+        const bool ringsFirst = s.first.figure == R;
+        const double cx = s.width / 2 + (ringsFirst ? s.first.dx * std::cos(turn) - s.first.dy * std::sin(turn) : 0);
+        const double cy = s.height / 2 + (ringsFirst ? s.first.dx * std::sin(turn) + s.first.dy * std::cos(turn) : 0);
+        double found = -1;
+        for (double r = 0; r < 100 && found < 0; r += 0.01) {
+            double low = HUGE_VAL, high = -HUGE_VAL;
+            for (int k = 0; k < 3600; ++k) {
+                const double order = orderAt(s, cx + r * std::cos(k * M_PI / 1800), cy + r * std::sin(k * M_PI / 1800));
+                low = std::min(low, order);
+                high = std::max(high, order);
+            }
+            if (std::floor(high) >= low)
+                found = r;
+        }
+        EXPECT_NEAR(analyseFringes(s).nearestFringe, found, 0.011) << "case " << n;
+    }
+}
+
 TEST(FringeTracer, HostileScenesDrawNothingWrongAndEnd)
 {
     const float nan = std::nanf("");
@@ -272,7 +331,7 @@ TEST(FringeTracer, HostileScenesDrawNothingWrongAndEnd)
                 ASSERT_NEAR(order, std::nearbyint(order), 0.05);
             }
         const FringeAnalysis a = analyseFringes(c.s);
-        EXPECT_TRUE(std::isfinite(a.spacing) && std::isfinite(a.angle));
+        EXPECT_TRUE(std::isfinite(a.spacing) && std::isfinite(a.angle) && std::isfinite(a.nearestFringe));
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,15 +127,13 @@ TEST(SaveDialog, ProposesTheLastConfirmedPathAndType)
 // The size row as the user sees it in one opening of the dialog.
 struct SizeRow {
     QComboBox* choice;
-    QSpinBox* width;
+    QLineEdit* width;
     QString pixels; // the label of the size the choice comes to
 
     explicit SizeRow(QFileDialog& dialog)
-        : choice(dialog.findChild<QComboBox*>("pictureSize")), width(dialog.findChild<QSpinBox*>("pictureWidth"))
+        : choice(dialog.findChild<QComboBox*>("pictureSize")), width(dialog.findChild<QLineEdit*>("pictureWidth")),
+          pixels(dialog.findChild<QLabel*>("pixelCount")->text())
     {
-        for (const QLabel* label : dialog.findChildren<QLabel*>())
-            if (label->text().endsWith(QStringLiteral("ピクセル")))
-                pixels = label->text();
     }
 };
 
@@ -185,8 +182,38 @@ TEST(SaveDialog, NotesThatAVectorFileIsTheSameAtEverySize)
         }
         dialog.selectNameFilter("SVG (*.svg)");
         EXPECT_TRUE(note->isVisibleTo(&dialog));
+        // and no pixels beside it, which a vector file has none of
+        EXPECT_FALSE(dialog.findChild<QLabel*>("pixelCount")->isVisibleTo(&dialog));
         QTest::keyClicks(name, ".png");
         EXPECT_FALSE(note->isVisibleTo(&dialog));
+        return int(QDialog::Rejected);
+    });
+    saveDialog.Execute(nullptr);
+}
+
+// The size row's fields hold their largest sizes whole, and the row keeps
+// the dialog inside a screen 1024 wide, with a pixel count or with the
+// vector note.
+TEST(SaveDialog, TheSizeRowShowsEveryDigitWithinAScreensWidth)
+{
+    SaveDialog saveDialog;
+    saveDialog.setAreaSize({640, 600});
+    saveDialog.setRunner([&](QFileDialog& dialog) {
+        dialog.show();
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        for (const char* typed : {"picture.png", "picture.svg"}) {
+            SCOPED_TRACE(typed);
+            name->setText(QString::fromLatin1(typed));
+            for (const auto& [box, text] : {std::pair{"pictureWidth", "1000000"}, std::pair{"printWidth", "100000"},
+                                            std::pair{"printDpi", "2400"}}) {
+                auto* field = dialog.findChild<QLineEdit*>(box);
+                field->setText(QString::fromLatin1(text));
+                QCoreApplication::processEvents();
+                // 4 for the frame, 4 for Qt's own margin inside it
+                EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8) << box;
+            }
+            EXPECT_LE(dialog.minimumSizeHint().width(), 1024);
+        }
         return int(QDialog::Rejected);
     });
     saveDialog.Execute(nullptr);
@@ -239,7 +266,7 @@ TEST(SaveDialog, RemembersTheConfirmedSize)
         const SizeRow row(dialog);
         EXPECT_EQ(row.choice->currentText(), QStringLiteral("幅を指定"));
         EXPECT_TRUE(row.width->isEnabled());
-        EXPECT_EQ(row.width->value(), 1000);
+        EXPECT_EQ(row.width->text(), "1000");
         return int(QDialog::Rejected);
     });
     saveDialog.Execute(nullptr);

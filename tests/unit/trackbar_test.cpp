@@ -159,6 +159,14 @@ TEST(TrackBar, KeysStepAndSignalOnlyWhenTheValueChanges)
         {kRatio, Qt::Key_Left, -0.1f, 1},
         {{-1, 1, 0.1f, 0.2f}, Qt::Key_Right, 0.3f, 1},
         {{-1, 1, 0.1f, 0.9f}, Qt::Key_Right, 1.0f, 1},
+        // A tenth of the range, snapped: 4 for the fineness, 0.08 of the
+        // thickness to the next 0.05, 0.2 of the ratio.
+        {kFineness, Qt::Key_PageDown, 30, 1},
+        {kFineness, Qt::Key_PageUp, 22, 1},
+        {kThickness, Qt::Key_PageDown, 0.6f, 1},
+        {kRatio, Qt::Key_PageUp, -0.2f, 1},
+        {{6, 46, 2, 44}, Qt::Key_PageDown, 46, 1},
+        {{6, 46, 2, 6}, Qt::Key_PageUp, 6, 0},
         {kFineness, Qt::Key_A, 26, 0},
     };
     for (const KeyCase& c : cases) {
