@@ -89,6 +89,7 @@ const std::array<Case, 17> kCases{{
     {"fine-1920x1080-zoneplate", finestOf(Figure::ZonePlate), 1, true},
     {"fine-1920x1080-squares", finestOf(Figure::Squares), 1, true},
     {"fine-1920x1080-hexagons", finestOf(Figure::Hexagons), 1, true},
+    {"fine-1920x1080-waves", finestOf(Figure::Waves), 1, true},
     {"fine-1920x1080-whole-circles", finestOf(Figure::Rings), 1, true},
     {"fine-1920x1080-whole-lines", finestOf(Figure::Lines), 1, true},
     // The dearest setting the controls reach: lines this thick and

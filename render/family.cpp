@@ -121,6 +121,14 @@ double Family::index(double x, double y, double& gx, double& gy) const
         }
         break;
     }
+    case Figure::Waves: {
+        // Member n is v = n·s + s·sin(2π·u / 8s).
+        const double perU = std::numbers::pi / 4 * perSpacing;
+        phi = v * perSpacing - std::sin(u * perU);
+        gu = -perU * std::cos(u * perU);
+        gv = perSpacing;
+        break;
+    }
     }
     // Back from the frame to the canvas: the frame's axes turned by its turn.
     gx = gu * frame.cs - gv * frame.sn;
@@ -130,7 +138,7 @@ double Family::index(double x, double y, double& gx, double& gy) const
 
 std::vector<Point2> Family::singularPoints() const
 {
-    if (figure == Figure::Lines)
+    if (figure == Figure::Lines || figure == Figure::Waves)
         return {};
     return {{frame.x, frame.y}};
 }
