@@ -56,7 +56,8 @@ PatternSettings finestOf(Figure figure)
     return s;
 }
 
-const std::array<Case, 17> kCases{{
+// Counted from its rows, so that a new case is one more row.
+const auto kCases = std::to_array<Case>({
     {"start-640x600", startSettings()},
     {"start-1920x1080", [] {
          PatternSettings s = startSettings();
@@ -101,7 +102,7 @@ const std::array<Case, 17> kCases{{
          s.second.color = 0x800000FF;
          return s;
      }()},
-}};
+});
 
 using Draw = std::function<void(QImage&, const Case&)>;
 
