@@ -37,6 +37,9 @@ Members membersOf(const Family& f)
     }
     if (f.figure == Figure::Lines)
         return {std::int64_t(std::floor(lo)) - 1, std::int64_t(std::ceil(hi)) + 1};
+    // A wave's φ strays by up to one from its linear part between corners.
+    if (f.figure == Figure::Waves)
+        return {std::int64_t(std::floor(lo)) - 2, std::int64_t(std::ceil(hi)) + 2};
     const double nx = std::clamp(f.frame.x, 0.0, w), ny = std::clamp(f.frame.y, 0.0, h);
     return {std::max<std::int64_t>(0, std::int64_t(std::floor(f.index(nx, ny))) - 1),
             std::int64_t(std::ceil(hi)) + 1};
@@ -91,6 +94,21 @@ void drawMember(cairo_t* cr, const Family& f, std::int64_t n, double reach)
             cairo_curve_to(cr, x0 + dx0 * step / 3, y0 + dy0 * step / 3, x1 - dx1 * step / 3,
                            y1 - dy1 * step / 3, x1, y1);
             x0 = x1, y0 = y1, dx0 = dx1, dy0 = dy1;
+        }
+        break;
+    }
+    case Figure::Waves: {
+        // v = n·s + s·sin(θ), θ = 2π·u / 8s, across the reach in cubic
+        // pieces of an eighth of a period, each with the curve's own ends
+        // and tangents.
+        const double perU = kTurn / (8 * s), step = kTurn / 8;
+        const double from = std::floor(-reach * perU / step) * step;
+        const int pieces = int(std::ceil(2 * reach * perU / step)) + 1;
+        cairo_move_to(cr, from / perU, along + s * std::sin(from));
+        for (int k = 0; k < pieces; ++k) {
+            const double a = from + k * step, b = a + step, h = step / 3;
+            cairo_curve_to(cr, (a + h) / perU, along + s * (std::sin(a) + h * std::cos(a)), (b - h) / perU,
+                           along + s * (std::sin(b) - h * std::cos(b)), b / perU, along + s * std::sin(b));
         }
         break;
     }

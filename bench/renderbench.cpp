@@ -56,7 +56,8 @@ PatternSettings finestOf(Figure figure)
     return s;
 }
 
-const std::array<Case, 17> kCases{{
+// Counted from its rows, so that a new case is one more row.
+const auto kCases = std::to_array<Case>({
     {"start-640x600", startSettings()},
     {"start-1920x1080", [] {
          PatternSettings s = startSettings();
@@ -89,6 +90,7 @@ const std::array<Case, 17> kCases{{
     {"fine-1920x1080-zoneplate", finestOf(Figure::ZonePlate), 1, true},
     {"fine-1920x1080-squares", finestOf(Figure::Squares), 1, true},
     {"fine-1920x1080-hexagons", finestOf(Figure::Hexagons), 1, true},
+    {"fine-1920x1080-waves", finestOf(Figure::Waves), 1, true},
     {"fine-1920x1080-whole-circles", finestOf(Figure::Rings), 1, true},
     {"fine-1920x1080-whole-lines", finestOf(Figure::Lines), 1, true},
     // The dearest setting the controls reach: lines this thick and
@@ -100,7 +102,7 @@ const std::array<Case, 17> kCases{{
          s.second.color = 0x800000FF;
          return s;
      }()},
-}};
+});
 
 using Draw = std::function<void(QImage&, const Case&)>;
 

@@ -126,6 +126,14 @@ double Family::index(double x, double y, double& gx, double& gy) const
         }
         break;
     }
+    case Figure::Waves: {
+        // Member n is v = n·s + s·sin(2π·u / 8s).
+        const double perU = std::numbers::pi / 4 * perSpacing;
+        phi = v * perSpacing - std::sin(u * perU);
+        gu = -perU * std::cos(u * perU);
+        gv = perSpacing;
+        break;
+    }
     }
     // Back from the frame to the canvas: the frame's axes turned by its turn.
     gx = gu * frame.cs - gv * frame.sn;
@@ -135,7 +143,7 @@ double Family::index(double x, double y, double& gx, double& gy) const
 
 std::vector<Point2> Family::singularPoints() const
 {
-    if (figure == Figure::Lines)
+    if (figure == Figure::Lines || figure == Figure::Waves)
         return {};
     return {{frame.x, frame.y}};
 }
@@ -166,6 +174,10 @@ double Family::bend(double x, double y, double d) const
                        nearLine(std::numbers::sqrt2 / 2, -std::numbers::sqrt2 / 2) ? HUGE_VAL : 0;
     case Figure::Hexagons: // linear but for the lines through its vertices
         return nearLine(1, 0) || nearLine(0.5, kHexCos[0]) || nearLine(-0.5, kHexCos[0]) ? HUGE_VAL : 0;
+    case Figure::Waves: { // v / s − sin(π u / 4s): the sine's bend, (π / 4s)² at most
+        const double k = std::numbers::pi / (4 * spacing);
+        return k * k;
+    }
     }
     return HUGE_VAL;
 }

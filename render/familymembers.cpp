@@ -79,6 +79,16 @@ AreaInFrame areaInFrame(const Family& f)
     return a;
 }
 
+// The least and greatest of the area's corners along one of the frame's
+// axes (&Point2::x or &Point2::y).
+std::pair<double, double> spanOf(const AreaInFrame& a, double Point2::*axis)
+{
+    double low = a.corners[0].*axis, high = low;
+    for (const Point2& c : a.corners)
+        low = std::min(low, c.*axis), high = std::max(high, c.*axis);
+    return {low, high};
+}
+
 // Whether the numbers a family is made of make any members.
 bool drawable(const Family& f)
 {
@@ -141,10 +151,14 @@ TPointF onCanvas(const FamilyFrame& frame, Point2 p)
 // radians, its handles a third of its ends' motion, strays about
 // radius·α⁴/384 from a circle. Bounded for any radius, at least a few a
 // turn.
+double pieceAngle(double radius)
+{
+    return std::min(std::pow(384 * kTolerance / std::max(radius, kTolerance), 0.25), kTurn / 8);
+}
+
 int piecesFor(double radius, double sweep)
 {
-    const double alpha = std::pow(384 * kTolerance / std::max(radius, kTolerance), 0.25);
-    return static_cast<int>(std::clamp(std::ceil(sweep / std::min(alpha, kTurn / 8)), 1.0, 4096.0));
+    return static_cast<int>(std::clamp(std::ceil(sweep / pieceAngle(radius)), 1.0, 4096.0));
 }
 
 // The curve `c` from θ = `from` to `to` as cubics, each the one through its
@@ -184,6 +198,24 @@ void addSpiralTurn(TPath& path, const FamilyFrame& frame, double s, double n)
         return CurvePoint{{r * cs, r * sn}, {grows * cs - r * sn, grows * sn + r * cs}};
     };
     addCurve(path, frame, arm, 0, kTurn, piecesFor(s * (n + 1), kTurn));
+}
+
+// Wave n, v = n·s + s·sin(θ) with θ = 2π·u / 8s, over the u the area spans
+// in the frame and a stroke's width beyond, so that its flat ends lie
+// outside. In θ the sine's cubics stray as a circle's of radius s do, and
+// a long wave takes as many of them as it needs.
+void addWave(TPath& path, const Family& f, const AreaInFrame& a, double n)
+{
+    const double s = f.spacing;
+    const double margin = f.strokeWidth() + 1.0;
+    const auto [low, high] = spanOf(a, &Point2::x);
+    const double perU = std::numbers::pi / 4 / s;
+    const auto wave = [&](double theta) {
+        return CurvePoint{{theta / perU, s * (n + std::sin(theta))}, {1 / perU, s * std::cos(theta)}};
+    };
+    const double from = (low - margin) * perU, to = (high + margin) * perU;
+    const double pieces = std::clamp(std::ceil((to - from) / pieceAngle(s)), 1.0, 1e7);
+    addCurve(path, f.frame, wave, from, to, static_cast<int>(pieces));
 }
 
 // The drawing area widened by `margin`: what lies beyond never shows.
@@ -368,6 +400,9 @@ MemberOutline Family::outline(std::int64_t n) const
                          areaBox(*this, 2.0 * o.strokeWidth + 1), o.filled);
         break;
     }
+    case Figure::Waves:
+        addWave(o.path, *this, areaInFrame(*this), k);
+        break;
     }
     return o;
 }
@@ -384,9 +419,7 @@ MemberRange Family::members() const
     case Figure::Rings:
         return bandsMeeting(a.nearest / s, a.farthest / s, t, 0);
     case Figure::Lines: {
-        double low = a.corners[0].x, high = low;
-        for (const Point2& c : a.corners)
-            low = std::min(low, c.x), high = std::max(high, c.x);
+        const auto [low, high] = spanOf(a, &Point2::x);
         return bandsMeeting(low / s, high / s, t, -kIndexLimit);
     }
     case Figure::Radial:
@@ -428,6 +461,15 @@ MemberRange Family::members() const
             }
         }
         return bandsMeeting(low, high, t, 0);
+    }
+    case Figure::Waves: {
+        // φ = v/s − sin: within one of v/s, which is linear, so at its
+        // extremes at the area's corners. A stroke t·s wide reaches at most
+        // t/2 · s·|∇φ| in φ from its member, |∇φ| being at most
+        // √(1 + (π/4)²) / s.
+        const auto [low, high] = spanOf(a, &Point2::y);
+        const double steepest = std::hypot(1.0, std::numbers::pi / 4);
+        return bandsMeeting(low / s - 1, high / s + 1, t * steepest, -kIndexLimit);
     }
     }
     return kNone;

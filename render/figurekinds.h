@@ -30,6 +30,7 @@ inline constexpr std::array kFigureRows{
                   "外ほど間隔が狭くなる同心の輪", false},
     FigureKindRow{Figure::Squares, "squares", "squares", "正方形", "中心を同じくする正方形", false},
     FigureKindRow{Figure::Hexagons, "hexagons", "hexagons", "六角形", "中心を同じくする正六角形", false},
+    FigureKindRow{Figure::Waves, "waves", "waves", "波線", "平行な波形の線", false},
 };
 
 // The row of `figure`.

@@ -5,7 +5,7 @@
 namespace ondula::render {
 
 // What a family's members are; figurekinds.h has a row for each.
-enum class Figure { Rings, Lines, Radial, Spiral, ZonePlate, Squares, Hexagons };
+enum class Figure { Rings, Lines, Radial, Spiral, ZonePlate, Squares, Hexagons, Waves };
 
 // The family the pointer moves and turns.
 struct FirstFamily {

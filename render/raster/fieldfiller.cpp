@@ -131,6 +131,7 @@ decltype(auto) withKind(Figure figure, const Use& use)
     case Figure::ZonePlate: return use(ZonePlateField{});
     case Figure::Squares: return use(SquaresField{});
     case Figure::Hexagons: return use(HexagonsField{});
+    case Figure::Waves: return use(WavesField{});
     }
     return use(RingsField{});
 }

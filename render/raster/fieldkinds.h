@@ -58,6 +58,19 @@ inline float angleOf(float u, float v)
     return v < 0 ? kTurn - a : a;
 }
 
+// sin(2π·x): x brought into the quarter turn about 0 or 1/2 where the sine
+// is odd, then its Taylor polynomial to x¹¹, within 6e-8 of it there.
+inline float sinOfTurns(float x)
+{
+    float r = x - std::floor(x + 0.5f);
+    r = r > 0.25f ? 0.5f - r : (r < -0.25f ? -0.5f - r : r);
+    const float a = r * kTurn, a2 = a * a;
+    float p = -2.5052108e-8f;
+    for (const float c : {2.7557319e-6f, -1.9841270e-4f, 8.3333333e-3f, -1.6666667e-1f, 1.0f})
+        p = p * a2 + c;
+    return p * a;
+}
+
 // 1 / r, and a unit step for the gradient at the centre itself, where r is
 // 0: there the field is as steep as one spacing a pixel's width away.
 inline float inverseRadius(float r) { return 1 / std::max(r, 1e-30f); }
@@ -142,6 +155,18 @@ struct HexagonsField {
         take(d0, kCos, 0.5f);
         take(d2, -kCos, 0.5f);
         return {p.phi * f.invSpacing, p.gu * f.invSpacing, p.gv * f.invSpacing};
+    }
+};
+
+// φ = v / s − sin(2π·u / 8s): member n the wave v = n·s + s·sin(2π·u / 8s),
+// any whole n, stroked, as its φ is not the distance over the spacing.
+struct WavesField {
+    static constexpr KindNumbers numbers{false, false, true};
+    static FieldPoint at(float u, float v, const FieldShape& f)
+    {
+        const float turns = u * f.invSpacing * 0.125f;
+        const float perU = std::numbers::pi_v<float> / 4 * f.invSpacing;
+        return {v * f.invSpacing - sinOfTurns(turns), -perU * sinOfTurns(turns + 0.25f), f.invSpacing};
     }
 };
 

@@ -168,7 +168,7 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
     write("broken.ondula", "{\"ondula\": 1, ");
     // What a later Ondula may write: a key and a figure word this one lacks.
     write("newer.ondula", writeScene(Scene{}).replace("\"ratio\"", "\"stripes\": 3, \"ratio\""));
-    write("waves.ondula", writeScene(Scene{}).replace("\"rings\"", "\"waves\""));
+    write("ellipses.ondula", writeScene(Scene{}).replace("\"rings\"", "\"ellipses\""));
     const QByteArray plain = [] {
         QImage image(8, 8, QImage::Format_ARGB32);
         image.fill(Qt::red);
@@ -212,8 +212,8 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"-s", "broken.ondula", "a.png"}, 2, "--scene: 「broken.ondula」のシーンを読めません: JSON として読めません", "a.png"},
         {{"-s", "newer.ondula", "a.png"}, 2,
          "--scene: 「newer.ondula」のシーンを読めません: 不明なキー「stripes」があります (より新しい Ondula で書かれたシーンです)\n", "a.png"},
-        {{"-s", "waves.ondula", "a.png"}, 2,
-         "--scene: 「waves.ondula」のシーンを読めません: 「family1.figure」の図形「waves」を知りません (より新しい Ondula", "a.png"},
+        {{"-s", "ellipses.ondula", "a.png"}, 2,
+         "--scene: 「ellipses.ondula」のシーンを読めません: 「family1.figure」の図形「ellipses」を知りません (より新しい Ondula", "a.png"},
         {{"-s", "plain.png", "a.png"}, 2, "--scene: 「plain.png」のシーンを読めません: シーンを含む画像ではありません\n", "a.png"},
         {{"-s", "cut.png", "a.png"}, 2, "--scene: 「cut.png」のシーンを読めません: 画像が壊れているか途中で切れています\n", "a.png"},
         {{"-s", "huge.png", "a.png"}, 2, "--scene: 「huge.png」のシーンを読めません: 512 MiB を超えています", "a.png"},

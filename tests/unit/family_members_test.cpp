@@ -125,6 +125,8 @@ const KindCase kKinds[] = {
     {Figure::Squares, {0, 10}, 4, false, 1, {4}},
     // The corner (100, 100) lies at 136.6 along the hexagon's normals.
     {Figure::Hexagons, {0, 13}, 4, false, 1, {4}},
+    // v/s runs over ±10 and the sine adds ±1; a stroke reaches 0.32 in φ.
+    {Figure::Waves, {-11, 11}, -3, false, 0, {-3}},
 };
 
 TEST(FamilyMembers, EveryKindsMembersAndOutlinesInAKnownArea)
@@ -150,7 +152,8 @@ TEST(FamilyMembers, EveryKindsMembersAndOutlinesInAKnownArea)
 // moved, where the frame's axes are not the canvas's.
 TEST(FamilyMembers, OutlinesStayWithinTheToleranceFarOutAndTurned)
 {
-    for (const Figure figure : {Figure::Rings, Figure::Spiral, Figure::ZonePlate, Figure::Squares, Figure::Hexagons}) {
+    for (const Figure figure :
+         {Figure::Rings, Figure::Spiral, Figure::ZonePlate, Figure::Squares, Figure::Hexagons, Figure::Waves}) {
         SCOPED_TRACE(int(figure));
         PatternSettings s = squareArea(figure);
         s.width = s.height = 4000;

@@ -75,6 +75,7 @@ std::vector<QualityCase> qualityCases()
         {"rings", Figure::Rings},       {"lines", Figure::Lines},       {"radial", Figure::Radial},
         {"spiral", Figure::Spiral},     {"zoneplate", Figure::ZonePlate}, {"squares", Figure::Squares},
         {"hexagons", Figure::Hexagons},
+        {"waves", Figure::Waves},
     };
     std::vector<QualityCase> cases;
     for (const auto& [word, figure] : kindsOfFamily) {

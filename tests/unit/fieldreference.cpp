@@ -41,6 +41,9 @@ std::optional<std::int64_t> memberAt(const Family& f, double x, double y)
         if (n == f.sectors())
             n = 0;
         break;
+    case Figure::Waves:
+        half *= f.spacing * std::hypot(gx, gy);
+        break;
     case Figure::Spiral:
         half *= f.spacing * std::hypot(gx, gy);
         [[fallthrough]];
