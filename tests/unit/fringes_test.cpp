@@ -47,6 +47,8 @@ double indexOf(Figure figure, double u, double v, double spacing)
             most = std::max(most, std::abs(u * std::cos(normal) + v * std::sin(normal)));
         return most / spacing;
     }
+    case Figure::Waves:
+        return v / spacing - std::sin(M_PI * u / (4 * spacing));
     }
     return NAN;
 }
