@@ -370,6 +370,8 @@ PlannedJob planJob(const Options& options)
         job.layer = options.layer.value_or(render::Layer::Both);
         job.separateLayers = options.layers;
         job.marks = options.marks;
+        // A pen a plotter commonly holds.
+        job.penMm = options.plotter ? options.penMm.value_or(0.3) : 0;
         job.fringes = options.fringes;
         job.output = options.analyse ? Output::Analysis : outputOf(options, job.formatName, job.names);
         job.scene = sceneOf(options);

@@ -54,7 +54,7 @@ float fringeLineOf(const Job& job) { return job.fringes ? static_cast<float>(1 /
 // `scene` as the job's files show it, with `raster` as its pixels.
 Picture pictureOf(const Job& job, const Scene& scene, QImage raster = {})
 {
-    return {std::move(raster), scene, job.logicalDpi, job.layer, job.marks, fringeLineOf(job)};
+    return {std::move(raster), scene, job.logicalDpi, job.layer, job.marks, fringeLineOf(job), job.penMm};
 }
 
 // The whole picture at the job's scale, or a null image when memory cannot hold it.

@@ -8,9 +8,14 @@ class QByteArray;
 class QImage;
 class QString;
 
+namespace ondula::render {
+struct PatternSettings;
+}
+
 namespace ondula::output {
 
 class StraightColours;
+struct Paper;
 
 // Every file the program writes, one row each in formats().
 enum class FileFormat { Png, Bmp, Gif, Jpeg, Tiff, Webp, Svg, Pdf, Eps, Scene };
@@ -27,6 +32,11 @@ enum class FormatKind { Raster, Vector, Scene };
 using RasterEncoder = bool (*)(const QImage& picture, const QByteArray& scene, double pixelsPerInch,
                                const StraightColours& colours, QByteArray& out, QString& error);
 
+// Writes the pattern as a pen plotter draws it (the paper's pen, penpaths.h),
+// appending the file to `out` with `scene` inside; false with the reason.
+using PlotterEncoder = bool (*)(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out,
+                                QString& error, const Paper& paper);
+
 // One format's every property, read by the writers, the size checks, the
 // dialogs and ondula-render's help.
 struct FormatRow {
@@ -42,6 +52,7 @@ struct FormatRow {
     int peakBytesPerPixel;     // what writing a picture drawn whole holds at its peak, per pixel
     const char* filterLabel;   // the save dialog's name for its type
     RasterEncoder encoder;     // raster formats only
+    PlotterEncoder plotter;    // its form for a pen plotter or a cutter; null: it has none
 
     // The extensions, with their dots.
     QStringList dottedExtensions() const;

@@ -33,6 +33,12 @@ bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QStrin
     }
     // A family alone over nothing where the format holds transparency.
     const Sheet sheet = sheetOf(picture, formatRow(format).alpha);
+    if (sheet.paper.penMm != 0) {
+        if (const PlotterEncoder plotter = formatRow(format).plotter)
+            return plotter(sheet.pattern, text, bytes, error, sheet.paper);
+        error = tr("%1 にはプロッタ向けの形がありません").arg(QString::fromUtf8(formatRow(format).name));
+        return false;
+    }
     if (format == FileFormat::Svg)
         return encodeSvg(sheet.pattern, text, bytes, error, sheet.paper);
     if (format == FileFormat::Pdf)
