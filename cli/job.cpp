@@ -4,11 +4,13 @@
 #include "freespace.h"
 #include "numbers.h"
 #include "outputtarget.h"
+#include "penpaths.h"
 #include "picture.h"
 #include "picturesize.h"
 #include "posterwriter.h"
 #include "scenefile.h"
 #include "scenenumber.h"
+#include "scenepattern.h"
 #include "scenereader.h"
 #include "sheet.h"
 #include "videowriter.h"
@@ -358,6 +360,23 @@ void checkDestination(const Job& job)
     }
 }
 
+// A plotter's file is one still picture in a format that has a plotter's
+// form, drawn by a pen that fits its members.
+void checkPlotter(const Options& o, const Job& job)
+{
+    if (!o.plotter)
+        return;
+    if (o.frames)
+        refuse("--plotter", tr("--frames と一緒には使えません"));
+    const output::FormatRow& row = output::formatRow(output::formatFor(job.formatName));
+    if (!row.plotter)
+        refuse("--plotter", tr("%1 には書けません（プロッタ向けは .svg に書きます）").arg(QString::fromUtf8(row.name)));
+    QString fault;
+    const render::PatternSettings pattern = scene::patternOf(job.scene, job.layer);
+    if (!output::penDraws(pattern, {job.logicalDpi, job.marks, job.penMm}, fault))
+        refuse(o.penMm ? "--pen" : "--plotter", fault);
+}
+
 } // namespace
 
 PlannedJob planJob(const Options& options)
@@ -379,6 +398,7 @@ PlannedJob planJob(const Options& options)
         checkVary(job.scene, job.animation);
         if (job.output != Output::Analysis) {
             sizeJob(options, job);
+            checkPlotter(options, job);
             checkDestination(job);
         }
         return {job, {}};

@@ -254,9 +254,27 @@ std::vector<PenPath> clipToArea(const PenPath& path, double width, double height
     return pieces;
 }
 
-bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, double penMm,
-                 std::vector<PenLayer>& layers, QString& error)
+namespace {
+
+// The families as the pen draws them, the first's layer first.
+struct PenRow {
+    const render::Family& family;
+    bool drawn;
+    const char* label;
+};
+
+QString tooManyPoints()
 {
+    return tr("ペンの線が %1 点を超え、プロッタ向けのファイルが大きくなりすぎます"
+              "（ペン幅を太くするか、間隔を広げてください）")
+        .arg(kMostPenPoints);
+}
+
+} // namespace
+
+bool penDraws(const render::PatternSettings& pattern, const Paper& paper, QString& error)
+{
+    const double penMm = paper.penMm;
     if (!(penMm > 0) || !std::isfinite(penMm)) {
         error = tr("ペン幅は 0 より大きい有限の値にしてください");
         return false;
@@ -265,35 +283,36 @@ bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, dou
         return false;
     const double pen = penMm * paper.pixelsPerMm();
     const render::FamilyPair pair = render::familiesOf(pattern);
-    struct Row {
-        const render::Family& family;
-        bool drawn;
-        const char* label;
-    };
-    const Row rows[] = {{pair.first, pair.drawsFirst, "1 曲線1"}, {pair.second, pair.drawsSecond, "2 曲線2"}};
-    // Checked before anything is drawn: every pass is at least two points.
+    const PenRow rows[] = {{pair.first, pair.drawsFirst, ""}, {pair.second, pair.drawsSecond, ""}};
+    // Every pass is at least two points.
     std::int64_t passes = 0;
     for (int i = 0; i < 2; ++i) {
-        const Row& row = rows[i];
-        if (!row.drawn)
+        if (!rows[i].drawn)
             continue;
-        if (pen > row.family.spacing) {
+        const render::Family& family = rows[i].family;
+        if (pen > family.spacing) {
             error = tr("ペン幅 %1 mm が曲線%2の間隔 %3 mm より広く、隣の線と重なります")
                         .arg(penMm)
                         .arg(i + 1)
-                        .arg(row.family.spacing / paper.pixelsPerMm(), 0, 'g', 3);
+                        .arg(family.spacing / paper.pixelsPerMm(), 0, 'g', 3);
             return false;
         }
-        passes += row.family.members().count() * std::int64_t(passOffsets(row.family.strokeWidth(), pen).size());
+        passes += family.members().count() * std::int64_t(passOffsets(family.strokeWidth(), pen).size());
     }
-    const auto tooMany = [&](std::int64_t points) {
-        error = tr("ペンの線が %1 点を超え、プロッタ向けのファイルが大きくなりすぎます"
-                   "（ペン幅を太くするか、間隔を広げてください）")
-                    .arg(points);
+    if (2 * passes <= kMostPenPoints)
+        return true;
+    error = tooManyPoints();
+    return false;
+}
+
+bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, std::vector<PenLayer>& layers,
+                 QString& error)
+{
+    if (!penDraws(pattern, paper, error))
         return false;
-    };
-    if (2 * passes > kMostPenPoints)
-        return tooMany(kMostPenPoints);
+    const double pen = paper.penMm * paper.pixelsPerMm();
+    const render::FamilyPair pair = render::familiesOf(pattern);
+    const PenRow rows[] = {{pair.first, pair.drawsFirst, "1 曲線1"}, {pair.second, pair.drawsSecond, "2 曲線2"}};
     std::int64_t points = 0;
     layers.clear();
     for (int i = 0; i < 2; ++i) {
@@ -313,9 +332,11 @@ bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, dou
         FramedCanvas framed(recorder, pattern.width, pattern.height);
         render::drawRegistrationMarks(framed, pattern.width, pattern.height, paper.pixelsPerMm());
     }
-    if (points > kMostPenPoints)
-        return tooMany(kMostPenPoints);
-    return true;
+    if (points <= kMostPenPoints)
+        return true;
+    layers.clear();
+    error = tooManyPoints();
+    return false;
 }
 
 } // namespace ondula::output

@@ -41,15 +41,20 @@ inline constexpr std::int64_t kMostPenPoints = 20'000'000;
 // member no wider than the pen.
 std::vector<double> passOffsets(double width, double pen);
 
-// The pattern's layers as a pen draws them, `penPixels` wide in logical
-// pixels: the first family, the second (those the pattern's layer shows),
+// Whether the paper's pen (its penMm) can draw the pattern: of a
+// positive, finite width no wider than a drawn family's spacing, in no more
+// passes than kMostPenPoints allows; else false with the reason. Checked
+// before anything is drawn.
+bool penDraws(const render::PatternSettings& pattern, const Paper& paper, QString& error);
+
+// The pattern's layers as the paper's pen draws them: the first family, the second (those the pattern's layer shows),
 // then the marks when the paper asks for them, each member in the drawing
 // order. A member wider than the pen becomes its passes (concentric rings,
 // parallel lines, offset outlines); a filled member its outline. False,
-// with the reason, for a pen of no width, not finite or wider than a
-// family's spacing, and for more than kMostPenPoints points.
-bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, double penPixels,
-                 std::vector<PenLayer>& layers, QString& error);
+// with the reason, where penDraws refuses the pen and for more than
+// kMostPenPoints points.
+bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, std::vector<PenLayer>& layers,
+                 QString& error);
 
 // The parts of `path` inside the rectangle (0, 0) – (width, height): a
 // closed path wholly inside stays closed, one that leaves it becomes the

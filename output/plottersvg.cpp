@@ -26,7 +26,7 @@ bool encodePlotterSvg(const render::PatternSettings& pattern, const QByteArray& 
                       QString& error, const Paper& paper)
 {
     std::vector<PenLayer> layers;
-    if (!penLayersOf(pattern, paper, paper.penMm, layers, error))
+    if (!penLayersOf(pattern, paper, layers, error))
         return false;
     const QByteArray w = svgMillimetres(pattern.width, paper.logicalDpi);
     const QByteArray h = svgMillimetres(pattern.height, paper.logicalDpi);
