@@ -268,6 +268,18 @@ QString bandedFormats()
 
 // The device size at the scale, checked against what the output can hold;
 // the option blamed is the one that set the size.
+// A print width is the save dialog's print size; a resolution alone
+// draws each logical pixel, 1/96 inch, at that many dots per inch.
+PictureSize printSizeOf(const Options& o)
+{
+    return {.kind = PictureSize::Kind::Print, .widthMm = o.printWidthMm.value_or(0), .dpi = o.dpi.value_or(300)};
+}
+
+double logicalDpiOf(const Options& o, const Scene& scene)
+{
+    return o.printWidthMm ? pictureLogicalDpi(printSizeOf(o), QSize(scene.width, scene.height)) : kLogicalDpi;
+}
+
 void sizeJob(const Options& o, Job& job)
 {
     const char* option = o.scale          ? "--scale"
@@ -278,10 +290,7 @@ void sizeJob(const Options& o, Job& job)
                          : o.size         ? "--size"
                                           : "--scene";
     const QSize area(job.scene.width, job.scene.height);
-    // A print width is the save dialog's print size; a resolution alone
-    // draws each logical pixel, 1/96 inch, at that many dots per inch.
-    const PictureSize print{.kind = PictureSize::Kind::Print, .widthMm = o.printWidthMm.value_or(0),
-                            .dpi = o.dpi.value_or(300)};
+    const PictureSize print = printSizeOf(o);
     if (o.printWidthMm && printPixelsWide(print.widthMm, print.dpi) < 1)
         refuse(option, tr("出力の大きさが 1 ピクセルに満たなくなります"));
     job.scale = o.scale          ? *o.scale
@@ -289,7 +298,7 @@ void sizeJob(const Options& o, Job& job)
                 : o.printWidthMm ? pictureScale(print, area)
                 : o.dpi          ? *o.dpi / kLogicalDpi
                                  : 1.0;
-    job.logicalDpi = o.printWidthMm ? pictureLogicalDpi(print, area) : kLogicalDpi;
+    job.logicalDpi = logicalDpiOf(o, job.scene);
     const QString first = job.names ? job.names->nameOf(0) : job.formatName;
     const FormatRow& format = formatRow(formatFor(first));
     // The pixels the program's export and its screen give at that scale; a
@@ -369,7 +378,7 @@ void checkPlotter(const Options& o, const Job& job)
     if (o.frames)
         refuse("--plotter", tr("--frames と一緒には使えません"));
     const output::FormatRow& row = output::formatRow(output::formatFor(job.formatName));
-    if (!row.plotter)
+    if (job.output != Output::Analysis && !row.plotter)
         refuse("--plotter", tr("%1 には書けません（プロッタ向けは .svg に書きます）").arg(QString::fromUtf8(row.name)));
     QString fault;
     const render::PatternSettings pattern = scene::patternOf(job.scene, job.layer);
@@ -400,6 +409,10 @@ PlannedJob planJob(const Options& options)
             sizeJob(options, job);
             checkPlotter(options, job);
             checkDestination(job);
+        } else {
+            // The pen's lengths are millimetres at the print size.
+            job.logicalDpi = logicalDpiOf(options, job.scene);
+            checkPlotter(options, job);
         }
         return {job, {}};
     } catch (const Refusal& refusal) {

@@ -477,6 +477,8 @@ QString helpText()
               "      --plotter            ペンプロッタ・カッター向けの SVG: 曲線ごとのレイヤー、描画領域で\n"
               "                           切った線だけ、寸法は mm\n"
               "      --pen LENGTH         --plotter のペン幅（既定 0.3mm）。太い線はペン幅おきの複数の線で描く\n"
+              "                           --analyse と一緒なら、ペンを下ろして描く長さ penDown と上げて\n"
+              "                           動く長さ penUp（mm）も書く\n"
               "アニメーション:\n"
               "      --frames N           フレーム数（1〜100000）\n"
               "      --fps F              毎秒のフレーム数（既定 30）\n"

@@ -1,4 +1,4 @@
-#include "penpaths.h"
+#include "pentravel.h"
 #include "scenexml.h"
 #include "svgcanvas.h"
 #include "vectorwriters.h"
@@ -26,13 +26,14 @@ bool encodePlotterSvg(const render::PatternSettings& pattern, const QByteArray& 
                       QString& error, const Paper& paper)
 {
     std::vector<PenLayer> layers;
-    if (!penLayersOf(pattern, paper, layers, error))
+    if (!plotterLayersOf(pattern, paper, layers, error))
         return false;
     const QByteArray w = svgMillimetres(pattern.width, paper.logicalDpi);
     const QByteArray h = svgMillimetres(pattern.height, paper.logicalDpi);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\""
            + w + "mm\" height=\"" + h + "mm\" viewBox=\"0 0 " + w + ' ' + h + "\">\n";
+    out += "<desc>" + lengthsNote(penLengths(layers), paper).toUtf8() + "</desc>\n";
     if (!scene.isEmpty())
         out += "<metadata>" + sceneElement(scene) + "</metadata>\n";
     const double mmPerPixel = kMillimetresPerInch / paper.logicalDpi;

@@ -30,7 +30,8 @@ bool encodeSvg(const render::PatternSettings& pattern, const QByteArray& scene, 
 // millimetres; each family one Inkscape layer ("1 曲線1", "2 曲線2", the
 // marks "3 トンボ"), each of its pen paths (penpaths.h, the paper's pen)
 // one unfilled <path> stroked the pen's width, nothing outside the drawing
-// area and no clip; the scene in <metadata>.
+// area and no clip, in the order of little travel (pentravel.h), whose
+// lengths its <desc> gives; the scene in <metadata>.
 bool encodePlotterSvg(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out,
                       QString& error, const Paper& paper);
 

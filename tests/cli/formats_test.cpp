@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QImage>
 #include <QXmlStreamReader>
@@ -140,6 +141,25 @@ TEST_F(FormatsTest, SvgSaysItsSizeOnPaper)
         EXPECT_EQ(xml.attributes().value("height"), QLatin1String(c.height));
         EXPECT_EQ(xml.attributes().value("viewBox"), QLatin1String("0 0 320 200"));
     }
+}
+
+TEST_F(FormatsTest, APlotterSvgAtThePrintSizeSaysItsPensLengthsAsTheAnalysisDoes)
+{
+    const QStringList scene{"--size", "320x200", "--print-width", "180mm", "--pen", "0.5mm"};
+    render(scene + QStringList{"--plotter", "a.svg"});
+    QFile file(path("a.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(svg.contains(QLatin1String("width=\"180mm\" height=\"112.5mm\" viewBox=\"0 0 180 112.5\"")));
+    EXPECT_TRUE(svg.contains(QLatin1String("stroke-width=\"0.5\"")));
+    static const QRegularExpression note(QStringLiteral("<desc>ペンを下ろして描く長さ ([0-9.]+) mm、ペンを上げて動く長さ ([0-9.]+) mm</desc>"));
+    const QRegularExpressionMatch m = note.match(svg);
+    ASSERT_TRUE(m.hasMatch());
+    const ProgramRun analysed = run(scene + QStringList{"--plotter", "--analyse"});
+    EXPECT_EQ(analysed.exitCode, 0);
+    EXPECT_EQ(analysed.out, QStringLiteral("{\"fringes\": \"hyperbolas\", \"penDown\": %1, \"penUp\": %2}\n")
+                                .arg(m.captured(1), m.captured(2))
+                                .toUtf8());
 }
 
 TEST_F(FormatsTest, VectorPicturesOpenInTheirReaders)

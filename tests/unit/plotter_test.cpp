@@ -2,6 +2,7 @@
 // drawing area's edge, the layers, and the refusals.
 #include "patternexamples.h"
 #include "penpaths.h"
+#include "pentravel.h"
 #include "resolution.h"
 #include "vectorwriters.h"
 
@@ -205,4 +206,44 @@ TEST(PlotterSvg, LayersOfUnfilledPathsInMillimetresWithNoClip)
     EXPECT_NEAR(widthMm, 640 / 192.0 * 25.4, 1e-5);
     EXPECT_EQ(labels, (QStringList{"1 曲線1", "2 曲線2", "3 トンボ"}));
     EXPECT_GT(paths, 100);
+}
+
+TEST(PenTravel, TheOrderKeepsThePenUpTravelShort)
+{
+    for (const PatternSettings& pattern : {startSettings(), workedExampleTwo()}) {
+        std::vector<PenLayer> drawn;
+        QString error;
+        ASSERT_TRUE(penLayersOf(pattern, {kLogicalDpi, true, 0.3}, drawn, error));
+        std::vector<PenLayer> ordered = drawn, again = drawn;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            orderForLittleTravel(ordered[i].paths);
+            orderForLittleTravel(again[i].paths);
+            ASSERT_EQ(ordered[i].paths.size(), drawn[i].paths.size());
+            for (std::size_t k = 0; k < ordered[i].paths.size(); ++k) // the same every run
+                ASSERT_EQ(ordered[i].paths[k].points.front().x, again[i].paths[k].points.front().x);
+        }
+        const PenLengths before = penLengths(drawn), after = penLengths(ordered);
+        EXPECT_NEAR(after.down, before.down, 1e-6 * before.down); // the same paths, only reordered
+        EXPECT_LE(after.up, before.up);
+        if (pattern.first.figure == Figure::Rings) {
+            EXPECT_LE(after.up, 0.7 * before.up) << before.up << " → " << after.up;
+        }
+    }
+}
+
+TEST(PenTravel, TheFileSaysItsLengths)
+{
+    QByteArray svg;
+    QString error;
+    const Paper paper{kLogicalDpi, false, 0.3};
+    ASSERT_TRUE(encodePlotterSvg(startSettings(), {}, svg, error, paper));
+    static const QRegularExpression note(QStringLiteral("<desc>ペンを下ろして描く長さ ([0-9.]+) mm、ペンを上げて動く長さ ([0-9.]+) mm</desc>"));
+    const QRegularExpressionMatch m = note.match(QString::fromUtf8(svg));
+    ASSERT_TRUE(m.hasMatch()) << svg.left(600).toStdString();
+    std::vector<PenLayer> layers;
+    ASSERT_TRUE(plotterLayersOf(startSettings(), paper, layers, error));
+    const PenLengths lengths = penLengths(layers);
+    EXPECT_NEAR(m.captured(1).toDouble(), lengths.down / paper.pixelsPerMm(), 0.05);
+    EXPECT_NEAR(m.captured(2).toDouble(), lengths.up / paper.pixelsPerMm(), 0.05);
+    EXPECT_GT(m.captured(2).toDouble(), 0);
 }
