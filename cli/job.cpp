@@ -377,9 +377,8 @@ void checkPlotter(const Options& o, const Job& job)
         return;
     if (o.frames)
         refuse("--plotter", tr("--frames と一緒には使えません"));
-    const output::FormatRow& row = output::formatRow(output::formatFor(job.formatName));
-    if (job.output != Output::Analysis && !row.plotter)
-        refuse("--plotter", tr("%1 には書けません（プロッタ向けは .svg に書きます）").arg(QString::fromUtf8(row.name)));
+    if (job.output != Output::Analysis && (job.fileName == QLatin1String("-") || !output::plotterFormatFor(job.fileName)))
+        refuse("--plotter", tr("「%1」には書けません（プロッタ向けは .svg、.hpgl か .plt の名前に書きます）").arg(job.fileName));
     QString fault;
     const render::PatternSettings pattern = scene::patternOf(job.scene, job.layer);
     if (!output::penDraws(pattern, {job.logicalDpi, job.marks, job.penMm}, fault))

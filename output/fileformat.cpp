@@ -41,17 +41,17 @@ constexpr FormatKind Raster = FormatKind::Raster, Vector = FormatKind::Vector;
 constexpr int kPeak = 12, kWebpPeak = 36;
 
 constexpr FormatRow kFormats[] = {
-    {Png, "PNG", {"png", nullptr}, Raster, true, "iTXt", 0, false, true, kPeak, "PNG", encodePng, nullptr},
-    {Bmp, "BMP", {"bmp", nullptr}, Raster, true, nullptr, 0, true, false, kPeak, "BMP", fromStraight<encodeBmpWithoutScene>, nullptr},
-    {Gif, "GIF", {"gif", nullptr}, Raster, true, "comment", kGifMaxSide, false, false, kPeak, "GIF", fromStraight<encodeGifAtNoResolution>, nullptr},
-    {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, false, "COM", kJpegMaxSide, false, false, kPeak, "JPG", fromStraight<encodeJpeg>, nullptr},
-    {Tiff, "TIFF", {"tif", "tiff"}, Raster, true, "ImageDescription", 0, false, true, kPeak, "TIF", encodeTiff, nullptr},
-    {Webp, "WebP", {"webp", nullptr}, Raster, true, "XMP", kWebpMaxSide, false, false, kWebpPeak, "WebP", fromStraight<encodeWebp>, nullptr},
-    {Svg, "SVG", {"svg", nullptr}, Vector, true, "metadata", 0, false, false, 0, "SVG", nullptr, encodePlotterSvg},
-    {Pdf, "PDF", {"pdf", nullptr}, Vector, true, "XMP", 0, false, false, 0, "PDF", nullptr, nullptr},
+    {Png, "PNG", {"png", nullptr}, Raster, true, "iTXt", 0, false, true, kPeak, "PNG", encodePng},
+    {Bmp, "BMP", {"bmp", nullptr}, Raster, true, nullptr, 0, true, false, kPeak, "BMP", fromStraight<encodeBmpWithoutScene>},
+    {Gif, "GIF", {"gif", nullptr}, Raster, true, "comment", kGifMaxSide, false, false, kPeak, "GIF", fromStraight<encodeGifAtNoResolution>},
+    {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, false, "COM", kJpegMaxSide, false, false, kPeak, "JPG", fromStraight<encodeJpeg>},
+    {Tiff, "TIFF", {"tif", "tiff"}, Raster, true, "ImageDescription", 0, false, true, kPeak, "TIF", encodeTiff},
+    {Webp, "WebP", {"webp", nullptr}, Raster, true, "XMP", kWebpMaxSide, false, false, kWebpPeak, "WebP", fromStraight<encodeWebp>},
+    {Svg, "SVG", {"svg", nullptr}, Vector, true, "metadata", 0, false, false, 0, "SVG", nullptr},
+    {Pdf, "PDF", {"pdf", nullptr}, Vector, true, "XMP", 0, false, false, 0, "PDF", nullptr},
     // Nothing drawn is the paper: a family alone has no background to hide it.
-    {Eps, "EPS", {"eps", nullptr}, Vector, true, "DSC comment", 0, false, false, 0, "EPS", nullptr, nullptr},
-    {Scene, "シーン", {"ondula", nullptr}, FormatKind::Scene, false, "itself", 0, false, false, 0, "シーン", nullptr, nullptr},
+    {Eps, "EPS", {"eps", nullptr}, Vector, true, "DSC comment", 0, false, false, 0, "EPS", nullptr},
+    {Scene, "シーン", {"ondula", nullptr}, FormatKind::Scene, false, "itself", 0, false, false, 0, "シーン", nullptr},
 };
 
 // Each row sits at its id, so that formatRow indexes the table. (Whether
@@ -67,6 +67,20 @@ constexpr bool rowsAtTheirIds()
     return true;
 }
 static_assert(rowsAtTheirIds());
+
+constexpr PlotterRow kPlotterFormats[] = {
+    {"SVG", {"svg", nullptr}, encodePlotterSvg},
+    {"HPGL", {"hpgl", "plt"}, encodeHpgl},
+};
+
+bool hasExtension(const char* const (&extensions)[2], const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const char* extension : extensions)
+        if (extension && suffix.compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -85,12 +99,20 @@ const FormatRow& formatRow(FileFormat format) { return kFormats[std::size_t(form
 
 FileFormat formatFor(const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix();
     for (const FormatRow& row : kFormats)
-        for (const char* extension : row.extensions)
-            if (extension && suffix.compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
-                return row.id;
+        if (hasExtension(row.extensions, fileName))
+            return row.id;
     return FileFormat::Png;
+}
+
+std::span<const PlotterRow> plotterFormats() { return kPlotterFormats; }
+
+const PlotterRow* plotterFormatFor(const QString& fileName)
+{
+    for (const PlotterRow& row : kPlotterFormats)
+        if (hasExtension(row.extensions, fileName))
+            return &row;
+    return nullptr;
 }
 
 } // namespace ondula::output

@@ -52,7 +52,6 @@ struct FormatRow {
     int peakBytesPerPixel;     // what writing a picture drawn whole holds at its peak, per pixel
     const char* filterLabel;   // the save dialog's name for its type
     RasterEncoder encoder;     // raster formats only
-    PlotterEncoder plotter;    // its form for a pen plotter or a cutter; null: it has none
 
     // The extensions, with their dots.
     QStringList dottedExtensions() const;
@@ -67,5 +66,16 @@ const FormatRow& formatRow(FileFormat format);
 // The extension compared in any letter case; any extension no row has, or
 // none, is PNG.
 FileFormat formatFor(const QString& fileName);
+
+// The files a pen plotter or a cutter takes (ondula-render --plotter), one
+// row each: the pen's paths, not a picture to view.
+struct PlotterRow {
+    const char* name;          // as messages name it
+    const char* extensions[2]; // lower case, without the dot
+    PlotterEncoder encoder;
+};
+std::span<const PlotterRow> plotterFormats();
+// The row of the name's extension, compared in any letter case; null for none.
+const PlotterRow* plotterFormatFor(const QString& fileName);
 
 } // namespace ondula::output

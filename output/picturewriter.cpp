@@ -24,21 +24,26 @@ QString tr(const char* text) { return QCoreApplication::translate("PictureWriter
 
 // The whole file is made in memory first, so that a picture that cannot be
 // encoded never touches the disk.
-bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QString& error)
+bool encode(const Picture& picture, FileFormat format, const QString& fileName, QByteArray& bytes, QString& error)
 {
     const QByteArray text = writeScene(picture.scene);
+    // A plotter's file by its name's extension; a pen draws no background.
+    if (picture.penMm != 0) {
+        const PlotterRow* plotter = plotterFormatFor(fileName);
+        if (!plotter) {
+            error = tr("プロッタ向けのファイルは .svg、.hpgl か .plt に書きます");
+            return false;
+        }
+        const Sheet sheet = sheetOf(picture, true);
+        return plotter->encoder(sheet.pattern, writeScene(picture.scene, scene::SceneLayout::OneLine), bytes, error,
+                                sheet.paper);
+    }
     if (format == FileFormat::Scene) {
         bytes = text;
         return true;
     }
     // A family alone over nothing where the format holds transparency.
     const Sheet sheet = sheetOf(picture, formatRow(format).alpha);
-    if (sheet.paper.penMm != 0) {
-        if (const PlotterEncoder plotter = formatRow(format).plotter)
-            return plotter(sheet.pattern, text, bytes, error, sheet.paper);
-        error = tr("%1 にはプロッタ向けの形がありません").arg(QString::fromUtf8(formatRow(format).name));
-        return false;
-    }
     if (format == FileFormat::Svg)
         return encodeSvg(sheet.pattern, text, bytes, error, sheet.paper);
     if (format == FileFormat::Pdf)
@@ -68,7 +73,7 @@ WriteResult writePicture(const Picture& picture, const QString& fileName, FileFo
     QString error;
     try {
         QByteArray bytes;
-        if (encode(picture, format, bytes, error)) {
+        if (encode(picture, format, fileName, bytes, error)) {
             if (mayStore && !mayStore())
                 return {false, {}};
             if (storeAtomically(bytes, fileName, error))

@@ -35,6 +35,14 @@ bool encodeSvg(const render::PatternSettings& pattern, const QByteArray& scene, 
 bool encodePlotterSvg(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out,
                       QString& error, const Paper& paper);
 
+// HPGL for a pen plotter: the same pen paths in the same order, in plotter
+// units (40 to the millimetre, the page the drawing area at its print
+// size, y up from its bottom left corner), pen 1 the first family, 2 the
+// second, 3 the marks, each path PU to its start and PD through its
+// points in absolute coordinates; the scene in a comment (hpglscene.h).
+bool encodeHpgl(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
+                const Paper& paper);
+
 // `pixels` at `logicalDpi` in millimetres, as an SVG number.
 QByteArray svgMillimetres(double pixels, double logicalDpi);
 

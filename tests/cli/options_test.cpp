@@ -249,7 +249,7 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--plotter", "--pen", "0mm", "a.svg"}, 2, "--pen: 「0」は正の数ではありません", "a.svg"},
         {{"--plotter", "--pen", "-1mm", "a.svg"}, 2, "--pen: 「-1」は正の数ではありません", "a.svg"},
         {{"--plotter", "--pen", "8mm", "a.svg"}, 2, "--pen: ペン幅 8 mm が曲線1の間隔 6.88 mm より広く", "a.svg"},
-        {{"--plotter", "a.png"}, 2, "--plotter: PNG には書けません（プロッタ向けは .svg に書きます）", "a.png"},
+        {{"--plotter", "a.png"}, 2, "--plotter: 「a.png」には書けません（プロッタ向けは .svg、.hpgl か .plt の名前に書きます）", "a.png"},
         {{"--plotter", "--frames", "3", "a.gif"}, 2, "--plotter: --frames と一緒には使えません", "a.gif"},
         {{"--plotter", "--pen", "0.0001mm", "--figure1", "lines", "--figure2", "lines", "--thickness", "0.9", "--size",
           "8000x8000", "a.svg"}, 2,
