@@ -1,5 +1,6 @@
 // Files for pen plotters and cutters: the pen's passes, the cut at the
 // drawing area's edge, the layers, and the refusals.
+#include "carriedscene.h"
 #include "patternexamples.h"
 #include "penpaths.h"
 #include "pentravel.h"
@@ -246,4 +247,38 @@ TEST(PenTravel, TheFileSaysItsLengths)
     EXPECT_NEAR(m.captured(1).toDouble(), lengths.down / paper.pixelsPerMm(), 0.05);
     EXPECT_NEAR(m.captured(2).toDouble(), lengths.up / paper.pixelsPerMm(), 0.05);
     EXPECT_GT(m.captured(2).toDouble(), 0);
+}
+
+TEST(Hpgl, PlotterUnitsAPenPerFamilyAndTheSceneInAComment)
+{
+    const QByteArray scene = "{\"ondula\": 1, \"note\": \"a quote \\\" and a semicolon ; é\"}";
+    QByteArray hpgl;
+    QString error;
+    const Paper paper{kLogicalDpi, false, 0.3};
+    ASSERT_TRUE(encodeHpgl(startSettings(), scene, hpgl, error, paper)) << error.toStdString();
+    // 640 × 600 logical pixels at 96 dpi: 169.33 × 158.75 mm, 40 units each.
+    EXPECT_TRUE(hpgl.startsWith("IN;\nIP0,0,6773,6350;\nCO\"ondula-scene "));
+    const CarriedReading carried = readCarriedScene(hpgl);
+    EXPECT_EQ(carried.found, Carried::Scene);
+    EXPECT_EQ(carried.text, scene);
+    // The comment is one instruction: nothing in it ends a string or an instruction.
+    const qsizetype commentEnd = hpgl.indexOf("\";\n");
+    EXPECT_EQ(hpgl.lastIndexOf('"', commentEnd - 1), hpgl.indexOf("CO\"") + 2);
+    EXPECT_LT(hpgl.indexOf("SP1;"), hpgl.indexOf("SP2;"));
+    EXPECT_TRUE(hpgl.endsWith("PU;SP0;\n"));
+    static const QRegularExpression move(QStringLiteral("P[UD]([0-9,-]*);"));
+    int instructions = 0;
+    for (const QRegularExpressionMatch& m : move.globalMatch(QString::fromLatin1(hpgl))) {
+        const QStringList numbers = m.captured(1).split(u',', Qt::SkipEmptyParts);
+        ASSERT_EQ(numbers.size() % 2, 0);
+        for (qsizetype i = 0; i < numbers.size(); i += 2) {
+            // Within half the pen (6 units) of the page.
+            EXPECT_GE(numbers[i].toInt(), -6);
+            EXPECT_LE(numbers[i].toInt(), 6773 + 6);
+            EXPECT_GE(numbers[i + 1].toInt(), -6);
+            EXPECT_LE(numbers[i + 1].toInt(), 6350 + 6);
+        }
+        ++instructions;
+    }
+    EXPECT_GT(instructions, 1000);
 }
