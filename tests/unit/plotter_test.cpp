@@ -85,9 +85,24 @@ TEST(PenClip, RingsBecomeTheArcsInsideTheArea)
             EXPECT_TRUE(inside(p, 100, 60, 1e-9)) << p.x << ", " << p.y;
 }
 
+namespace {
+
+// Closed kinds stroked, open ones offset, and bands of varying width filled.
+PatternSettings kinds(Figure first, Figure second)
+{
+    PatternSettings s = startSettings();
+    s.first.figure = first;
+    s.second.figure = second;
+    return s;
+}
+
+} // namespace
+
 TEST(PenLayers, EveryFamilyAndTheMarksInsideTheArea)
 {
-    for (const PatternSettings& pattern : {startSettings(), workedExampleTwo()}) {
+    for (const PatternSettings& pattern : {startSettings(), workedExampleTwo(), kinds(Figure::Squares, Figure::Radial),
+                                           kinds(Figure::Spiral, Figure::ZonePlate), kinds(Figure::Hexagons, Figure::Lines)}) {
+        SCOPED_TRACE(int(pattern.first.figure));
         std::vector<PenLayer> layers;
         QString error;
         ASSERT_TRUE(penLayersOf(pattern, {kLogicalDpi, true, 0.3}, layers, error)) << error.toStdString();
