@@ -4,11 +4,13 @@
 #include "freespace.h"
 #include "numbers.h"
 #include "outputtarget.h"
+#include "penpaths.h"
 #include "picture.h"
 #include "picturesize.h"
 #include "posterwriter.h"
 #include "scenefile.h"
 #include "scenenumber.h"
+#include "scenepattern.h"
 #include "scenereader.h"
 #include "sheet.h"
 #include "videowriter.h"
@@ -268,6 +270,18 @@ QString bandedFormats()
 
 // The device size at the scale, checked against what the output can hold;
 // the option blamed is the one that set the size.
+// A print width is the save dialog's print size; a resolution alone
+// draws each logical pixel, 1/96 inch, at that many dots per inch.
+PictureSize printSizeOf(const Options& o)
+{
+    return {.kind = PictureSize::Kind::Print, .widthMm = o.printWidthMm.value_or(0), .dpi = o.dpi.value_or(300)};
+}
+
+double logicalDpiOf(const Options& o, const Scene& scene)
+{
+    return o.printWidthMm ? pictureLogicalDpi(printSizeOf(o), QSize(scene.width, scene.height)) : kLogicalDpi;
+}
+
 void sizeJob(const Options& o, Job& job)
 {
     const char* option = o.scale          ? "--scale"
@@ -278,10 +292,7 @@ void sizeJob(const Options& o, Job& job)
                          : o.size         ? "--size"
                                           : "--scene";
     const QSize area(job.scene.width, job.scene.height);
-    // A print width is the save dialog's print size; a resolution alone
-    // draws each logical pixel, 1/96 inch, at that many dots per inch.
-    const PictureSize print{.kind = PictureSize::Kind::Print, .widthMm = o.printWidthMm.value_or(0),
-                            .dpi = o.dpi.value_or(300)};
+    const PictureSize print = printSizeOf(o);
     if (o.printWidthMm && printPixelsWide(print.widthMm, print.dpi) < 1)
         refuse(option, tr("出力の大きさが 1 ピクセルに満たなくなります"));
     job.scale = o.scale          ? *o.scale
@@ -289,7 +300,7 @@ void sizeJob(const Options& o, Job& job)
                 : o.printWidthMm ? pictureScale(print, area)
                 : o.dpi          ? *o.dpi / kLogicalDpi
                                  : 1.0;
-    job.logicalDpi = o.printWidthMm ? pictureLogicalDpi(print, area) : kLogicalDpi;
+    job.logicalDpi = logicalDpiOf(o, job.scene);
     const QString first = job.names ? job.names->nameOf(0) : job.formatName;
     const FormatRow& format = formatRow(formatFor(first));
     // The pixels the program's export and its screen give at that scale; a
@@ -360,6 +371,22 @@ void checkDestination(const Job& job)
     }
 }
 
+// A plotter's file is one still picture in a format that has a plotter's
+// form, drawn by a pen that fits its members.
+void checkPlotter(const Options& o, const Job& job)
+{
+    if (!o.plotter)
+        return;
+    if (o.frames)
+        refuse("--plotter", tr("--frames と一緒には使えません"));
+    if (job.output != Output::Analysis && (job.fileName == QLatin1String("-") || !output::plotterFormatFor(job.fileName)))
+        refuse("--plotter", tr("「%1」には書けません（プロッタ向けは .svg、.hpgl か .plt の名前に書きます）").arg(job.fileName));
+    QString fault;
+    const render::PatternSettings pattern = scene::patternOf(job.scene, job.layer);
+    if (!output::penDraws(pattern, {job.logicalDpi, job.marks, job.penMm}, fault))
+        refuse(o.penMm ? "--pen" : "--plotter", fault);
+}
+
 } // namespace
 
 PlannedJob planJob(const Options& options)
@@ -372,6 +399,8 @@ PlannedJob planJob(const Options& options)
         job.layer = options.layer.value_or(render::Layer::Both);
         job.separateLayers = options.layers;
         job.marks = options.marks;
+        // A pen a plotter commonly holds.
+        job.penMm = options.plotter ? options.penMm.value_or(0.3) : 0;
         job.fringes = options.fringes;
         job.output = options.analyse ? Output::Analysis : outputOf(options, job.formatName, job.names);
         job.scene = sceneOf(options);
@@ -379,7 +408,12 @@ PlannedJob planJob(const Options& options)
         checkVary(job.scene, job.animation);
         if (job.output != Output::Analysis) {
             sizeJob(options, job);
+            checkPlotter(options, job);
             checkDestination(job);
+        } else {
+            // The pen's lengths are millimetres at the print size.
+            job.logicalDpi = logicalDpiOf(options, job.scene);
+            checkPlotter(options, job);
         }
         return {job, {}};
     } catch (const Refusal& refusal) {

@@ -41,6 +41,7 @@ struct Job {
     render::Layer layer = render::Layer::Both;
     bool separateLayers = false;
     bool marks = false;
+    double penMm = 0;                // a plotter's file with a pen this wide; 0: none
     bool fringes = false;            // the predicted fringes drawn over every picture
     bool quiet = false;
 };

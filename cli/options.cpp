@@ -264,6 +264,8 @@ QList<QCommandLineOption> optionList()
     valued({"layer"}, "both|1|2");
     flag({"layers"});
     flag({"marks"});
+    flag({"plotter"});
+    valued({"pen"}, "LENGTH");
     valued({"frames"}, "N");
     valued({"fps"}, "F");
     valued({"turn-by"}, "ANGLE");
@@ -305,6 +307,8 @@ Options readOptions(const QCommandLineParser& parser)
     take(parser, QStringLiteral("layer"), o.layer, layer);
     o.layers = parser.isSet(QStringLiteral("layers"));
     o.marks = parser.isSet(QStringLiteral("marks"));
+    o.plotter = parser.isSet(QStringLiteral("plotter"));
+    take(parser, QStringLiteral("pen"), o.penMm, length);
     take(parser, QStringLiteral("frames"), o.frames, wholeNumber);
     take(parser, QStringLiteral("fps"), o.fps, positive);
     take(parser, QStringLiteral("turn-by"), o.turnBy, angle);
@@ -332,6 +336,8 @@ Options readOptions(const QCommandLineParser& parser)
         refuse(QLatin1String(o.printWidthMm ? "print-width" : "dpi"), tr("--scale とも --width とも一緒には使えません"));
     if (o.layer && o.layers)
         refuse(QStringLiteral("layer"), tr("--layers と一緒には使えません"));
+    if (o.penMm && !o.plotter)
+        refuse(QStringLiteral("pen"), tr("--plotter と一緒に使います"));
     if (o.paperMm)
         o.printWidthMm = o.paperMm->width();
     return o;
@@ -467,6 +473,11 @@ QString helpText()
               "      --layers             曲線1と曲線2を別々のファイルに書く（NAME-1.EXT と NAME-2.EXT、\n"
               "                           連番では frame-%03d-1.png のように拡張子の前に番号）\n"
               "      --marks              四隅にトンボ（位置合わせの十字）を描く\n"
+              "      --plotter            ペンプロッタ・カッター向けの .svg（曲線ごとのレイヤー、描画領域で\n"
+              "                           切った線だけ、寸法は mm）か .hpgl .plt（HPGL、曲線ごとのペン）\n"
+              "      --pen LENGTH         --plotter のペン幅（既定 0.3mm）。太い線はペン幅おきの複数の線で描く\n"
+              "                           --analyse と一緒なら、ペンを下ろして描く長さ penDown と上げて\n"
+              "                           動く長さ penUp（mm）も書く\n"
               "アニメーション:\n"
               "      --frames N           フレーム数（1〜100000）\n"
               "      --fps F              毎秒のフレーム数（既定 30）\n"

@@ -58,6 +58,8 @@ struct Options {
     std::optional<render::Layer> layer;
     bool layers = false; // each family alone, in a file of its own
     bool marks = false;
+    bool plotter = false;       // the file a pen plotter or a cutter draws (SVG)
+    std::optional<double> penMm; // --pen: its pen's width, in millimetres whatever unit it was given in
     // animation
     std::optional<int> frames;
     std::optional<double> fps;

@@ -6,6 +6,7 @@
 #include "gifanimation.h"
 #include "picturewriter.h"
 #include "posterwriter.h"
+#include "pentravel.h"
 #include "progress.h"
 #include "scenepattern.h"
 #include "sheet.h"
@@ -54,7 +55,7 @@ float fringeLineOf(const Job& job) { return job.fringes ? static_cast<float>(1 /
 // `scene` as the job's files show it, with `raster` as its pixels.
 Picture pictureOf(const Job& job, const Scene& scene, QImage raster = {})
 {
-    return {std::move(raster), scene, job.logicalDpi, job.layer, job.marks, fringeLineOf(job)};
+    return {std::move(raster), scene, job.logicalDpi, job.layer, job.marks, fringeLineOf(job), job.penMm};
 }
 
 // The whole picture at the job's scale, or a null image when memory cannot hold it.
@@ -146,14 +147,37 @@ QByteArray analysisLine(const PatternSettings& pattern)
     return line + "}\n";
 }
 
+// The pen's lengths in millimetres for a plotter's file: ", \"penDown\":
+// 93688.3, \"penUp\": 1676.4".
+bool penLengthsText(const Job& job, const PatternSettings& pattern, QByteArray& text, QString& error)
+{
+    const output::Paper paper{job.logicalDpi, job.marks, job.penMm};
+    std::vector<output::PenLayer> layers;
+    if (!output::plotterLayersOf(pattern, paper, layers, error))
+        return false;
+    const output::PenLengths lengths = output::penLengths(layers);
+    text = ", \"penDown\": " + QByteArray::number(lengths.down / paper.pixelsPerMm(), 'f', 1) + ", \"penUp\": "
+           + QByteArray::number(lengths.up / paper.pixelsPerMm(), 'f', 1);
+    return true;
+}
+
 // Standard output is the analysis's file: a line that does not reach it
 // (a full disk, a file size limit) fails the run, as a picture's would.
 bool writeAnalysis(const Job& job, QString& error)
 {
     errno = 0;
     bool written = true;
-    for (int frame = 0; written && frame < job.animation.frames; ++frame)
-        written = std::fputs(analysisLine(patternOf(sceneAt(job.scene, job.animation, frame))).constData(), stdout) >= 0;
+    for (int frame = 0; written && frame < job.animation.frames; ++frame) {
+        const Scene scene = sceneAt(job.scene, job.animation, frame);
+        QByteArray line = analysisLine(patternOf(scene)), pen;
+        // The pen draws the families the file would show.
+        if (job.penMm > 0) {
+            if (!penLengthsText(job, patternOf(scene, job.layer), pen, error))
+                return false;
+            line.insert(line.size() - 2, pen);
+        }
+        written = std::fputs(line.constData(), stdout) >= 0;
+    }
     if (written && std::fflush(stdout) == 0)
         return true;
     error = saveFailure(QStringLiteral("-"), tr("書き込みが途中で止まりました（%1）").arg(output::systemReason(errno)));

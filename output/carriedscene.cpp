@@ -1,6 +1,7 @@
 #include "carriedscene.h"
 
 #include "dscscene.h"
+#include "hpglscene.h"
 #include "pngchunks.h"
 #include "scenecomment.h"
 #include "scenexml.h"
@@ -330,6 +331,17 @@ CarriedReading sceneInEps(QByteArrayView file)
     return scene ? found(sceneOfDscText(*scene)) : noneOrDamaged(file);
 }
 
+// An HPGL file's comment that begins with the scene's key (hpglscene.h).
+CarriedReading sceneInHpgl(QByteArrayView file)
+{
+    const QByteArray start = "CO\"" + kHpglSceneKey.toByteArray();
+    const qsizetype from = file.indexOf(start);
+    const qsizetype to = from < 0 ? -1 : file.indexOf('"', from + start.size());
+    if (to < 0)
+        return noneOrDamaged(file);
+    return found(QByteArray::fromPercentEncoding(file.sliced(from + start.size(), to - from - start.size()).toByteArray()));
+}
+
 } // namespace
 
 CarriedReading readCarriedScene(const QByteArray& fileBytes)
@@ -354,6 +366,8 @@ CarriedReading readCarriedScene(const QByteArray& fileBytes)
         return sceneInPdf(fileBytes);
     if (fileBytes.startsWith("%!PS-Adobe-"))
         return sceneInEps(fileBytes);
+    if (fileBytes.startsWith("IN;"))
+        return sceneInHpgl(fileBytes);
     // Anything else may be an SVG, whose XML may begin with a declaration,
     // a comment or white space.
     return orNone(sceneInXml(fileBytes));

@@ -7,6 +7,7 @@
 #include "pngencoder.h"
 #include "rasterencoder.h"
 #include "tiffencoder.h"
+#include "vectorwriters.h"
 #include "webpencoder.h"
 
 #include <QFileInfo>
@@ -81,6 +82,20 @@ constexpr bool rowsAtTheirIds()
 }
 static_assert(rowsAtTheirIds());
 
+constexpr PlotterRow kPlotterFormats[] = {
+    {"SVG", {"svg", nullptr}, encodePlotterSvg},
+    {"HPGL", {"hpgl", "plt"}, encodeHpgl},
+};
+
+bool hasExtension(const char* const (&extensions)[2], const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const char* extension : extensions)
+        if (extension && suffix.compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QStringList FormatRow::dottedExtensions() const
@@ -98,12 +113,20 @@ const FormatRow& formatRow(FileFormat format) { return kFormats[std::size_t(form
 
 FileFormat formatFor(const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix();
     for (const FormatRow& row : kFormats)
-        for (const char* extension : row.extensions)
-            if (extension && suffix.compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
-                return row.id;
+        if (hasExtension(row.extensions, fileName))
+            return row.id;
     return FileFormat::Png;
+}
+
+std::span<const PlotterRow> plotterFormats() { return kPlotterFormats; }
+
+const PlotterRow* plotterFormatFor(const QString& fileName)
+{
+    for (const PlotterRow& row : kPlotterFormats)
+        if (hasExtension(row.extensions, fileName))
+            return &row;
+    return nullptr;
 }
 
 } // namespace ondula::output

@@ -8,9 +8,14 @@ class QByteArray;
 class QImage;
 class QString;
 
+namespace ondula::render {
+struct PatternSettings;
+}
+
 namespace ondula::output {
 
 class StraightColours;
+struct Paper;
 
 // Every file the program writes, one row each in formats().
 enum class FileFormat { Png, Bmp, Gif, Jpeg, Tiff, Webp, Svg, Pdf, Eps, Scene };
@@ -26,6 +31,11 @@ enum class FormatKind { Raster, Vector, Scene };
 // straight colours. False with the reason in `error`.
 using RasterEncoder = bool (*)(const QImage& picture, const QByteArray& scene, double pixelsPerInch,
                                const StraightColours& colours, QByteArray& out, QString& error);
+
+// Writes the pattern as a pen plotter draws it (the paper's pen, penpaths.h),
+// appending the file to `out` with `scene` inside; false with the reason.
+using PlotterEncoder = bool (*)(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out,
+                                QString& error, const Paper& paper);
 
 // One format's every property, read by the writers, the size checks, the
 // dialogs and ondula-render's help.
@@ -56,5 +66,16 @@ const FormatRow& formatRow(FileFormat format);
 // The extension compared in any letter case; any extension no row has, or
 // none, is PNG.
 FileFormat formatFor(const QString& fileName);
+
+// The files a pen plotter or a cutter takes (ondula-render --plotter), one
+// row each: the pen's paths, not a picture to view.
+struct PlotterRow {
+    const char* name;          // as messages name it
+    const char* extensions[2]; // lower case, without the dot
+    PlotterEncoder encoder;
+};
+std::span<const PlotterRow> plotterFormats();
+// The row of the name's extension, compared in any letter case; null for none.
+const PlotterRow* plotterFormatFor(const QString& fileName);
 
 } // namespace ondula::output

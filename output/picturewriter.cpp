@@ -24,9 +24,20 @@ QString tr(const char* text) { return QCoreApplication::translate("PictureWriter
 
 // The whole file is made in memory first, so that a picture that cannot be
 // encoded never touches the disk.
-bool encode(const Picture& picture, FileFormat format, QByteArray& bytes, QString& error)
+bool encode(const Picture& picture, FileFormat format, const QString& fileName, QByteArray& bytes, QString& error)
 {
     const QByteArray text = writeScene(picture.scene);
+    // A plotter's file by its name's extension; a pen draws no background.
+    if (picture.penMm != 0) {
+        const PlotterRow* plotter = plotterFormatFor(fileName);
+        if (!plotter) {
+            error = tr("プロッタ向けのファイルは .svg、.hpgl か .plt に書きます");
+            return false;
+        }
+        const Sheet sheet = sheetOf(picture, true);
+        return plotter->encoder(sheet.pattern, writeScene(picture.scene, scene::SceneLayout::OneLine), bytes, error,
+                                sheet.paper);
+    }
     if (format == FileFormat::Scene) {
         bytes = text;
         return true;
@@ -62,7 +73,7 @@ WriteResult writePicture(const Picture& picture, const QString& fileName, FileFo
     QString error;
     try {
         QByteArray bytes;
-        if (encode(picture, format, bytes, error)) {
+        if (encode(picture, format, fileName, bytes, error)) {
             if (mayStore && !mayStore())
                 return {false, {}};
             if (storeAtomically(bytes, fileName, error))

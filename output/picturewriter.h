@@ -29,6 +29,8 @@ struct Picture {
     // The predicted fringes over the picture, as PatternSettings has them;
     // the raster was drawn so by the caller, a vector format draws them.
     float fringeLine = 0;
+    // The pen of a plotter's file (resolution.h's Paper); 0: none.
+    double penMm = 0;
 };
 
 // The outcome of one write; `error` names the file and says why it failed.

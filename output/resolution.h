@@ -14,6 +14,9 @@ inline constexpr double kLogicalDpi = 96;
 struct Paper {
     double logicalDpi = kLogicalDpi; // the pattern's logical pixels per inch
     bool marks = false;
+    // A pen plotter's or a cutter's file, drawn with a pen this wide in
+    // millimetres; 0 for the file made to be viewed.
+    double penMm = 0;
 
     // The marks' size: logical pixels per millimetre.
     float pixelsPerMm() const { return static_cast<float>(logicalDpi / kMillimetresPerInch); }

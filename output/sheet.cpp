@@ -19,7 +19,7 @@ Sheet sheetOf(const Picture& picture, bool alpha)
 {
     render::PatternSettings pattern = scene::patternOf(picture.scene, picture.layer, !alpha);
     pattern.fringeLine = picture.fringeLine;
-    return {pattern, {picture.logicalDpi, picture.marks}};
+    return {pattern, {picture.logicalDpi, picture.marks, picture.penMm}};
 }
 
 Sheet sheetFor(const Picture& picture, const QString& fileName)

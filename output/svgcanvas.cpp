@@ -11,11 +11,11 @@ using render::TStrokeDash;
 
 namespace {
 
-QByteArray rgbOf(TAlphaColor color) { return '#' + QByteArray::number(color & 0xFFFFFF, 16).rightJustified(6, '0').toUpper(); }
-
 double alphaOf(TAlphaColor color) { return (color >> 24) / 255.0; }
 
 } // namespace
+
+QByteArray rgbOf(TAlphaColor color) { return '#' + QByteArray::number(color & 0xFFFFFF, 16).rightJustified(6, '0').toUpper(); }
 
 QByteArray svgNumber(double value, int decimals)
 {

@@ -36,6 +36,9 @@ private:
     render::TAlphaColor color_ = 0xFF000000;
 };
 
+// A colour as SVG gets it, without its alpha: #RRGGBB.
+QByteArray rgbOf(render::TAlphaColor color);
+
 // A number as SVG gets it: at most `decimals` decimals, no trailing zeros.
 QByteArray svgNumber(double value, int decimals = 3);
 

@@ -53,22 +53,24 @@ void composeVectorPicture(render::Canvas& canvas, const PatternSettings& pattern
         render::drawRegistrationMarks(framed, pattern.width, pattern.height, paper.pixelsPerMm());
 }
 
+// Down to the millionth of a millimetre (less the error of the division),
+// so that a reader at 96 dpi that rounds a fractional size up comes back
+// to the whole pixels rather than one more.
+QByteArray svgMillimetres(double pixels, double logicalDpi)
+{
+    constexpr double kSteps = 1e6;
+    return svgNumber(std::floor(pixels / logicalDpi * kMillimetresPerInch * kSteps + 1e-6) / kSteps, 6);
+}
+
 bool encodeSvg(const PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
                const Paper& paper)
 {
     if (!hasArea(pattern, paper, error) || !holdsItsMembers(pattern, error))
         return false;
     const QByteArray w = svgNumber(pattern.width), h = svgNumber(pattern.height);
-    // Down to the millionth of a millimetre (less the error of the division),
-    // so that a reader at 96 dpi that rounds a fractional size up comes back
-    // to the whole pixels rather than one more.
-    const auto millimetres = [dpi = paper.logicalDpi](float pixels) {
-        constexpr double kSteps = 1e6;
-        const double mm = std::floor(pixels / dpi * kMillimetresPerInch * kSteps + 1e-6) / kSteps;
-        return svgNumber(mm, 6) + "mm";
-    };
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-           + millimetres(pattern.width) + "\" height=\"" + millimetres(pattern.height) + "\" viewBox=\"0 0 " + w + ' '
+           + svgMillimetres(pattern.width, paper.logicalDpi) + "mm\" height=\""
+           + svgMillimetres(pattern.height, paper.logicalDpi) + "mm\" viewBox=\"0 0 " + w + ' '
            + h + "\">\n";
     if (!scene.isEmpty())
         out += "<metadata>" + sceneElement(scene) + "</metadata>\n";

@@ -26,6 +26,26 @@ void composeVectorPicture(render::Canvas& canvas, const render::PatternSettings&
 bool encodeSvg(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
                const Paper& paper = {});
 
+// SVG for a pen plotter or a cutter: width, height and every number in
+// millimetres; each family one Inkscape layer ("1 曲線1", "2 曲線2", the
+// marks "3 トンボ"), each of its pen paths (penpaths.h, the paper's pen)
+// one unfilled <path> stroked the pen's width, nothing outside the drawing
+// area and no clip, in the order of little travel (pentravel.h), whose
+// lengths its <desc> gives; the scene in <metadata>.
+bool encodePlotterSvg(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out,
+                      QString& error, const Paper& paper);
+
+// HPGL for a pen plotter: the same pen paths in the same order, in plotter
+// units (40 to the millimetre, the page the drawing area at its print
+// size, y up from its bottom left corner), pen 1 the first family, 2 the
+// second, 3 the marks, each path PU to its start and PD through its
+// points in absolute coordinates; the scene in a comment (hpglscene.h).
+bool encodeHpgl(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out, QString& error,
+                const Paper& paper);
+
+// `pixels` at `logicalDpi` in millimetres, as an SVG number.
+QByteArray svgMillimetres(double pixels, double logicalDpi);
+
 // PDF and EPS through cairo: one page of the drawing area's size at the
 // paper's logical dpi (at 96, a logical pixel is 0.75 pt), every ring one
 // stroked circle and every line one stroked segment at its given width, in

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QImage>
 #include <QXmlStreamReader>
@@ -140,6 +141,74 @@ TEST_F(FormatsTest, SvgSaysItsSizeOnPaper)
         EXPECT_EQ(xml.attributes().value("height"), QLatin1String(c.height));
         EXPECT_EQ(xml.attributes().value("viewBox"), QLatin1String("0 0 320 200"));
     }
+}
+
+TEST_F(FormatsTest, APlotterSvgAtThePrintSizeSaysItsPensLengthsAsTheAnalysisDoes)
+{
+    const QStringList scene{"--size", "320x200", "--print-width", "180mm", "--pen", "0.5mm"};
+    render(scene + QStringList{"--plotter", "a.svg"});
+    QFile file(path("a.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(svg.contains(QLatin1String("width=\"180mm\" height=\"112.5mm\" viewBox=\"0 0 180 112.5\"")));
+    EXPECT_TRUE(svg.contains(QLatin1String("stroke-width=\"0.5\"")));
+    static const QRegularExpression note(QStringLiteral("<desc>ペンを下ろして描く長さ ([0-9.]+) mm、ペンを上げて動く長さ ([0-9.]+) mm</desc>"));
+    const QRegularExpressionMatch m = note.match(svg);
+    ASSERT_TRUE(m.hasMatch());
+    const ProgramRun analysed = run(scene + QStringList{"--plotter", "--analyse"});
+    EXPECT_EQ(analysed.exitCode, 0);
+    EXPECT_EQ(analysed.out, QStringLiteral("{\"fringes\": \"hyperbolas\", \"penDown\": %1, \"penUp\": %2}\n")
+                                .arg(m.captured(1), m.captured(2))
+                                .toUtf8());
+}
+
+// The mean absolute difference of two pictures' greys over white, 0 to 1,
+// `b` read from (dx, dy) on.
+double greyDifference(const QImage& a, const QImage& b, int dx, int dy)
+{
+    const auto grey = [](const QImage& picture, int x, int y) {
+        const QRgb c = picture.pixel(x, y);
+        const double alpha = qAlpha(c) / 255.0;
+        return (qGray(c) * alpha + 255 * (1 - alpha)) / 255;
+    };
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(grey(a, x, y) - grey(b, x + dx, y + dy));
+    return sum / (double(a.width()) * a.height());
+}
+
+TEST_F(FormatsTest, Hp2xxDrawsTheHpglWhereTheProgramDrawsTheFamily)
+{
+    // Rings 2.6 px wide, which at 132 dpi is 0.5 mm: the pen's width, and one
+    // hp2xx draws (its pens go in tenths of a millimetre).
+    const QStringList scene{"--layer", "1", "--thickness", "0.1", "--print-width", "123.19mm"};
+    render(scene + QStringList{"--plotter", "--pen", "0.5mm", "a.hpgl"});
+    render(scene + QStringList{"--dpi", "132", "own.png"});
+    render(scene + QStringList{"--move", "113,0", "--dpi", "132", "moved.png"}); // half a spacing aside
+    QFile hpgl(path("a.hpgl"));
+    ASSERT_TRUE(hpgl.open(QIODevice::ReadOnly));
+    const QByteArray text = hpgl.readAll();
+    EXPECT_TRUE(text.startsWith("IN;\nIP0,0,4928,4620;\nCO\"ondula-scene "));
+    EXPECT_TRUE(text.contains("SP1;\nPU"));
+    EXPECT_FALSE(text.contains("SP2;"));
+    outputOf("hp2xx", {"-q", "-m", "png", "-f", path("hp2xx.png"), "-w", "123.19", "-h", "115.49", "-x", "0", "-X",
+                       "123.19", "-y", "0", "-Y", "115.49", "-d", "132", "-p", "5", path("a.hpgl")});
+    const QImage own(path("own.png")), moved(path("moved.png")), plotted(path("hp2xx.png"));
+    ASSERT_EQ(own.size(), QSize(640, 600));
+    ASSERT_GE(plotted.width(), 640);
+    ASSERT_GE(plotted.height(), 600);
+    // hp2xx adds a margin of a few pixels; the best place within it.
+    double best = 1;
+    for (int dy = 0; dy <= plotted.height() - 600; ++dy)
+        for (int dx = 0; dx <= plotted.width() - 640; ++dx)
+            best = std::min(best, greyDifference(own, plotted, dx, dy));
+    EXPECT_LT(best, 0.09);
+    double other = 1;
+    for (int dy = 0; dy <= plotted.height() - 600; ++dy)
+        for (int dx = 0; dx <= plotted.width() - 640; ++dx)
+            other = std::min(other, greyDifference(moved, plotted, dx, dy));
+    EXPECT_GT(other, 2 * best) << best;
 }
 
 TEST_F(FormatsTest, VectorPicturesOpenInTheirReaders)

@@ -258,6 +258,15 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
         {{"--paper", "A4", "--size", "640x600", "a.png"}, 2, "--paper: --size と一緒には使えません", "a.png"},
         {{"--paper", "A4", "--scale", "2", "a.png"}, 2, "--paper: --scale とも --width とも", "a.png"},
         {{"--paper", "A3", "--dpi", "2400", "a.webp"}, 2, "--paper: 出力の幅か高さが", "a.webp"},
+        {{"--pen", "0.3mm", "a.svg"}, 2, "--pen: --plotter と一緒に使います", "a.svg"},
+        {{"--plotter", "--pen", "0mm", "a.svg"}, 2, "--pen: 「0」は正の数ではありません", "a.svg"},
+        {{"--plotter", "--pen", "-1mm", "a.svg"}, 2, "--pen: 「-1」は正の数ではありません", "a.svg"},
+        {{"--plotter", "--pen", "8mm", "a.svg"}, 2, "--pen: ペン幅 8 mm が曲線1の間隔 6.88 mm より広く", "a.svg"},
+        {{"--plotter", "a.png"}, 2, "--plotter: 「a.png」には書けません（プロッタ向けは .svg、.hpgl か .plt の名前に書きます）", "a.png"},
+        {{"--plotter", "--frames", "3", "a.gif"}, 2, "--plotter: --frames と一緒には使えません", "a.gif"},
+        {{"--plotter", "--pen", "0.0001mm", "--figure1", "lines", "--figure2", "lines", "--thickness", "0.9", "--size",
+          "8000x8000", "a.svg"}, 2,
+         "--pen: ペンの線が 20000000 点を超え", "a.svg"},
         {{"--thickness", "1000000", "a.png"}, 2, "--thickness: 1000000 は 0.1 から 0.9 までの範囲の外です", "a.png"},
         {{"--turn", "30degrees", "a.png"}, 2, "--turn: 「30degrees」は数ではありません", "a.png"},
         {{"--turn", "deg", "a.png"}, 2, "--turn: 「」は数ではありません", "a.png"},
@@ -340,6 +349,7 @@ TEST_F(OptionsTest, HelpAndVersionGoToStdout)
                                "--thickness", "--crossing", "--figure1", "--figure2", "--colour1",
                                "--colour2", "--background", "--move", "--turn", "--frames", "--fps",
                                "--turn-by", "--move-by", "--vary", "--layer both|1|2", "--layers", "--marks", "--whole-area",
+                               "--plotter", "--pen LENGTH",
                                "--format EXT", "--quiet", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     // What the numbers mean where their names alone would mislead.
