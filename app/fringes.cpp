@@ -26,7 +26,7 @@ QString pixelsAndMillimetres(double pixels)
 // The numbers the theory gives for the families shown: the straight
 // fringes' spacing and direction, how the fringes lie between two ring
 // centres, or how near one comes to the centre of rings over lines.
-QString labelOf(const FringeAnalysis& a, bool rings1, bool rings2)
+QString labelOf(const FringeAnalysis& a)
 {
     if (a.kind == FringeKind::None)
         return QString::fromUtf8(render::wordsOf(a.kind).japanese);
@@ -35,12 +35,12 @@ QString labelOf(const FringeAnalysis& a, bool rings1, bool rings2)
             .arg(pixelsAndMillimetres(a.spacing))
             .arg(render::shownAngle(a.angle, 1), 0, 'f', 1);
     QString label = QStringLiteral("縞の予測: ") + QString::fromUtf8(render::wordsOf(a.kind).japanese);
-    if (rings1 && rings2 && a.centreSpacings > 0)
+    if (a.centreSpacings > 0)
         label += QStringLiteral("、中心の距離 %1 間隔、中心の間の縞 %2 本")
                      .arg(a.centreSpacings, 0, 'f', 2)
                      .arg(a.fringesBetween, 0, 'f', 0);
-    else if (rings1 != rings2)
-        label += QStringLiteral("、円の中心から最も近い縞まで ") + pixelsAndMillimetres(a.nearestFringe);
+    else if (a.nearestFringe)
+        label += QStringLiteral("、円の中心から最も近い縞まで ") + pixelsAndMillimetres(*a.nearestFringe);
     return label;
 }
 
@@ -62,8 +62,7 @@ std::unique_ptr<render::RowOverlay> TOndulaFrom::fringesOver(QImage& frame, rend
     // device pixel wide.
     render::PatternSettings pattern = scene::patternOf(currentScene());
     pattern.fringeLine = static_cast<float>(1 / map.scale);
-    pb1->setLabel(labelOf(render::analyseFringes(pattern), pattern.first.figure == render::Figure::Rings,
-                          pattern.second.figure == render::Figure::Rings));
+    pb1->setLabel(labelOf(render::analyseFringes(pattern)));
     return std::make_unique<render::FringeOverlay>(pattern, frame, map);
 }
 

@@ -3,6 +3,8 @@
 #include "family.h"
 #include "pattern.h"
 
+#include <optional>
+
 namespace ondula::render {
 
 // What kind of curves a pattern's fringes φ₁ − φ₂ = k are, where the theory
@@ -45,8 +47,8 @@ struct FringeAnalysis {
     double centreSpacings = 0;
     double fringesBetween = 0;
     // For rings over lines: the distance from the ring centre to the
-    // nearest fringe, in logical pixels.
-    double nearestFringe = 0;
+    // nearest fringe, in logical pixels; none for other pairs.
+    std::optional<double> nearestFringe;
 };
 
 inline constexpr double kMillimetresPerPixel = 25.4 / 96;

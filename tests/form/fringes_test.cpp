@@ -113,6 +113,11 @@ TEST_F(Fringes, TheLabelGivesNumbersForRingsAndLinesAlike)
     EXPECT_EQ(label(), QStringLiteral("縞の予測: 放物線、円の中心から最も近い縞まで 11.00 ピクセル（2.91 mm）"));
     QTest::keyClick(f.ListBox1, Qt::Key_Down);
     EXPECT_EQ(label(), QStringLiteral("縞なし"));
+    // Rings over another kind than lines: the theory names no curve, and
+    // the numbers of rings over lines are not theirs.
+    QTest::keyClick(f.ListBox1, Qt::Key_Up);
+    QTest::keyClick(f.ListBox2, Qt::Key_End);
+    EXPECT_EQ(label(), QStringLiteral("縞の予測: 曲線"));
 }
 
 TEST_F(Fringes, TheyFollowADragAtOnce)

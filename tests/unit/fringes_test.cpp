@@ -285,7 +285,7 @@ TEST(FringeAnalysis, RingsOverLinesFindTheFringeNearestTheRingCentre)
             if (std::floor(high) >= low)
                 found = r;
         }
-        EXPECT_NEAR(analyseFringes(s).nearestFringe, found, 0.011) << "case " << n;
+        EXPECT_NEAR(analyseFringes(s).nearestFringe.value_or(NAN), found, 0.011) << "case " << n;
     }
 }
 
@@ -333,7 +333,7 @@ TEST(FringeTracer, HostileScenesDrawNothingWrongAndEnd)
                 ASSERT_NEAR(order, std::nearbyint(order), 0.05);
             }
         const FringeAnalysis a = analyseFringes(c.s);
-        EXPECT_TRUE(std::isfinite(a.spacing) && std::isfinite(a.angle) && std::isfinite(a.nearestFringe));
+        EXPECT_TRUE(std::isfinite(a.spacing) && std::isfinite(a.angle) && std::isfinite(a.nearestFringe.value_or(0)));
     }
 }
 
