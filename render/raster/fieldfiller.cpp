@@ -13,10 +13,10 @@
 #include <type_traits>
 #include <vector>
 
-// Each row is worked on in plain loops over its pixels, which the compiler
-// turns into vector code whole: every family's φ, gradient and footprint at
-// each pixel, by its kind; then, run by run and for any kind alike, each
-// family's coverage of each pixel, and the blend.
+// Each row is worked on run by run, in plain loops over the run's pixels,
+// which the compiler turns into vector code whole: every family's φ,
+// gradient and footprint at each pixel, by its kind, in one pass; then, for
+// any kind alike, each family's coverage of each pixel, and the blend.
 namespace ondula::render::raster {
 namespace {
 
@@ -35,25 +35,17 @@ constexpr float kPrecision = 1.0f / (1 << 19);
 // that the rule's differences fit an int.
 constexpr int kIndexBound = 1 << 28;
 
-// One row of a family's field at each pixel: φ made safe, its gradient per
-// device pixel, the half-widths in φ of the pixel's footprint along x and
-// y, and the half-width of a member in φ.
-struct RowField {
-    std::vector<float> phi;
-    std::vector<float> gx;
-    std::vector<float> gy;
-    std::vector<float> a;
-    std::vector<float> b;
-    std::vector<float> half;
-
-    explicit RowField(int width)
-        : phi(std::size_t(width)), gx(std::size_t(width)), gy(std::size_t(width)),
-          a(std::size_t(width)), b(std::size_t(width)), half(std::size_t(width))
-    {
-    }
-};
-
 inline float atMost(float x, float most) { return x < most ? x : most; } // NaN too
+
+// A footprint's half-width along an axis, in φ, from the gradient's
+// component along it: no wider than kWidest, a gradient that is no number
+// too, and no narrower than kNarrowest. One bound after the other, since
+// the first leaves no number that the second would have to catch.
+inline float footprintOf(float g, float blur)
+{
+    const float w = atMost(std::fabs(g) * 0.5f + blur, kWidest);
+    return w < kNarrowest ? kNarrowest : w;
+}
 
 // A family as the rows want it, in device pixels.
 struct FieldFamily {
@@ -71,49 +63,77 @@ struct FieldFamily {
     RasterPaint paint;
 };
 
-// φ, its gradient and a member's half-width at the centres of one row's
-// pixels, at height deviceY.
-template <class Kind>
-void fieldRow(const FieldFamily& f, double deviceY, int width, RowField& out)
+// Pixels are worked out in runs this long, each run in the way the most
+// crowded of its pixels needs; a run's field and takes stay in the nearest
+// cache between being worked out and being used.
+constexpr int kRun = 64;
+
+// A family's field at the pixels of a run: φ made safe, its gradient per
+// device pixel, the half-widths in φ of the pixel's footprint along x and
+// y, and the half-width of a member in φ.
+struct RunField {
+    float phi[kRun];
+    float gx[kRun];
+    float gy[kRun];
+    float a[kRun];
+    float b[kRun];
+    float half[kRun];
+};
+
+// Where a row's first pixel centre lies in a family's frame.
+struct RowStart {
+    float u0;
+    float v0;
+};
+
+RowStart rowStartOf(const FieldFamily& f, double deviceY)
 {
     const double ex = 0.5 - f.refX, ey = deviceY - f.refY;
-    const auto u0 = static_cast<float>(ex * f.cs + ey * f.sn);
-    const auto v0 = static_cast<float>(ey * f.cs - ex * f.sn);
+    return {static_cast<float>(ex * f.cs + ey * f.sn), static_cast<float>(ey * f.cs - ex * f.sn)};
+}
+
+// φ, its gradient and a member's half-width at the centres of the pixels
+// [from, from + count) of a row, all in one pass.
+template <class Kind>
+void fieldRun(const FieldFamily& f, RowStart start, int from, int count, RunField& out)
+{
+    const float u0 = start.u0, v0 = start.v0;
     const float cs = f.cs, sn = f.sn;
     const FieldShape shape = f.shape;
-    float* __restrict phi = out.phi.data();
-    float* __restrict gx = out.gx.data();
-    float* __restrict gy = out.gy.data();
-    for (int x = 0; x < width; ++x) {
-        const auto fx = static_cast<float>(x);
+    const float familyHalf = f.half;
+    // Across a stroked curve a stroke's half-width t·s/2 is |φ − n| / |∇φ|.
+    const float widthOverSpacing = f.half * f.spacing;
+    float* __restrict phiOut = out.phi;
+    float* __restrict gxOut = out.gx;
+    float* __restrict gyOut = out.gy;
+    float* __restrict aOut = out.a;
+    float* __restrict bOut = out.b;
+    float* __restrict halfOut = out.half;
+    for (int i = 0; i < count; ++i) {
+        const auto fx = static_cast<float>(from + i);
         const FieldPoint p = Kind::at(u0 + fx * cs, v0 - fx * sn, shape);
-        phi[x] = p.phi;
-        gx[x] = p.gu * cs - p.gv * sn;
-        gy[x] = p.gu * sn + p.gv * cs;
-    }
-    if constexpr (Kind::numbers.stroked) {
-        // Across the curve a stroke's half-width t·s/2 is |φ − n| / |∇φ|.
-        float* __restrict half = out.half.data();
-        // Where that is more than half a spacing, as about the centre,
-        // neighbouring turns meet and cover all; where it is no number, a
-        // member is the band of φ.
-        const float widthOverSpacing = f.half * f.spacing;
-        for (int x = 0; x < width; ++x) {
-            const float h = widthOverSpacing * std::sqrt(gx[x] * gx[x] + gy[x] * gy[x]);
-            half[x] = h >= 0 ? atMost(h, 0.5f) : f.half;
+        const float gx = p.gu * cs - p.gv * sn;
+        const float gy = p.gu * sn + p.gv * cs;
+        float half = familyHalf;
+        if constexpr (Kind::numbers.stroked) {
+            // Where that is more than half a spacing, as about the centre,
+            // neighbouring turns meet and cover all; where it is no number,
+            // a member is the band of φ.
+            const float h = widthOverSpacing * std::sqrt(gx * gx + gy * gy);
+            half = h >= 0 ? atMost(h, 0.5f) : familyHalf;
         }
-    }
-    float* __restrict a = out.a.data();
-    float* __restrict b = out.b.data();
-    for (int x = 0; x < width; ++x) {
         // A φ that is no number or too large to tell members apart, or a
         // gradient that is no number, gives the mean; a φ that is large
         // blurs the pixel by as much as it may be off.
-        const bool lost = !(std::fabs(phi[x]) < kLargestIndex);
-        phi[x] = lost ? 0.0f : phi[x];
-        const float blur = std::fabs(phi[x]) * kPrecision;
-        a[x] = lost ? kWidest : std::clamp(atMost(std::fabs(gx[x]) * 0.5f + blur, kWidest), kNarrowest, kWidest);
-        b[x] = lost ? kWidest : std::clamp(atMost(std::fabs(gy[x]) * 0.5f + blur, kWidest), kNarrowest, kWidest);
+        const bool lost = !(std::fabs(p.phi) < kLargestIndex);
+        const float phi = lost ? 0.0f : p.phi;
+        const float blur = std::fabs(phi) * kPrecision;
+        phiOut[i] = phi;
+        gxOut[i] = gx;
+        gyOut[i] = gy;
+        halfOut[i] = half;
+        aOut[i] = lost ? kWidest : footprintOf(gx, blur);
+        bOut[i] = lost ? kWidest : footprintOf(gy, blur);
     }
 }
 
@@ -298,24 +318,6 @@ inline std::uint32_t mix3(std::uint32_t v, std::uint32_t w0, const RasterPaint& 
     return (rb & kLow) | (ag & ~kLow);
 }
 
-struct RowInputs {
-    const float* phi;
-    const float* gx;
-    const float* gy;
-    const float* a;
-    const float* b;
-    const float* half;
-};
-
-RowInputs inputsOf(const RowField& r)
-{
-    return {r.phi.data(), r.gx.data(), r.gy.data(), r.a.data(), r.b.data(), r.half.data()};
-}
-
-// Pixels are worked out in runs this long, each run in the way the most
-// crowded of its pixels needs.
-constexpr int kRun = 64;
-
 // What the pixels of a run take from one family, field by field.
 struct RunTakes {
     float cover[kRun];
@@ -328,14 +330,13 @@ struct RunTakes {
     bool crowded[kRun];
 };
 
-// A family's takes of pixels [from, from + count) of a row, one family at a
+// A family's takes of the pixels of a run, one family at a
 // time, so that the loop's values fit the vector registers.
 template <Reach R>
-void takeRun(const FieldFamily f, RowInputs in, int from, int count, RunTakes& out)
+void takeRun(const FieldFamily f, const RunField& in, int count, RunTakes& out)
 {
     for (int i = 0; i < count; ++i) {
-        const int x = from + i;
-        const Take t = takeOf<R>(f, in.phi[x], in.a[x], in.b[x], in.half[x]);
+        const Take t = takeOf<R>(f, in.phi[i], in.a[i], in.b[i], in.half[i]);
         out.cover[i] = t.cover;
         if constexpr (R != Reach::Crowded) {
             out.c0[i] = t.c0;
@@ -359,20 +360,19 @@ Take takeAt(const RunTakes& t, int i)
     return {t.cover[i], t.c0[i], t.c1[i], t.n0[i], t.n1[i], t.index[i], t.half[i], t.crowded[i]};
 }
 
-// Pixels [from, from + count) of a row from the families' takes. The
+// The pixels of a run from the families' takes. The
 // families come by value: read through references, their fields could be
 // changed by the stores to the row, and the loop would stay scalar.
 template <int Count, Reach R>
-void blendPixels(std::uint32_t* __restrict row, int from, int count, std::uint32_t background,
-                 const FieldFamily a, const FieldFamily b, RowInputs ra, RowInputs rb, int crossing,
-                 float offsets, RunTakes& takesA, RunTakes& takesB)
+void blendPixels(std::uint32_t* __restrict run, int count, std::uint32_t background,
+                 const FieldFamily a, const FieldFamily b, const RunField& ra, const RunField& rb,
+                 int crossing, float offsets, RunTakes& takesA, RunTakes& takesB)
 {
-    takeRun<R>(a, ra, from, count, takesA);
+    takeRun<R>(a, ra, count, takesA);
     if constexpr (Count == 2)
-        takeRun<R>(b, rb, from, count, takesB);
+        takeRun<R>(b, rb, count, takesB);
     const float alphaA = a.paint.alpha256, alphaB = b.paint.alpha256;
     for (int i = 0; i < count; ++i) {
-        const int x = from + i;
         const Take ta = takeAt(takesA, i);
         float kA = ta.cover, kB = 0;
         if constexpr (Count == 2) {
@@ -380,7 +380,7 @@ void blendPixels(std::uint32_t* __restrict row, int from, int count, std::uint32
             // Source-over of the first family under the second, and the
             // share where the first lies on top: k·colour for each, the
             // background what is left.
-            const float w = firstOverSecond<R>(ta, tb, ra.gx[x], ra.gy[x], rb.gx[x], rb.gy[x],
+            const float w = firstOverSecond<R>(ta, tb, ra.gx[i], ra.gy[i], rb.gx[i], rb.gy[i],
                                                crossing, offsets);
             kA = ta.cover * (1 - tb.cover * (alphaB * (1.0f / 256))) + w * (alphaB * (1.0f / 256));
             kB = tb.cover - w * (alphaA * (1.0f / 256));
@@ -390,12 +390,12 @@ void blendPixels(std::uint32_t* __restrict row, int from, int count, std::uint32
         const auto total = static_cast<std::uint32_t>(
             static_cast<int>(std::min(wa + kB * alphaB, 256.0f) + 0.5f));
         const std::uint32_t weightB = total > weightA ? total - weightA : 0;
-        row[x] = mix3(background, 256 - weightA - weightB, a.paint, weightA, b.paint, weightB);
+        run[i] = mix3(background, 256 - weightA - weightB, a.paint, weightA, b.paint, weightB);
     }
 }
 
 
-// How many of the pixels of [from, to) reach past the nearest member of
+// How many of the pixels of a run reach past the nearest member of
 // either family, and how many past the two about φ: counts rather than the
 // least and the most, which would keep the loop scalar.
 struct Reaches {
@@ -404,29 +404,42 @@ struct Reaches {
 };
 
 template <int Count>
-Reaches reachesOf(int from, int to, RowInputs ra, RowInputs rb)
+Reaches reachesOf(int count, const RunField& ra, const RunField& rb)
 {
     Reaches r{0, 0};
-    for (int x = from; x < to; ++x) {
-        float most = reachOf(ra.a[x], ra.b[x], ra.half[x]);
+    for (int i = 0; i < count; ++i) {
+        float most = reachOf(ra.a[i], ra.b[i], ra.half[i]);
         if constexpr (Count == 2)
-            most = std::max(most, reachOf(rb.a[x], rb.b[x], rb.half[x]));
+            most = std::max(most, reachOf(rb.a[i], rb.b[i], rb.half[i]));
         r.pastOne += most >= 0.5f ? 1 : 0;
         r.pastTwo += most >= 1 ? 1 : 0;
     }
     return r;
 }
 
+// Row y of the picture of the families drawn, the first family's first.
 template <int Count>
-void blendRow(std::uint32_t* row, int width, std::uint32_t background, const FieldFamily& a,
-              const FieldFamily& b, RowInputs ra, RowInputs rb, int crossing, float offsets)
+void fillRow(std::uint32_t* row, int width, double deviceY, std::uint32_t background,
+             const FieldFamily* families, int crossing, float offsets)
 {
+    const FieldFamily& a = families[0];
+    const FieldFamily& b = families[Count - 1];
+    RowStart starts[Count];
+    for (int f = 0; f < Count; ++f)
+        starts[f] = rowStartOf(families[f], deviceY);
+    RunField fields[Count];
     RunTakes takes[2]{}; // what a run does not work out is read, never used
     for (int from = 0; from < width; from += kRun) {
         const int count = std::min(kRun, width - from);
-        const Reaches reaches = reachesOf<Count>(from, from + count, ra, rb);
+        for (int f = 0; f < Count; ++f)
+            withKind(families[f].figure, [&](auto kind) {
+                fieldRun<decltype(kind)>(families[f], starts[f], from, count, fields[f]);
+            });
+        const RunField& ra = fields[0];
+        const RunField& rb = fields[Count - 1];
+        const Reaches reaches = reachesOf<Count>(count, ra, rb);
         const auto blend = [&](auto reach) {
-            blendPixels<Count, decltype(reach)::value>(row, from, count, background, a, b, ra, rb,
+            blendPixels<Count, decltype(reach)::value>(row + from, count, background, a, b, ra, rb,
                                                        crossing, offsets, takes[0], takes[1]);
         };
         if (reaches.pastOne == 0)
@@ -440,29 +453,17 @@ void blendRow(std::uint32_t* row, int width, std::uint32_t background, const Fie
     }
 }
 
-// Rows [first, end) of the picture of the families drawn, the first family's
-// first.
+// Rows [first, end) of the picture of the families drawn.
 template <int Count>
 void fillRows(const RasterTarget& target, const FamilyPair& pair, const FieldFamily* families,
               int first, int end)
 {
     const std::uint32_t background = qPremultiply(pair.background);
-    RowField fields[2] = {RowField(target.width), RowField(Count == 2 ? target.width : 0)};
-    for (int f = 0; f < Count; ++f)
-        std::fill(fields[f].half.begin(), fields[f].half.end(), families[f].half);
-    const FieldFamily& a = families[0];
-    const FieldFamily& b = families[Count - 1];
     const int crossing = std::clamp(pair.crossing, -2 * kIndexBound, 2 * kIndexBound);
-    const float offsets = static_cast<float>(b.offset - a.offset - crossing);
-    for (int y = first; y < end; ++y) {
-        const double deviceY = y + 0.5;
-        for (int f = 0; f < Count; ++f)
-            withKind(families[f].figure, [&](auto kind) {
-                fieldRow<decltype(kind)>(families[f], deviceY, target.width, fields[f]);
-            });
-        blendRow<Count>(target.pixels + y * target.stride, target.width, background, a, b,
-                        inputsOf(fields[0]), inputsOf(fields[Count - 1]), crossing, offsets);
-    }
+    const float offsets = static_cast<float>(families[Count - 1].offset - families[0].offset - crossing);
+    for (int y = first; y < end; ++y)
+        fillRow<Count>(target.pixels + y * target.stride, target.width, y + 0.5, background,
+                       families, crossing, offsets);
 }
 
 } // namespace
