@@ -48,7 +48,7 @@ struct FringeAnalysis {
     double fringesBetween = 0;
     // For rings over lines: the distance from the ring centre to the
     // nearest fringe, in logical pixels; none for other pairs.
-    std::optional<double> nearestFringe;
+    std::optional<double> nearestFringe = std::nullopt;
 };
 
 inline constexpr double kMillimetresPerPixel = 25.4 / 96;
