@@ -1,7 +1,11 @@
 #include "commandline.h"
 
+#include "systemreason.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <cerrno>
 
 namespace ondula::cli {
 
@@ -37,6 +41,17 @@ QStringList flagsOf(const QList<QCommandLineOption>& options)
     return typed;
 }
 
+// The exit status of an answer written to standard output: 0, or 1 with a
+// line on stderr when it did not all get there (a full disk, a closed pipe),
+// as for any file the programs write.
+int answered(const QString& program)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    printLine(stderr, program + tr(": 標準出力に書けませんでした: ") + output::systemReason(errno));
+    return 1;
+}
+
 } // namespace
 
 QString parseFault(const QCommandLineParser& parser, const QStringList& arguments, const QList<QCommandLineOption>& options)
@@ -64,12 +79,14 @@ std::optional<int> answerWithoutWork(const QString& program, const QString& erro
         return kBadRequest;
     }
     if (request == Request::Help) {
+        errno = 0;
         std::fputs(help.toUtf8().constData(), stdout);
-        return 0;
+        return answered(program);
     }
     if (request == Request::Version) {
+        errno = 0;
         printLine(stdout, program + u' ' + version);
-        return 0;
+        return answered(program);
     }
     return std::nullopt;
 }

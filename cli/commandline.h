@@ -11,8 +11,7 @@
 class QCommandLineParser;
 
 // What the command lines of both programs share, free of the rest of
-// ondula-render so that the window's program links nothing more than Qt's
-// core for it.
+// ondula-render so that the window's program links none of it.
 namespace ondula::cli {
 
 // Why `parser` refused `arguments` (the program's name left out), as one
@@ -33,8 +32,9 @@ inline constexpr int kBadRequest = 2;
 
 // Answers a command line that needs none of the program's work: a refusal
 // (`error`) as one line "program: error" on stderr, the help text or
-// "program version" on stdout. Returns the exit status then; nothing when
-// the work should begin.
+// "program version" on stdout (exit status 1, said on stderr, where stdout
+// did not take it all). Returns the exit status then; nothing when the work
+// should begin.
 std::optional<int> answerWithoutWork(const QString& program, const QString& error, Request request, const QString& help, const QString& version);
 
 } // namespace ondula::cli

@@ -2,6 +2,7 @@
 // display: what answers and what is refused before any window is needed.
 #include "renderrun.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,19 @@ TEST(StartupTest, HelpAndVersionAnswerOnStdoutWithoutADisplay)
         EXPECT_EQ(version.out, "ondula " ONDULA_VERSION "\n") << option;
         EXPECT_EQ(version.err, "") << option;
     }
+}
+
+TEST(StartupTest, AnAnswerThatStandardOutputCannotTakeFails)
+{
+    const QTemporaryDir folder;
+    for (const QString& program : {QStringLiteral(ONDULA), QStringLiteral(ONDULA_RENDER)})
+        for (const char* option : {"--help", "--version"}) {
+            SCOPED_TRACE(option);
+            const ProgramRun full = runProgram("bash", {"-c", QStringLiteral("exec '%1' %2 >/dev/full").arg(program, option)},
+                                               inFolderWithoutDisplay(folder.path()));
+            EXPECT_EQ(full.exitCode, 1);
+            EXPECT_EQ(full.err, QFileInfo(program).fileName().toUtf8() + ": 標準出力に書けませんでした: ディスクに空きがありません\n");
+        }
 }
 
 TEST(StartupTest, AFaultyCommandLineIsOneLineOnStderrAndExitStatus2)
