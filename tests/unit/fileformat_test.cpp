@@ -38,6 +38,17 @@ TEST(Formats, EveryRasterFormatAndNoOtherHasAnEncoder)
         EXPECT_EQ(format.kind == FormatKind::Raster, format.encoder != nullptr) << format.name;
 }
 
+// A row that says it takes bands names the encoder that takes them, and
+// only a raster row does: a format claiming bands without one would be
+// drawn band by band into nothing.
+TEST(Formats, EveryRowThatTakesBandsAndNoOtherHasABandEncoder)
+{
+    for (const FormatRow& format : formats()) {
+        EXPECT_EQ(format.bands, format.bandEncoder != nullptr) << format.name;
+        EXPECT_TRUE(!format.bands || format.kind == FormatKind::Raster) << format.name;
+    }
+}
+
 // Handed a format it has no encoder for, or a picture wider than the
 // format holds, the raster writer says so rather than writing anything.
 TEST(EncodeRaster, RefusesWhatTheFormatCannotHold)
