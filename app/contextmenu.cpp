@@ -72,7 +72,7 @@ void TOndulaFrom::showHelp()
 {
     if (!helpWindow_)
         helpWindow_ = new platform::HelpWindow(QStringLiteral("Ondula のヘルプ"),
-                                               helpHtml(QCoreApplication::applicationVersion()), this);
+                                               helpMarkdown(QCoreApplication::applicationVersion()), this);
     helpWindow_->show();
     helpWindow_->raise();
     helpWindow_->activateWindow();

@@ -4,9 +4,8 @@
 
 namespace ondula::app {
 
-// The help window's page, in Japanese: the controls, the mouse, every key
-// (the window's actions read from their table), the file formats and what
-// each carries (read from the formats' table), and the program's version.
-QString helpHtml(const QString& version);
+// The help window's page: the user's manual, in Japanese Markdown, as it
+// is compiled in from the docs, with the program's version under its title.
+QString helpMarkdown(const QString& version);
 
 } // namespace ondula::app

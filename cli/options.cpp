@@ -437,7 +437,7 @@ QString sceneOptionsHelp()
                 tr("%1（%2）").arg(QString::fromUtf8(kind.listText), QString::fromUtf8(kind.description)) + u'\n';
     text += helpLine(QStringLiteral("--whole-area"), tr("同心円と平行線も描画領域の端まで描く（画面の端まで）"));
     text += helpLine(QStringLiteral("--colour1 COLOUR  --colour2 COLOUR  --background COLOUR"),
-                     tr("曲線1・曲線2・背景の色（#RRGGBB か #AARRGGBB）"));
+                     tr("曲線1・曲線2・背面の色（#RRGGBB か #AARRGGBB）"));
     return text;
 }
 
@@ -468,8 +468,8 @@ QString helpText()
            sceneOptionsHelp() +
            tr("      --move DX,DY  --turn ANGLE\n"
               "                           曲線1 の移動と回転（ラジアン、または 30deg のように度で）\n"
-              "      --layer both|1|2     描く曲線: 両方（既定）、曲線1だけ、曲線2だけ（背景は透明、\n"
-              "                           JPEG と動画では背景の色）\n"
+              "      --layer both|1|2     描く曲線: 両方（既定）、曲線1だけ、曲線2だけ（背面は透明、\n"
+              "                           JPEG と動画では背面の色）\n"
               "      --layers             曲線1と曲線2を別々のファイルに書く（NAME-1.EXT と NAME-2.EXT、\n"
               "                           連番では frame-%03d-1.png のように拡張子の前に番号）\n"
               "      --marks              四隅にトンボ（位置合わせの十字）を描く\n"

@@ -1,5 +1,6 @@
 #include "fileformat.h"
 
+#include "bandencoders.h"
 #include "bmpencoder.h"
 #include "gifwriter.h"
 #include "jpegencoder.h"
@@ -55,22 +56,23 @@ constexpr FormatKind Raster = FormatKind::Raster, Vector = FormatKind::Vector;
 constexpr int kPeak = 12, kWebpPeak = 36;
 
 constexpr FormatRow kFormats[] = {
-    {Png, "PNG", {"png", nullptr}, Raster, true, "iTXt", 0, false, true, kPeak, "PNG", encodePng},
-    {Bmp, "BMP", {"bmp", nullptr}, Raster, true, nullptr, 0, true, false, kPeak, "BMP", fromStraight<encodeBmpWithoutScene>},
-    {Gif, "GIF", {"gif", nullptr}, Raster, true, "comment", kGifMaxSide, false, false, kPeak, "GIF", fromStraight<encodeGifAtNoResolution>},
-    {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, false, "COM", kJpegMaxSide, false, false, kPeak, "JPG", encodeJpegOverWhite},
-    {Tiff, "TIFF", {"tif", "tiff"}, Raster, true, "ImageDescription", 0, false, true, kPeak, "TIF", encodeTiff},
-    {Webp, "WebP", {"webp", nullptr}, Raster, true, "XMP", kWebpMaxSide, false, false, kWebpPeak, "WebP", fromStraight<encodeWebp>},
-    {Svg, "SVG", {"svg", nullptr}, Vector, true, "metadata", 0, false, false, 0, "SVG", nullptr},
-    {Pdf, "PDF", {"pdf", nullptr}, Vector, true, "XMP", 0, false, false, 0, "PDF", nullptr},
+    {Png, "PNG", {"png", nullptr}, Raster, true, "iTXt", 0, false, true, kPeak, "PNG", encodePng, encodePngBands},
+    {Bmp, "BMP", {"bmp", nullptr}, Raster, true, nullptr, 0, true, false, kPeak, "BMP", fromStraight<encodeBmpWithoutScene>, nullptr},
+    {Gif, "GIF", {"gif", nullptr}, Raster, true, "comment", kGifMaxSide, false, false, kPeak, "GIF", fromStraight<encodeGifAtNoResolution>, nullptr},
+    {Jpeg, "JPEG", {"jpg", "jpeg"}, Raster, false, "COM", kJpegMaxSide, false, false, kPeak, "JPG", encodeJpegOverWhite, nullptr},
+    {Tiff, "TIFF", {"tif", "tiff"}, Raster, true, "ImageDescription", 0, false, true, kPeak, "TIF", encodeTiff, encodeTiffBands},
+    {Webp, "WebP", {"webp", nullptr}, Raster, true, "XMP", kWebpMaxSide, false, false, kWebpPeak, "WebP", fromStraight<encodeWebp>, nullptr},
+    {Svg, "SVG", {"svg", nullptr}, Vector, true, "metadata", 0, false, false, 0, "SVG", nullptr, nullptr},
+    {Pdf, "PDF", {"pdf", nullptr}, Vector, true, "XMP", 0, false, false, 0, "PDF", nullptr, nullptr},
     // Nothing drawn is the paper: a family alone has no background to hide it.
-    {Eps, "EPS", {"eps", nullptr}, Vector, true, "DSC comment", 0, false, false, 0, "EPS", nullptr},
-    {Scene, "シーン", {"ondula", nullptr}, FormatKind::Scene, false, "itself", 0, false, false, 0, "シーン", nullptr},
+    {Eps, "EPS", {"eps", nullptr}, Vector, true, "DSC comment", 0, false, false, 0, "EPS", nullptr, nullptr},
+    {Scene, "シーン", {"ondula", nullptr}, FormatKind::Scene, false, "itself", 0, false, false, 0, "シーン", nullptr, nullptr},
 };
 
 // Each row sits at its id, so that formatRow indexes the table. (Whether
-// each raster row has an encoder is fileformat_tests' to check: a function's
-// address is no constant under the sanitizers.)
+// each raster row has an encoder, and each row that takes bands a band
+// encoder, is fileformat_tests' to check: a function's address is no
+// constant under the sanitizers.)
 constexpr bool rowsAtTheirIds()
 {
     if (std::size(kFormats) != std::size_t(FileFormat::Scene) + 1)

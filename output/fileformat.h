@@ -14,7 +14,9 @@ struct PatternSettings;
 
 namespace ondula::output {
 
+class BandSource;
 class StraightColours;
+struct BandedFile;
 struct Paper;
 
 // Every file the program writes, one row each in formats().
@@ -32,6 +34,11 @@ enum class FormatKind { Raster, Vector, Scene };
 using RasterEncoder = bool (*)(const QImage& picture, const QByteArray& scene, double pixelsPerInch,
                                const StraightColours& colours, QByteArray& out, QString& error);
 
+// Writes a picture too large to hold whole, drawn band by band, straight
+// into the file (bandencoders.h); false with the reason, or with none when
+// drawing stopped.
+using BandEncoder = bool (*)(const BandedFile& file, BandSource& bands, QString& fault);
+
 // Writes the pattern as a pen plotter draws it (the paper's pen, penpaths.h),
 // appending the file to `out` with `scene` inside; false with the reason.
 using PlotterEncoder = bool (*)(const render::PatternSettings& pattern, const QByteArray& scene, QByteArray& out,
@@ -48,10 +55,11 @@ struct FormatRow {
     const char* carries;       // where the file holds the scene, in a word; null for nowhere
     int largestSide;           // the widest and tallest picture it holds; 0: as many as memory
     bool bytesIn32Bits;        // its file's size is counted in 32 bits, pixels stored uncompressed
-    bool bands;                // its encoder takes the picture band by band, however large
+    bool bands;                // it takes the picture band by band, however large, through bandEncoder
     int peakBytesPerPixel;     // what writing a picture drawn whole holds at its peak, per pixel
     const char* filterLabel;   // the save dialog's name for its type
     RasterEncoder encoder;     // raster formats only
+    BandEncoder bandEncoder;   // the rows that take bands only
 
     // The extensions, with their dots.
     QStringList dottedExtensions() const;

@@ -1,15 +1,14 @@
 #include "posterwriter.h"
 
+#include "bandencoders.h"
 #include "fileformat.h"
 #include "picturewriter.h"
-#include "pngencoder.h"
 #include "resolution.h"
 #include "savestream.h"
 #include "scenewriter.h"
 #include "sheet.h"
 #include "straightcolours.h"
 #include "systemreason.h"
-#include "tiffencoder.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -30,7 +29,7 @@ QString tr(const char* text) { return QCoreApplication::translate("PosterWriter"
 constexpr qint64 kBandBytes = qint64(32) << 20;
 
 // The bands of the picture, premultiplied as drawn, one after the other.
-class Bands {
+class Bands final : public BandSource {
 public:
     Bands(QSize size, const BandPainter& paint) : size_(size), paint_(paint)
     {
@@ -39,7 +38,7 @@ public:
 
     // The next band, or a null image after the last or when the painter
     // stops.
-    const QImage* next()
+    const QImage* next() override
     {
         if (top_ >= size_.height() || stopped_)
             return nullptr;
@@ -55,7 +54,7 @@ public:
         return &band_;
     }
 
-    bool stopped() const { return stopped_; }
+    bool stopped() const override { return stopped_; }
 
 private:
     QSize size_;
@@ -66,39 +65,22 @@ private:
     QImage band_;
 };
 
-// Each band straight into the encoder. False when the painter stopped
-// (with no fault) or the encoder failed.
-template <typename Encoder>
-bool encodeBands(Encoder& encoder, Bands& bands, QString& fault)
-{
-    for (const QImage* band = encoder.ok() ? bands.next() : nullptr; band; band = bands.next())
-        if (!encoder.addRows(*band))
-            break;
-    if (bands.stopped())
-        return false;
-    if (encoder.ok() && encoder.finish())
-        return true;
-    fault = encoder.error();
-    return false;
-}
-
+// The format's row names the encoder that takes the bands.
 bool writeBands(QSize size, Bands& bands, const Picture& picture, FileFormat format, SaveStream& file, QString& fault)
 {
-    const render::PatternSettings pattern = sheetOf(picture, formatRow(format).alpha).pattern;
-    const StraightColours colours = patternColours(pattern);
-    const QByteArray text = writeScene(picture.scene);
-    const double pixelsPerInch = rasterPixelsPerInch(picture.logicalDpi, size.width(), picture.scene.width);
-    if (format == FileFormat::Tiff) {
-        TiffEncoder encoder(file.device(), size, text, pixelsPerInch, colours);
-        return encodeBands(encoder, bands, fault);
+    const FormatRow& row = formatRow(format);
+    if (!row.bandEncoder) {
+        fault = tr("%1 は帯ごとには書けません").arg(QString::fromUtf8(row.name));
+        return false;
     }
-    // The pixels are not all at hand to look at, as a whole picture's are;
-    // but strokes laid over an opaque background leave every pixel opaque,
-    // while a translucent background (or none, a family alone) shows
-    // through between the members.
-    const bool alpha = qAlpha(pattern.background) != 255;
-    PngEncoder encoder(file.device(), size.width(), size.height(), alpha, text, pixelsPerInch, colours);
-    return encodeBands(encoder, bands, fault);
+    const render::PatternSettings pattern = sheetOf(picture, row.alpha).pattern;
+    const StraightColours colours = patternColours(pattern);
+    // A translucent background, or none (a family alone), shows through
+    // between the members.
+    const BandedFile banded{file.device(), size, writeScene(picture.scene),
+                            rasterPixelsPerInch(picture.logicalDpi, size.width(), picture.scene.width), colours,
+                            qAlpha(pattern.background) == 255};
+    return row.bandEncoder(banded, bands, fault);
 }
 
 } // namespace
@@ -126,9 +108,6 @@ WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& pic
             Bands bands(size, paint);
             if (!file.open()) {
                 fault = file.fault();
-            } else if (format == FileFormat::Tiff && file.device().isSequential()) {
-                // libtiff goes back over what it wrote; a pipe or a device cannot.
-                fault = tr("この大きさの TIFF はパイプや装置には書けません（PNG なら書けます）");
             } else if (writeBands(size, bands, picture, format, file, fault)) {
                 if (mayStore && !mayStore())
                     return {false, {}};

@@ -27,9 +27,10 @@ bool drawnInBands(FileFormat format, QSize pixels);
 // stops the picture there, as a cancel, and nothing is stored.
 using BandPainter = std::function<bool(QImage& band, int top)>;
 
-// Writes a picture of `size` pixels as TIFF when the name's format
-// (fileformat.h) is TIFF, otherwise as PNG, without ever holding it
-// whole: it is drawn band by band, each band straight into the encoder. The
+// Writes a picture of `size` pixels in the name's format (fileformat.h)
+// without ever holding it whole: it is drawn band by band, each band
+// straight into the band encoder the format's row names; a format without
+// one is refused with a reason, and nothing is written. The
 // file is the one writePicture makes of the same pixels: straight colours
 // by the picture's sheet (sheet.h), the whole scene's text carried inside,
 // its resolution from the picture's logicalDpi; the picture's raster is not
@@ -40,7 +41,7 @@ using BandPainter = std::function<bool(QImage& band, int top)>;
 // and has no error.
 WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& picture, const QString& fileName,
                         const std::function<bool()>& mayStore = {});
-// The same in `format` (TIFF, else PNG) whatever the name says, as for "-".
+// The same in `format` whatever the name says, as for "-".
 WriteResult writePoster(QSize size, const BandPainter& paint, const Picture& picture, const QString& fileName,
                         FileFormat format, const std::function<bool()>& mayStore = {});
 

@@ -5,12 +5,12 @@
 
 namespace ondula::platform {
 
-HelpWindow::HelpWindow(const QString& title, const QString& html, QWidget* parent)
+HelpWindow::HelpWindow(const QString& title, const QString& markdown, QWidget* parent)
     : QDialog(parent), page_(new QTextBrowser(this))
 {
     setWindowTitle(title);
     setModal(false);
-    page_->setHtml(html);
+    page_->setMarkdown(markdown);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page_);

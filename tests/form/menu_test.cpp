@@ -8,6 +8,7 @@
 #include "ondulafrom.h"
 #include "paintbox.h"
 #include "panel.h"
+#include "projectfiles.h"
 #include "scenewriter.h"
 #include "trackbar.h"
 
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -334,6 +336,13 @@ TEST_F(Menu, F1OpensOneHelpWindowNamingEveryKeyFormatAndTheVersion)
 
     const QString text = help->text();
     EXPECT_TRUE(text.contains(QStringLiteral("9.8.7")));
+    // It is the manual: each of its headings shows, as a heading, not as Markdown.
+    static const QRegularExpression heading(QStringLiteral("^#+ (.+)$"), QRegularExpression::MultilineOption);
+    const QString lines = u'\n' + text + u'\n';
+    for (const QRegularExpressionMatch& m : heading.globalMatch(sourceText(QStringLiteral("docs/manual.ja.md")))) {
+        EXPECT_TRUE(lines.contains(u'\n' + m.captured(1) + u'\n')) << m.captured(1).toStdString();
+        EXPECT_FALSE(text.contains(m.captured(0))) << m.captured(0).toStdString();
+    }
     // The save dialog's rows, printing a page per family and the command line.
     for (const char* word : {"「大きさ」", "「幅を指定」", "「印刷の大きさ」", "「曲線」", "「別々のファイル」", "「トンボ」",
                              "「曲線ごとに1ページ」", "「用紙に合わせて印刷」", "ondula-render -h", "市松模様",
@@ -369,13 +378,11 @@ TEST_F(Menu, F1OpensOneHelpWindowNamingEveryKeyFormatAndTheVersion)
     EXPECT_EQ(helpWindow(f), help);
 }
 
-// The manual's list of keys follows the actions' table.
+// The man page's keys, made from the manual, follow the actions' table.
 TEST(ManualPage, NamesEveryActionsKeys)
 {
-    QFile file(QStringLiteral(ONDULA_SOURCE_DIR "/dist/man/ondula.1"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QString page = QString::fromUtf8(file.readAll());
-    const qsizetype start = page.indexOf(QStringLiteral("\n.SH KEYS\n"));
+    const QString page = manPage(QStringLiteral("ondula.1"));
+    const qsizetype start = page.indexOf(QStringLiteral("\n.SH キー\n"));
     ASSERT_GE(start, 0);
     const QString keys = page.mid(start, page.indexOf(QStringLiteral("\n.SH "), start + 1) - start);
     QList<QKeySequence> all = contextMenuKeys();

@@ -1,10 +1,10 @@
 // Every text that names the figure kinds names all of them, as their rows
-// have them: the manuals, the desktop entry, the metainfo and the help
-// window. A new kind's row fails here until each of them says it.
+// have them: the manual (and so the help window), the man pages made from
+// it, the desktop entry and the metainfo. A new kind's row fails here until
+// each of them says it.
 #include "figurekinds.h"
-#include "helptext.h"
+#include "projectfiles.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -13,13 +13,6 @@ using ondula::render::FigureKindRow;
 using ondula::render::kFigureRows;
 
 namespace {
-
-QString sourceText(const char* path)
-{
-    QFile file(QStringLiteral(ONDULA_SOURCE_DIR "/") + QLatin1String(path));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
-    return QString::fromUtf8(file.readAll());
-}
 
 // The line of `text` that begins with `key`.
 QString line(const QString& text, const QString& key)
@@ -42,25 +35,27 @@ QString japaneseDescription(const QString& metainfo)
 
 TEST(FigureWords, EveryTextNamesEveryKind)
 {
-    const QString desktop = sourceText("dist/app.desktop.in");
-    const QString renderManual = sourceText("dist/man/ondula-render.1");
+    const QString manual = sourceText(QStringLiteral("docs/manual.ja.md"));
+    const QString desktop = sourceText(QStringLiteral("dist/app.desktop.in"));
+    const QString renderOptions = manualSection(manual, QStringLiteral("### 模様"));
     const struct {
         const char* where;
         QString text;
     } texts[] = {
-        {"ondula.1", sourceText("dist/man/ondula.1")},
-        {"ondula-render.1", renderManual},
+        {"the manual's controls", manualSection(manual, QStringLiteral("## 操作部"))},
+        {"ondula.1", manPage(QStringLiteral("ondula.1"))},
+        {"ondula-render.1", manPage(QStringLiteral("ondula-render.1"))},
         {"Comment[ja]", line(desktop, QStringLiteral("Comment[ja]="))},
         {"Keywords[ja]", line(desktop, QStringLiteral("Keywords[ja]="))},
-        {"metainfo", japaneseDescription(sourceText("dist/app.metainfo.xml.in"))},
-        {"help", ondula::app::helpHtml(QStringLiteral("1"))},
+        {"metainfo", japaneseDescription(sourceText(QStringLiteral("dist/app.metainfo.xml.in")))},
     };
     for (const FigureKindRow& kind : kFigureRows) {
         const QString listText = QString::fromUtf8(kind.listText);
         for (const auto& t : texts)
             EXPECT_TRUE(t.text.contains(listText)) << t.where << " lacks " << kind.listText;
-        EXPECT_TRUE(renderManual.contains(QStringLiteral(".B %1\n").arg(QLatin1String(kind.optionWord))))
-            << "ondula-render.1 lacks --figure1 " << kind.optionWord;
+        // ondula-render's --figure1 and --figure2 take the kind's word.
+        EXPECT_TRUE(renderOptions.contains(QStringLiteral("`%1`：%2").arg(QLatin1String(kind.optionWord), listText)))
+            << "the manual's ondula-render options lack " << kind.optionWord;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "fileformat.h"
+#include "projectfiles.h"
 #include "rasterencoder.h"
 
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,17 @@ TEST(Formats, EveryRasterFormatAndNoOtherHasAnEncoder)
 {
     for (const FormatRow& format : formats())
         EXPECT_EQ(format.kind == FormatKind::Raster, format.encoder != nullptr) << format.name;
+}
+
+// A row that says it takes bands names the encoder that takes them, and
+// only a raster row does: a format claiming bands without one would be
+// drawn band by band into nothing.
+TEST(Formats, EveryRowThatTakesBandsAndNoOtherHasABandEncoder)
+{
+    for (const FormatRow& format : formats()) {
+        EXPECT_EQ(format.bands, format.bandEncoder != nullptr) << format.name;
+        EXPECT_TRUE(!format.bands || format.kind == FormatKind::Raster) << format.name;
+    }
 }
 
 // Handed a format it has no encoder for, or a picture wider than the
@@ -70,40 +81,53 @@ TEST(EncodeRaster, RefusesWhatTheFormatCannotHold)
     EXPECT_TRUE(out.startsWith("RIFF"));
 }
 
-// The extensions a manual page lists, in its order: the words that begin
-// with a dot in the .B and .BR lines after the one ending in "letter case:",
-// up to the one that speaks of any other extension.
-QStringList listedExtensions(const QString& page)
+// The extensions the manual's list of formats gives, in its order.
+QStringList listedExtensions(const QString& formats)
 {
-    QFile file(QStringLiteral(ONDULA_SOURCE_DIR "/dist/man/") + page);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {QStringLiteral("cannot open ") + page};
-    QTextStream text(&file);
+    static const QRegularExpression extension(QStringLiteral("`(\\.[a-z]+)`"));
     QStringList extensions;
-    bool inList = false;
-    while (!text.atEnd()) {
-        const QString line = text.readLine();
-        if (line.endsWith(u"letter case:")) {
-            inList = true;
-        } else if (inList && line.contains(u"any other extension")) {
-            break;
-        } else if (inList && (line.startsWith(u".B ") || line.startsWith(u".BR "))) {
-            static const QRegularExpression word(QStringLiteral("(?:^|\\s)(\\.[a-z]+)"));
-            for (const QRegularExpressionMatch& m : word.globalMatch(line.section(u' ', 1)))
-                extensions << m.captured(1);
-        }
-    }
+    for (const QRegularExpressionMatch& m : extension.globalMatch(formats))
+        extensions << m.captured(1);
     return extensions;
 }
 
-TEST(ManualPages, ListEveryFormatsExtensions)
+TEST(Manual, ListsEveryFormatsExtensionsAndTheManPagesToo)
 {
+    const QString listed = manualSection(sourceText(QStringLiteral("docs/manual.ja.md")), QStringLiteral("### ファイル形式"));
     QStringList table;
     for (const FormatRow& format : formats())
         table += format.dottedExtensions();
-    for (const char* page : {"ondula.1", "ondula-render.1"})
-        EXPECT_EQ(listedExtensions(QString::fromLatin1(page)).join(u' ').toStdString(), table.join(u' ').toStdString())
-            << page;
+    EXPECT_EQ(listedExtensions(listed).join(u' ').toStdString(), table.join(u' ').toStdString());
+    for (const char* page : {"ondula.1", "ondula-render.1"}) {
+        const QString roff = manPage(QString::fromLatin1(page));
+        for (const QString& extension : table)
+            EXPECT_TRUE(roff.contains(extension)) << page << " lacks " << extension.toStdString();
+    }
+}
+
+// The metainfo's description in each language and the package's name every
+// format a picture is saved in, as the formats' rows have them.
+TEST(DistributionTexts, NameEveryPictureFormat)
+{
+    const QString metainfo = sourceText(QStringLiteral("dist/app.metainfo.xml.in"));
+    QStringList paragraphs;
+    static const QRegularExpression paragraph(QStringLiteral("<p( xml:lang=\"[a-z]+\")?>(.*?)</p>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch& m : paragraph.globalMatch(metainfo))
+        paragraphs << m.captured(2);
+    ASSERT_GE(paragraphs.size(), 2);
+    const QString cpack = readProjectText(QStringLiteral(ONDULA_BINARY_DIR "/CPackConfig.cmake"));
+    const qsizetype description = cpack.indexOf(QStringLiteral("set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "));
+    ASSERT_GE(description, 0);
+    paragraphs << cpack.mid(description, cpack.indexOf(u')', description) - description);
+    for (const QString& text : paragraphs) {
+        for (const FormatRow& format : formats()) {
+            if (format.kind != FormatKind::Scene) {
+                EXPECT_TRUE(text.contains(QString::fromUtf8(format.name)))
+                    << "lacks " << format.name << ": " << text.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

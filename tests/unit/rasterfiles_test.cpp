@@ -278,6 +278,32 @@ TEST(PosterWriter, StopsBetweenBandsAndLeavesTheOldFile)
     EXPECT_EQ(old.readAll(), "old");
 }
 
+// The poster writer writes what the format's row can take band by band and
+// nothing else: a format without a band encoder is refused before anything
+// is drawn, rather than written as another format under its name.
+TEST(PosterWriter, RefusesAFormatWithoutABandEncoder)
+{
+    QTemporaryDir dir;
+    for (const FormatRow& format : formats()) {
+        if (format.bandEncoder)
+            continue;
+        const QString file = dir.filePath(QStringLiteral("poster") + format.dottedExtensions().first());
+        bool drawn = false;
+        const WriteResult result = writePoster(
+            {64, 64},
+            [&](QImage& band, int) {
+                drawn = true;
+                band.fill(Qt::white);
+                return true;
+            },
+            {}, file);
+        EXPECT_FALSE(result.ok) << format.name;
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(format.name))) << result.error.toStdString();
+        EXPECT_FALSE(drawn) << format.name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST(Jpeg, KeepsFullColourResolutionAtQuality95)
 {
     const Scene s;
