@@ -9,6 +9,8 @@
 #include "paintbox.h"
 #include "scenepattern.h"
 
+#include <QRgb>
+
 namespace ondula::app {
 
 using render::FringeAnalysis;
@@ -52,15 +54,18 @@ void TOndulaFrom::toggleFringes()
     pb1->update();
 }
 
-std::unique_ptr<render::RowOverlay> TOndulaFrom::fringesOver(QImage& frame, render::raster::DeviceMap map)
+std::unique_ptr<render::RowOverlay> TOndulaFrom::startFrame(QImage& frame, render::raster::DeviceMap map)
 {
+    framePattern_ = scene::patternOf(currentScene());
+    // The picture starts from its background, and every stroke and fringe
+    // over an opaque one leaves it opaque.
+    pb1->setFrameOpaque(qAlpha(framePattern_->background) == 255);
     if (!fringesShown_) {
         pb1->setLabel({});
         return nullptr;
     }
-    // The pattern Drawall draws next into this frame, its fringes one
-    // device pixel wide.
-    render::PatternSettings pattern = scene::patternOf(currentScene());
+    // The frame's pattern, its fringes one device pixel wide.
+    render::PatternSettings pattern = *framePattern_;
     pattern.fringeLine = static_cast<float>(1 / map.scale);
     pb1->setLabel(labelOf(render::analyseFringes(pattern)));
     return std::make_unique<render::FringeOverlay>(pattern, frame, map);

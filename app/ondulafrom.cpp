@@ -15,12 +15,14 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace ondula::app {
 
 using render::BandPool;
 using render::Canvas;
 using render::composePattern;
+using render::PatternSettings;
 using scene::patternOf;
 using platform::ColorButton;
 using platform::ColorPanel;
@@ -64,7 +66,7 @@ TOndulaFrom::~TOndulaFrom() = default;
 void TOndulaFrom::bindHandlers()
 {
     connect(pb1, &PaintBox::paint, this, [this](Canvas& canvas) { pb1Paint(pb1, canvas); });
-    pb1->setFrameOverlay([this](QImage& frame, render::raster::DeviceMap map) { return fringesOver(frame, map); });
+    pb1->setFrameOverlay([this](QImage& frame, render::raster::DeviceMap map) { return startFrame(frame, map); });
     connect(pb1, &PaintBox::failed, this, &TOndulaFrom::refuse);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Change(ListBox1); });
     connect(ListBox2, &QListWidget::itemSelectionChanged, this, [this] { ListBox2Change(ListBox2); });
@@ -167,7 +169,13 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
     alignControls();
 }
 
-void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
+void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas)
+{
+    if (const std::optional<PatternSettings> pattern = std::exchange(framePattern_, std::nullopt))
+        composePattern(canvas, *pattern);
+    else
+        Drawall(canvas);
+}
 
 // Runs at every paint frame: the scene is a handful of plain values.
 void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternOf(currentScene())); }

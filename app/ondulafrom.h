@@ -116,8 +116,7 @@ public:
     void CornerButton1Click(QObject* Sender);
 
     // Composes the whole picture on `Mcanvas`, laid out by the drawing
-    // area's size, from the controls and fields as they are now, and keeps
-    // its pattern for what is drawn over it.
+    // area's size, from the controls and fields as they are now.
     void Drawall(render::Canvas& Mcanvas);
     float gettheta(float x, float y);
     void setBalanceMinMax();
@@ -184,9 +183,11 @@ private:
     void setOuterWidth(int width);
     void setOuterHeight(int height);
 
-    // The fringes over a frame of the drawing area, and their numbers in its
-    // label, when they are shown.
-    std::unique_ptr<render::RowOverlay> fringesOver(QImage& frame, render::raster::DeviceMap map);
+    // A frame of the drawing area begins: the pattern it shows, worked out
+    // once for all that needs it (its picture, whether it can hold
+    // transparency, the fringes over it and their numbers in the label).
+    // Gives the fringes' overlay when they are shown.
+    std::unique_ptr<render::RowOverlay> startFrame(QImage& frame, render::raster::DeviceMap map);
 
     void addShortcuts();
     void buildContextMenu();
@@ -233,6 +234,8 @@ private:
     QMenu* contextMenu_ = nullptr;
     platform::HelpWindow* helpWindow_ = nullptr;
     bool fringesShown_ = false;
+    // The pattern startFrame worked out, until the frame's picture takes it.
+    std::optional<render::PatternSettings> framePattern_;
 
     float dx2 = 0;
     float dy2 = 0;

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace ondula::render;
@@ -102,7 +103,28 @@ const auto kCases = std::to_array<Case>({
          s.second.color = 0x800000FF;
          return s;
      }()},
+    // Dearer still: rings as thick at the finest spacing with the first
+    // family's spacing the narrowest the ratio gives, its centre moved
+    // off both of the drawing area's axes of symmetry, where no row or
+    // column of its shares is a copy of another.
+    {"fine-1920x1080-thick-moved-rings", [] {
+         PatternSettings s = finestRings(1920, 1080);
+         s.thickness = 0.9f;
+         s.ratio = -1;
+         s.crossing = 166;
+         s.first.dx = 700;
+         s.first.dy = -300;
+         s.first.turn = 0.785f;
+         return s;
+     }()},
 });
+
+// The row of the case of that name.
+std::size_t caseNamed(std::string_view name)
+{
+    return std::size_t(std::find_if(kCases.begin(), kCases.end(), [name](const Case& c) { return c.name == name; }) -
+                       kCases.begin());
+}
 
 using Draw = std::function<void(QImage&, const Case&)>;
 
@@ -281,8 +303,8 @@ void printSummary()
                 ms[8][Raster] / ms[2][Raster]);
     std::printf("ratio fringes-1920x1080/fine-1920x1080-circles drawn by turns: raster=%.2fx\n",
                 pairedRatio(8, 2, 200));
-    std::printf("ratio fine-1920x1080-thick-translucent-lines/start-1920x1080: raster=%.2fx\n",
-                ms[16][Raster] / ms[1][Raster]);
+    for (const char* name : {"fine-1920x1080-thick-translucent-lines", "fine-1920x1080-thick-moved-rings"})
+        std::printf("ratio %s/start-1920x1080: raster=%.2fx\n", name, ms[caseNamed(name)][Raster] / ms[1][Raster]);
     for (std::size_t c = 0; c < kCases.size(); ++c)
         if (kCases[c].fields)
             std::printf("ratio %s/fine-1920x1080-circles: raster=%.2fx\n", kCases[c].name,

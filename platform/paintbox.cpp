@@ -34,11 +34,19 @@ void PaintBox::paintEvent(QPaintEvent* /*event*/)
     } catch (...) {
         report(failureMessage(std::current_exception()));
     }
-    // What the picture leaves transparent shows over a checkerboard, as in
-    // an image editor, not over the black of the window's own pixels.
     QPainter painter(this);
-    paintCheckerboard(painter, rect());
-    painter.drawImage(QPointF(0, 0), frame_);
+    if (frameOpaque_ && frameSize_ == size()) {
+        // Every pixel is the frame's: copied, not blended.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), frame_);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        // What the picture leaves transparent, or a frame kept from another
+        // size leaves uncovered, shows over a checkerboard, as in an image
+        // editor, not over the black of the window's own pixels.
+        paintCheckerboard(painter, rect());
+        painter.drawImage(QPointF(0, 0), frame_);
+    }
     drawLabel(painter);
 }
 
@@ -76,6 +84,8 @@ void PaintBox::render()
     renderPicture(scratch_, pool_, [this](Canvas& canvas) { emit paint(canvas); },
                   {.map = map, .overlay = overlay.get()});
     std::swap(frame_, scratch_);
+    frameOpaque_ = opaqueNext_;
+    frameSize_ = size();
 }
 
 // Paints that fail while a failure is being shown (a message box paints

@@ -17,8 +17,9 @@ namespace ondula::platform {
 // The drawing surface of a window: it takes no pointer input (that passes
 // through to its parent) and asks for its whole picture at every paint.
 // The picture is rendered at the window's device pixel ratio into a frame
-// kept between paints and put on screen pixel for pixel over a checkerboard
-// that shows what it leaves transparent; a
+// kept between paints and put on screen pixel for pixel: as it is where it
+// is opaque, over a checkerboard that shows what it leaves transparent where
+// it may not be. A
 // paint whose rendering fails shows the last frame that did not, and says
 // why through `failed`, which nothing is thrown through.
 class PaintBox : public QWidget {
@@ -39,6 +40,11 @@ public:
     // for none. Set by the frame overlay, it shows in the same paint.
     void setLabel(const QString& text) { label_ = text; }
     const QString& label() const { return label_; }
+
+    // Whether the frames to come are opaque in every pixel, which then
+    // needs no checkerboard under it (none are, until this says so). Set by
+    // the frame overlay, it counts for the frame drawn in the same paint.
+    void setFrameOpaque(bool opaque) { opaqueNext_ = opaque; }
 
 signals:
     // Raised once per paint, with a canvas covering the paint box in
@@ -62,6 +68,10 @@ private:
     render::BandPool& pool_;
     QImage frame_;   // the last picture rendered whole
     QImage scratch_; // the next one, until it is
+    // Whether frame_ was said to be opaque, and the size it was drawn at.
+    bool frameOpaque_ = false;
+    QSize frameSize_;
+    bool opaqueNext_ = false;
     bool reporting_ = false;
     FrameOverlay frameOverlay_;
     QString label_;

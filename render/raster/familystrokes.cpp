@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace ondula::render::raster {
 namespace {
@@ -48,13 +50,19 @@ Member memberOf(const RasterStroke& stroke)
     return {f, line.across};
 }
 
+// Where member `index` lies, as the composition places it.
+float memberPosition(const Family& f, std::int64_t index)
+{
+    return static_cast<float>(Wide(index) * static_cast<float>(f.spacing));
+}
+
 // The stroke the raster canvas makes of member `index` as the figure
 // primitive hands it over: its place and thickness worked out as the
 // composition works them out, to the last bit.
 std::optional<RasterStroke> memberStroke(const Family& f, std::int64_t index, int width,
                                          int height, const DeviceMap& map)
 {
-    const auto position = static_cast<float>(Wide(index) * static_cast<float>(f.spacing));
+    const float position = memberPosition(f, index);
     const float thickness = f.strokeWidth();
     if (f.figure == Figure::Rings) {
         const std::optional<TRectF> rect = ringOf(f.areaWidth, f.areaHeight, f.dx, f.dy, f.turn, position);
@@ -65,9 +73,90 @@ std::optional<RasterStroke> memberStroke(const Family& f, std::int64_t index, in
                 : std::nullopt;
 }
 
+// Where a member lies against those that reach the buffer, which are a run
+// of neighbours: what reaches the buffer lies between two places.
+enum class Side { Before, Within, After };
+
+// Members that miss the buffer, told apart by the side they miss it on: a
+// ring smaller than the one through the buffer's centre misses it inside,
+// a larger one outside; a line misses it on the side of the line through
+// the centre that it lies on, where that one reaches. Nothing where a
+// family's members cannot be told apart so: lines that end short of the
+// centre.
+class Sides {
+public:
+    static std::optional<Sides> of(const Family& f, MemberRange members, int width, int height,
+                                   const DeviceMap& map)
+    {
+        Sides sides{f, width, height, map};
+        if (f.figure == Figure::Lines) {
+            // The ends of every member lie level with those of the first,
+            // but for their roundings, which a pixel's margin takes.
+            const std::optional<LineEnds> line = lineOf(f.areaWidth, f.areaHeight, f.dx, f.dy, f.turn,
+                                                         memberPosition(f, members.first));
+            if (!line)
+                return std::nullopt;
+            const Point2 a = sides.device(line->p1), b = sides.device(line->p2);
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            const double along = ((width / 2.0 - a.x) * (b.x - a.x) + (height / 2.0 - a.y) * (b.y - a.y)) / length;
+            if (!(along > 1 && along < length - 1))
+                return std::nullopt;
+            // Across, the members run one way with the index.
+            sides.rising_ = sides.acrossCentre(members.last) > sides.acrossCentre(members.first);
+        }
+        return sides;
+    }
+
+    // Member n's stroke, with the side it lies on.
+    std::pair<Side, std::optional<RasterStroke>> at(std::int64_t n) const
+    {
+        std::optional<RasterStroke> stroke = memberStroke(f_, n, width_, height_, map_);
+        if (stroke)
+            return {Side::Within, std::move(stroke)};
+        bool before = false;
+        if (f_.figure == Figure::Rings) {
+            const std::optional<TRectF> rect =
+                ringOf(f_.areaWidth, f_.areaHeight, f_.dx, f_.dy, f_.turn, memberPosition(f_, n));
+            if (!rect)
+                return {Side::After, std::nullopt};
+            const Point2 low = device({rect->Left, rect->Top}), high = device({rect->Right, rect->Bottom});
+            const double radius = (high.x - low.x) / 2;
+            before = radius < std::hypot((low.x + high.x - width_) / 2, (low.y + high.y - height_) / 2);
+        } else {
+            // A line that misses lies before the run where it lies on the
+            // side of the centre that the index rises from.
+            before = (acrossCentre(n) < 0) == rising_;
+        }
+        return {before ? Side::Before : Side::After, std::nullopt};
+    }
+
+private:
+    Sides(const Family& f, int width, int height, const DeviceMap& map)
+        : f_(f), width_(width), height_(height), map_(map)
+    {
+    }
+
+    Point2 device(TPointF p) const { return {p.X * map_.scale, p.Y * map_.scale - map_.top}; }
+
+    // How far the buffer's centre lies across line n, signed.
+    double acrossCentre(std::int64_t n) const
+    {
+        const std::optional<LineEnds> line = lineOf(f_.areaWidth, f_.areaHeight, f_.dx, f_.dy, f_.turn, memberPosition(f_, n));
+        if (!line)
+            return 0;
+        const Point2 a = device(line->p1), b = device(line->p2);
+        return (b.x - a.x) * (height_ / 2.0 - a.y) - (b.y - a.y) * (width_ / 2.0 - a.x);
+    }
+
+    const Family& f_;
+    int width_;
+    int height_;
+    DeviceMap map_;
+    bool rising_ = true;
+};
+
 // One family's members that reach the buffer, in the order drawn: the
-// first and the last, how many, and the step of the first. They are a run
-// of neighbours, since what reaches the buffer lies between two places.
+// first and the last, how many, and the step of the first.
 struct Run {
     std::optional<Member> first;
     Member last{};
@@ -144,8 +233,32 @@ std::optional<StrokeFamilies> strokeFamiliesOf(const FamilyPair& pair, int width
         const MemberRange members = f.members();
         if (members.count() > kMostMembers)
             return false;
-        for (std::int64_t n = members.last; n >= members.first; --n)
-            run.add(memberStroke(f, n, width, height, map), zero - n);
+        const std::optional<Sides> sides = Sides::of(f, members, width, height, map);
+        if (!sides) {
+            for (std::int64_t n = members.last; n >= members.first; --n)
+                run.add(memberStroke(f, n, width, height, map), zero - n);
+            return true;
+        }
+        // The run's ends, found by halving: the first member not before
+        // it, and the first after it.
+        const auto firstWhere = [&](std::int64_t from, Side past) {
+            std::int64_t lo = from, hi = members.last + 1;
+            while (lo < hi) {
+                const std::int64_t mid = lo + (hi - lo) / 2;
+                if (sides->at(mid).first >= past)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        const std::int64_t low = firstWhere(members.first, Side::Within);
+        const std::int64_t high = firstWhere(low, Side::After) - 1;
+        if (low > high)
+            return true;
+        run.add(sides->at(high).second, zero - high);
+        run.add(sides->at(low).second, zero - low);
+        run.count = static_cast<int>(high - low + 1);
         return true;
     };
     if ((pair.drawsSecond && !take(second, pair.second, pair.crossing)) ||

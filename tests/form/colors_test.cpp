@@ -272,3 +272,18 @@ TEST_F(Colours, ATranslucentBackgroundShowsOverACheckerboard)
         EXPECT_EQ(qRed(pixel), qBlue(pixel));
     }
 }
+
+// Once the background is opaque again the screen is the picture itself,
+// pixel for pixel, with nothing of the board left under it, as it is at
+// start.
+TEST_F(Colours, AnOpaqueBackgroundShowsThePictureAsItIs)
+{
+    const auto shown = [this] { return f.pb1->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const auto picture = [this] { return f.currentPicture().convertToFormat(QImage::Format_ARGB32); };
+    const QImage atStart = shown();
+    EXPECT_EQ(atStart, picture());
+    f.ColorButton3->setColor(0x80FFFFFF);
+    EXPECT_NE(shown(), atStart);
+    f.ColorButton3->setColor(0xFF20A040);
+    EXPECT_EQ(shown(), picture());
+}

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <variant>
 #include <vector>
 
 using namespace ondula::render;
@@ -342,3 +343,84 @@ TEST(StrokeFamilies, AreNotTakenOverStrokesAlreadyDrawn)
 }
 
 } // namespace
+
+namespace {
+
+// A stroke's place across its family: a ring's radius, a line's distance
+// across from the buffer's centre.
+float offsetOf(const RasterStroke& stroke)
+{
+    if (const auto* ring = std::get_if<RingShape>(&stroke.shape))
+        return ring->radius;
+    return std::get<LineShape>(stroke.shape).across;
+}
+
+} // namespace
+
+// Each family found holds exactly the members whose strokes reach the
+// picture, from the first to the last, wherever the first family lies:
+// partly or wholly outside, its lines ending short of the middle or beyond
+// it, turned across the rows.
+TEST(StrokeFamilies, HoldTheMembersThatReachThePictureAndNoOthers)
+{
+    struct Case {
+        const char* name;
+        void (*change)(PatternSettings&);
+    };
+    const Case cases[] = {
+        {"rings centred far right", [](PatternSettings& s) { s.first.dx = 1400; }},
+        {"rings centred below and left", [](PatternSettings& s) {
+             s.first.dx = -900;
+             s.first.dy = 700;
+             s.first.turn = 0.3f;
+         }},
+        {"rings wholly outside", [](PatternSettings& s) { s.first.dx = 6000; }},
+        {"lines ending short of the middle", [](PatternSettings& s) {
+             s.first.figure = s.second.figure = Figure::Lines;
+             s.first.dy = 560;
+         }},
+        {"lines turned across the rows, moved up", [](PatternSettings& s) {
+             s.first.figure = s.second.figure = Figure::Lines;
+             s.first.turn = 1.45f;
+             s.first.dx = -300;
+         }},
+        {"lines turned back, crossing shifted", [](PatternSettings& s) {
+             s.first.figure = Figure::Lines;
+             s.first.turn = -2.2f;
+             s.first.dx = 500;
+             s.crossing = -9;
+             s.ratio = -1;
+         }},
+        {"lines wholly outside", [](PatternSettings& s) {
+             s.first.figure = Figure::Lines;
+             s.first.dx = -1500;
+         }},
+    };
+    for (const Case& c : cases) {
+        const PatternSettings s = with(startSettings(), c.change);
+        const std::optional<StrokeFamilies> found = strokeFamiliesOf(familiesOf(s), kWidth, kHeight, {});
+        ASSERT_TRUE(found) << c.name;
+        const std::vector<RasterStroke> strokes = strokesOf(s);
+        std::size_t families = 0;
+        for (const TAlphaColor colour : {s.first.color, s.second.color}) {
+            std::vector<float> offsets;
+            for (const RasterStroke& stroke : strokes)
+                if (stroke.paint.redBlue == (colour & 0x00FF00FF))
+                    offsets.push_back(offsetOf(stroke));
+            const auto family = std::find_if(found->families.begin(), found->families.end(), [&](const StrokeFamily& f) {
+                return f.paint.redBlue == (colour & 0x00FF00FF);
+            });
+            if (offsets.empty()) {
+                EXPECT_EQ(family, found->families.end()) << c.name;
+                continue;
+            }
+            ++families;
+            ASSERT_NE(family, found->families.end()) << c.name;
+            EXPECT_EQ(family->count, int(offsets.size())) << c.name;
+            const auto [low, high] = std::minmax_element(offsets.begin(), offsets.end());
+            EXPECT_EQ(family->offset0, *low) << c.name;
+            EXPECT_NEAR(family->spacing * float(family->count - 1), *high - *low, 1e-2) << c.name;
+        }
+        EXPECT_EQ(found->families.size(), families) << c.name;
+    }
+}
