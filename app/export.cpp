@@ -1,7 +1,7 @@
 // Saving the picture: the pattern as it stands at the click is drawn again
 // off screen at the size chosen in the dialog and written under the name the
-// user confirms, with its scene inside: both families, one alone, or each
-// alone in a file of its own.
+// user confirms, with its scene inside: both families, one alone, each
+// alone in a file of its own, or each a layer of a pen plotter's file.
 #include "ondulafrom.h"
 
 #include "exportprogress.h"
@@ -41,7 +41,7 @@ std::vector<std::pair<Layer, QString>> filesOf(SaveDialog::LayerChoice choice, c
     case SaveDialog::LayerChoice::Separate:
         return {{Layer::First, layerFileName(fileName, Layer::First)},
                 {Layer::Second, layerFileName(fileName, Layer::Second)}};
-    default:
+    default: // both, and a plotter's file, which holds each as a layer of its own
         return {{Layer::Both, fileName}};
     }
 }
@@ -65,6 +65,7 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     if (!SaveDialog1->Execute(this))
         return;
     const PictureSize size = SaveDialog1->Size();
+    const bool plotter = SaveDialog1->Layers() == SaveDialog::LayerChoice::Plotter;
     // One file after the other; a failure or a cancel stops before the next.
     for (const auto& [layer, fileName] : filesOf(SaveDialog1->Layers(), SaveDialog1->FileName())) {
         const std::optional<WriteResult> result = exportProgress_->run(
@@ -74,7 +75,8 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
                    .fileName = fileName,
                    .layer = layer,
                    .marks = SaveDialog1->Marks(),
-                   .logicalDpi = pictureLogicalDpi(size, area)});
+                   .logicalDpi = pictureLogicalDpi(size, area),
+                   .penMm = plotter ? SaveDialog1->PenMm() : 0});
         if (!result)
             return;
         if (!result->ok) {
