@@ -92,16 +92,21 @@ double widestSpacing(const Family& f, double nearest, double farthest)
     }
 }
 
-double passesToCover(const Family& f, double pen, double farthest)
+double pointsToCover(const Family& f, double pen, double farthest)
 {
     const double members = double(f.members().count());
     switch (f.figure) {
-    case Figure::Radial: // a V a pen apart across half the sector's widest width, and the middle line
-        return members * (farthest * std::sin(std::min(f.fraction / 2 * kTurn / f.sectors(), 1.0)) / pen + 2);
-    case Figure::ZonePlate: // the rings' widths add up to the fraction t of the radius
-        return members + f.fraction * farthest / pen;
-    default:
-        return members * double(passCount(f.strokeWidth(), pen));
+    case Figure::Radial: { // a V a pen apart across half the sector's widest width, and the middle line
+        const double half = std::min(f.fraction / 2 * kTurn / f.sectors(), 1.0);
+        return members * 3 * (farthest * std::sin(half) / pen + 2);
+    }
+    case Figure::ZonePlate: { // out to where they come within a pen: t of that radius in rings' widths
+        const double r = std::min(farthest, penReach(f, pen).to);
+        const double rings = std::min(members, r * r / (8 * f.spacing * f.spacing) + 1);
+        return (rings + f.fraction * r / pen) * penEllipsePoints(r / 2);
+    }
+    default: // every pass at least two points
+        return members * 2 * double(passCount(f.strokeWidth(), pen));
     }
 }
 

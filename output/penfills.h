@@ -27,9 +27,10 @@ PenReach penReach(const render::Family& family, double pen);
 // The widest the family's members lie apart between `nearest` and
 // `farthest` from its reference point.
 double widestSpacing(const render::Family& family, double nearest, double farthest);
-// About how many passes cover every member of the family out to
-// `farthest` from its reference point, counted without making them.
-double passesToCover(const render::Family& family, double pen, double farthest);
+// About how many points the passes that cover every member of the family
+// out to `farthest` from its reference point hold, counted without making
+// them.
+double pointsToCover(const render::Family& family, double pen, double farthest);
 
 // The passes that cover filled member n with a pen `pen` wide, on the
 // canvas and not yet cut to the drawing area, within `reach`: passes a pen

@@ -215,11 +215,14 @@ std::vector<double> passOffsets(double width, double pen)
 
 // Its edges stray from the curve by no more than the tolerance (the
 // sagitta of each edge's arc).
+int penEllipsePoints(double r)
+{
+    return r <= kPenTolerance ? 4 : std::max(8, int(std::ceil(std::numbers::pi / std::acos(1 - kPenTolerance / r))));
+}
+
 PenPath penEllipse(double cx, double cy, double rx, double ry)
 {
-    const double r = std::max(rx, ry);
-    const int n = r <= kPenTolerance ? 4
-                                     : std::max(8, int(std::ceil(std::numbers::pi / std::acos(1 - kPenTolerance / r))));
+    const int n = penEllipsePoints(std::max(rx, ry));
     PenPath path{{}, true};
     path.points.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -338,8 +341,7 @@ bool penDraws(const render::PatternSettings& pattern, const Paper& paper, QStrin
     const double pen = penMm * paper.pixelsPerMm();
     const render::FamilyPair pair = render::familiesOf(pattern);
     const PenRow rows[] = {{pair.first, pair.drawsFirst, ""}, {pair.second, pair.drawsSecond, ""}};
-    // Every pass is at least two points.
-    double passes = 0;
+    double points = 0;
     for (int i = 0; i < 2; ++i) {
         if (!rows[i].drawn)
             continue;
@@ -353,9 +355,9 @@ bool penDraws(const render::PatternSettings& pattern, const Paper& paper, QStrin
                         .arg(widestSpacing(family, area.nearest, area.farthest) / paper.pixelsPerMm(), 0, 'g', 3);
             return false;
         }
-        passes += passesToCover(family, pen, area.farthest);
+        points += pointsToCover(family, pen, area.farthest);
     }
-    if (2 * passes <= double(kMostPenPoints))
+    if (points <= double(kMostPenPoints))
         return true;
     error = tooManyPoints();
     return false;
@@ -364,13 +366,13 @@ bool penDraws(const render::PatternSettings& pattern, const Paper& paper, QStrin
 bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, std::vector<PenLayer>& layers,
                  QString& error)
 {
+    layers.clear();
     if (!penDraws(pattern, paper, error))
         return false;
     const double pen = paper.penMm * paper.pixelsPerMm();
     const render::FamilyPair pair = render::familiesOf(pattern);
     const PenRow rows[] = {{pair.first, pair.drawsFirst, "1 曲線1"}, {pair.second, pair.drawsSecond, "2 曲線2"}};
     std::int64_t points = 0;
-    layers.clear();
     for (int i = 0; i < 2; ++i) {
         if (!rows[i].drawn)
             continue;

@@ -43,8 +43,10 @@ std::vector<double> passOffsets(double width, double pen);
 // How many offsets passOffsets gives, without making them.
 std::int64_t passCount(double width, double pen);
 
-// A circle or ellipse as a closed polygon within kPenTolerance of the curve.
+// A circle or ellipse as a closed polygon within kPenTolerance of the
+// curve, and how many points it has for its larger radius `r`.
 PenPath penEllipse(double cx, double cy, double rx, double ry);
+int penEllipsePoints(double r);
 
 // Whether the paper's pen (its penMm) can draw the pattern: of a
 // positive, finite width no wider than a drawn family's spacing somewhere

@@ -164,18 +164,34 @@ TEST(PenLayers, RefusesPensThatCannotDrawIt)
         EXPECT_FALSE(penLayersOf(startSettings(), {kLogicalDpi, false, pen}, layers, error));
         EXPECT_TRUE(error.contains(QStringLiteral("ペン幅"))) << error.toStdString();
     }
-    // Thick lines over a poster with a pen a thousandth of a millimetre
-    // wide: millions of passes, refused before any is drawn.
-    PatternSettings poster = startSettings();
-    poster.first.figure = poster.second.figure = Figure::Lines;
-    poster.spacing = 46;
-    poster.thickness = 0.9f;
-    poster.width = poster.height = 20000;
-    std::vector<PenLayer> layers;
-    QString error;
-    EXPECT_FALSE(penLayersOf(poster, {kLogicalDpi, false, 0.001}, layers, error));
-    EXPECT_TRUE(layers.empty());
-    EXPECT_TRUE(error.contains(QStringLiteral("点を超え"))) << error.toStdString();
+    // Posters: thick lines with a pen a thousandth of a millimetre wide,
+    // a zone plate's or a radial grating's filled members with a fine pen:
+    // millions of passes, refused before any is drawn; and a million
+    // members, which no plotter's file takes.
+    const struct {
+        Figure figure;
+        float spacing;
+        double penMm;
+        const char* says;
+    } posters[] = {
+        {Figure::Lines, 46, 0.001, "点を超え"},
+        {Figure::ZonePlate, 46, 0.01, "点を超え"},
+        {Figure::Radial, 46, 0.001, "点を超え"},
+        {Figure::ZonePlate, 6, 0.3, "1000000 本を超えます"},
+    };
+    for (const auto& c : posters) {
+        SCOPED_TRACE(c.says);
+        PatternSettings poster = startSettings();
+        poster.first.figure = poster.second.figure = c.figure;
+        poster.spacing = c.spacing;
+        poster.thickness = 0.9f;
+        poster.width = poster.height = 20000;
+        std::vector<PenLayer> layers{PenLayer{}};
+        QString error;
+        EXPECT_FALSE(penLayersOf(poster, {kLogicalDpi, false, c.penMm}, layers, error));
+        EXPECT_TRUE(layers.empty());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    }
 }
 
 TEST(PlotterSvg, LayersOfUnfilledPathsInMillimetresWithNoClip)
