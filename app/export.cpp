@@ -11,6 +11,7 @@
 #include "savedialog.h"
 #include "sheet.h"
 
+#include <QImage>
 #include <QMessageBox>
 
 #include <utility>
@@ -68,21 +69,26 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     const bool plotter = SaveDialog1->Layers() == SaveDialog::LayerChoice::Plotter;
     // One file after the other; a failure or a cancel stops before the next.
     for (const auto& [layer, fileName] : filesOf(SaveDialog1->Layers(), SaveDialog1->FileName())) {
-        const std::optional<WriteResult> result = exportProgress_->run(
-            this, {.scene = scene,
-                   .scale = pictureScale(size, area, screenScale),
-                   .pixels = picturePixels(size, area, screenScale),
-                   .fileName = fileName,
-                   .layer = layer,
-                   .marks = SaveDialog1->Marks(),
-                   .logicalDpi = pictureLogicalDpi(size, area),
-                   .penMm = plotter ? SaveDialog1->PenMm() : 0});
+        const ExportJob::Order order{.scene = scene,
+                                     .scale = pictureScale(size, area, screenScale),
+                                     .pixels = picturePixels(size, area, screenScale),
+                                     .fileName = fileName,
+                                     .layer = layer,
+                                     .marks = SaveDialog1->Marks(),
+                                     .logicalDpi = pictureLogicalDpi(size, area),
+                                     .penMm = plotter ? SaveDialog1->PenMm() : 0};
+        const std::optional<WriteResult> result = exportProgress_->run(this, order);
         if (!result)
             return;
         if (!result->ok) {
             QMessageBox::warning(this, windowTitle(), result->error);
             return;
         }
+        // What a plotter's pen leaves out is said, as the file's note says it.
+        const QString left = output::penOmissionsOf(
+            {QImage(), order.scene, order.logicalDpi, order.layer, order.marks, 0, order.penMm});
+        if (!left.isEmpty())
+            QMessageBox::information(this, windowTitle(), left);
     }
 }
 

@@ -164,6 +164,21 @@ TEST_F(FormatsTest, APlotterSvgAtThePrintSizeSaysItsPensLengthsAsTheAnalysisDoes
                                 .toUtf8());
 }
 
+// What the pen leaves out, a radial grating's hub where its sectors lie
+// closer than the pen, is said on the standard error and in the file's note;
+// the file is written.
+TEST_F(FormatsTest, APlotterFileSaysWhatThePenLeavesOut)
+{
+    const ProgramRun run = this->run({"--figure1", "radial", "--plotter", "--pen", "0.5mm", "a.svg"});
+    EXPECT_EQ(run.exitCode, 0);
+    const QString said = QString::fromUtf8(run.err).trimmed();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("ondula-render: 曲線1 は中心から"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("より内側を描いていません"))) << said.toStdString();
+    QFile file(path("a.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(said.section(QStringLiteral(": "), 1).toUtf8()));
+}
+
 // The mean absolute difference of two pictures' greys over white, 0 to 1,
 // `b` read from (dx, dy) on.
 double greyDifference(const QImage& a, const QImage& b, int dx, int dy)

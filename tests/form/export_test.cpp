@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopeGuard>
@@ -699,6 +700,16 @@ TEST_F(Export, ThePlottersFileIsTheOneOndulaRenderWrites)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("ペン幅 8 mm"))) << shown[0].toStdString();
     EXPECT_FALSE(QFile::exists(path("wide.svg")));
+
+    // A radial grating's sectors come closer than any pen at its hub: the
+    // file is written, and what it leaves out is said.
+    f.ListBox1->setCurrentRow(2);
+    chooseSize = plotter(0.5);
+    save("radial.svg");
+    const QStringList said = messages.take();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("より内側を描いていません"))) << said[0].toStdString();
+    EXPECT_TRUE(contents("radial.svg").contains(said[0].toUtf8()));
 }
 
 // Past what is drawn whole, a PNG or TIFF goes to the file band by band; a
