@@ -41,8 +41,8 @@ void concentricPolygons(const Family& f, int corners, double start, double inrad
 
 // Sector n of a radial grating. Its edges moved inwards by d meet on its
 // middle line d / sin(half) from the hub, a V whose arms run out past the
-// drawing area; one a pen further in each time, as long as the V begins
-// inside the area. The V's leave thin slivers uncovered along the middle
+// drawing area; one a pen further in each time, as long as its apex lies
+// no farther from the hub than the area does. The V's leave thin slivers uncovered along the middle
 // line; the middle line, from where the sectors are a pen apart, covers
 // them and, nearer the hub, a sector narrower than the pen.
 void sectorPasses(const Family& f, std::int64_t n, double pen, const PenReach& reach, double farthest,
