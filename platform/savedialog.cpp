@@ -153,8 +153,8 @@ struct LayerRows {
 // Adds the families' row, the marks' check box and the pen's width below
 // the size row, reached by Alt+L and Alt+P and next after the size row by
 // Tab. The pen's width applies to the plotter's file alone; choosing that
-// file picks a type a plotter takes, and choosing HPGL, which only a
-// plotter takes, picks that file.
+// file picks a type a plotter takes, choosing HPGL, which only a plotter
+// takes, picks that file, and leaving it leaves HPGL for the first type.
 LayerRows addLayerRows(QFileDialog& dialog, QWidget* afterSize, SaveDialog::LayerChoice layers, bool marks,
                        double penMm)
 {
@@ -195,8 +195,11 @@ LayerRows addLayerRows(QFileDialog& dialog, QWidget* afterSize, SaveDialog::Laye
     };
     QObject::connect(choice, &QComboBox::currentIndexChanged, pen, [=, &dialog] {
         showPen();
-        if (plotterChosen() && !typeOf(dialog.selectedNameFilter()).plotter)
+        const FileType& type = typeOf(dialog.selectedNameFilter());
+        if (plotterChosen() && !type.plotter)
             dialog.selectNameFilter(filters().value(int(FileFormat::Svg)));
+        else if (!plotterChosen() && type.plotterOnly)
+            dialog.selectNameFilter(filters().constFirst());
     });
     if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo"))
         QObject::connect(types, &QComboBox::currentTextChanged, choice, [=](const QString& filter) {

@@ -428,6 +428,11 @@ TEST(SaveDialog, OffersThePlottersFileWithItsPensWidth)
         auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
         types->setCurrentText("HPGL (*.hpgl *.plt)");
         EXPECT_EQ(choice->currentText(), QStringLiteral("プロッタ向け"));
+        // HPGL is a plotter's alone: both families go back to the first type.
+        QTest::keyClick(choice, Qt::Key_Home);
+        EXPECT_EQ(dialog.selectedNameFilter(), "PNG (*.png)");
+        types->setCurrentText("HPGL (*.hpgl *.plt)");
+        EXPECT_EQ(choice->currentText(), QStringLiteral("プロッタ向け"));
         // A name typed without an extension gets HPGL's.
         pen->setValue(0.5);
         dialog.selectFile(dir.filePath("plot"));
