@@ -1,7 +1,7 @@
 // Saving the picture: the pattern as it stands at the click is drawn again
 // off screen at the size chosen in the dialog and written under the name the
-// user confirms, with its scene inside: both families, one alone, or each
-// alone in a file of its own.
+// user confirms, with its scene inside: both families, one alone, each
+// alone in a file of its own, or each a layer of a pen plotter's file.
 #include "ondulafrom.h"
 
 #include "exportprogress.h"
@@ -11,6 +11,7 @@
 #include "savedialog.h"
 #include "sheet.h"
 
+#include <QImage>
 #include <QMessageBox>
 
 #include <utility>
@@ -41,7 +42,7 @@ std::vector<std::pair<Layer, QString>> filesOf(SaveDialog::LayerChoice choice, c
     case SaveDialog::LayerChoice::Separate:
         return {{Layer::First, layerFileName(fileName, Layer::First)},
                 {Layer::Second, layerFileName(fileName, Layer::Second)}};
-    default:
+    default: // both, and a plotter's file, which holds each as a layer of its own
         return {{Layer::Both, fileName}};
     }
 }
@@ -65,22 +66,29 @@ void TOndulaFrom::CornerButton1Click(QObject* /*Sender*/)
     if (!SaveDialog1->Execute(this))
         return;
     const PictureSize size = SaveDialog1->Size();
+    const bool plotter = SaveDialog1->Layers() == SaveDialog::LayerChoice::Plotter;
     // One file after the other; a failure or a cancel stops before the next.
     for (const auto& [layer, fileName] : filesOf(SaveDialog1->Layers(), SaveDialog1->FileName())) {
-        const std::optional<WriteResult> result = exportProgress_->run(
-            this, {.scene = scene,
-                   .scale = pictureScale(size, area, screenScale),
-                   .pixels = picturePixels(size, area, screenScale),
-                   .fileName = fileName,
-                   .layer = layer,
-                   .marks = SaveDialog1->Marks(),
-                   .logicalDpi = pictureLogicalDpi(size, area)});
+        const ExportJob::Order order{.scene = scene,
+                                     .scale = pictureScale(size, area, screenScale),
+                                     .pixels = picturePixels(size, area, screenScale),
+                                     .fileName = fileName,
+                                     .layer = layer,
+                                     .marks = SaveDialog1->Marks(),
+                                     .logicalDpi = pictureLogicalDpi(size, area),
+                                     .penMm = plotter ? SaveDialog1->PenMm() : 0};
+        const std::optional<WriteResult> result = exportProgress_->run(this, order);
         if (!result)
             return;
         if (!result->ok) {
             QMessageBox::warning(this, windowTitle(), result->error);
             return;
         }
+        // What a plotter's pen leaves out is said, as the file's note says it.
+        const QString left = output::penOmissionsOf(
+            {QImage(), order.scene, order.logicalDpi, order.layer, order.marks, 0, order.penMm});
+        if (!left.isEmpty())
+            QMessageBox::information(this, windowTitle(), left);
     }
 }
 

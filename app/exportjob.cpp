@@ -95,7 +95,7 @@ bool ExportJob::mayStore()
 
 Picture ExportJob::picture(QImage raster) const
 {
-    return {std::move(raster), order_.scene, order_.logicalDpi, order_.layer, order_.marks};
+    return {std::move(raster), order_.scene, order_.logicalDpi, order_.layer, order_.marks, 0, order_.penMm};
 }
 
 // Nothing may escape the thread: every failure becomes a result.
@@ -103,7 +103,8 @@ void ExportJob::run()
 {
     try {
         WriteResult result{false, {}};
-        if (!needsRaster(order_.fileName)) {
+        // A plotter's file is drawn from the scene, whatever its name says.
+        if (!needsRaster(order_.fileName) || order_.penMm > 0) {
             enter(Stage::Writing);
             result = writePicture(picture(QImage()), order_.fileName, [this] { return mayStore(); });
         } else if (drawnInBands(formatFor(order_.fileName), order_.pixels)) {

@@ -35,6 +35,7 @@ public:
         render::Layer layer = render::Layer::Both;
         bool marks = false;
         double logicalDpi = 96;
+        double penMm = 0; // a pen plotter's file drawn with a pen this wide; 0: none
     };
 
     // Draws on the threads of `pool`, which must outlive the job.

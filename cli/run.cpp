@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "bandpool.h"
+#include "commandline.h"
 #include "frameseries.h"
 #include "fringekinds.h"
 #include "gifanimation.h"
@@ -74,6 +75,9 @@ bool writeStill(BandPool& pool, const Job& job, QString& error)
         picture.raster = drawPicture(pool, sheetFor(picture, job.formatName), job);
     const WriteResult result = writePicture(picture, job.fileName, formatFor(job.formatName));
     error = result.error;
+    // What a plotter's pen leaves out is said, as the file's note says it.
+    if (const QString left = output::penOmissionsOf(picture); result.ok && !left.isEmpty())
+        printLine(stderr, QStringLiteral("ondula-render: ") + left);
     return result.ok;
 }
 

@@ -1,10 +1,12 @@
 #include "penpaths.h"
 
 #include "framedcanvas.h"
+#include "penfills.h"
 #include "marks.h"
 #include "vectorwriters.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -21,22 +23,6 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("PenPaths", text); }
 
 Point2 at(TPointF p) { return {p.X, p.Y}; }
-
-// A circle or ellipse as a closed polygon whose edges stray from the curve
-// by no more than the tolerance (the sagitta of each edge's arc).
-PenPath ellipse(double cx, double cy, double rx, double ry)
-{
-    const double r = std::max(rx, ry);
-    const int n = r <= kPenTolerance ? 4
-                                     : std::max(8, int(std::ceil(std::numbers::pi / std::acos(1 - kPenTolerance / r))));
-    PenPath path{{}, true};
-    path.points.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::numbers::pi * i / n;
-        path.points.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
-    }
-    return path;
-}
 
 // A cubic in even steps: with n of them the chord strays by at most
 // max|B''| / (8 n²), and |B''| is at most six times the larger second
@@ -130,9 +116,11 @@ public:
     {
         const double cx = (double{rect.Left} + rect.Right) / 2, cy = (double{rect.Top} + rect.Bottom) / 2;
         const double rx = std::abs(double{rect.Right} - rect.Left) / 2, ry = std::abs(double{rect.Bottom} - rect.Top) / 2;
+        if (full())
+            return;
         for (const double d : passOffsets(thickness_, pen_))
             if (rx + d >= 0 && ry + d >= 0)
-                add(ellipse(cx, cy, rx + d, ry + d));
+                add(penEllipse(cx, cy, rx + d, ry + d));
     }
     void DrawLine(const TPointF& p1, const TPointF& p2, float) override
     {
@@ -141,29 +129,33 @@ public:
     }
     void DrawPath(const TPath& path, float) override
     {
+        if (full())
+            return;
         for (const PenPath& subpath : flatten(path))
             for (const double d : passOffsets(thickness_, pen_))
                 add(offsetBy(subpath, d));
     }
-    // A band whose width varies has no one offset; the pen draws its edges.
-    void FillPath(const TPath& path, float) override
-    {
-        for (PenPath& subpath : flatten(path)) {
-            subpath.closed = true;
-            add(subpath);
-        }
-    }
+    // A band whose width varies has no one offset: the outline it is
+    // filled from is cut to the drawing area, so its passes are made from
+    // its family (coverFilled) once the family's strokes are drawn.
+    void FillPath(const TPath&, float) override { filled_ = true; }
 
-private:
+    // Keeps the part of `path` inside the drawing area, and nothing once the
+    // file holds more points than it may.
     void add(const PenPath& path)
     {
-        if (points_ > kMostPenPoints)
+        if (full())
             return;
         for (PenPath& piece : clipToArea(path, width_, height_)) {
             points_ += std::int64_t(piece.points.size());
             out_.push_back(std::move(piece));
         }
     }
+    bool full() const { return points_ > kMostPenPoints; }
+    // Whether a filled member, whose colour shows, came.
+    bool filledAny() const { return filled_; }
+
+private:
 
     double pen_;
     double width_;
@@ -171,6 +163,7 @@ private:
     double thickness_ = 1;
     std::vector<PenPath>& out_;
     std::int64_t& points_;
+    bool filled_ = false;
 };
 
 // Cuts the segment a–b to the rectangle (Liang and Barsky): false when none
@@ -200,16 +193,43 @@ bool clipSegment(Point2 a, Point2 b, double width, double height, double& t0, do
 
 } // namespace
 
-std::vector<double> passOffsets(double width, double pen)
+std::int64_t passCount(double width, double pen)
 {
     if (!(width > pen))
+        return 1;
+    // The outermost passes lie (width − pen) / 2 from the middle.
+    return std::int64_t(std::ceil((width - pen) / pen - 1e-9)) + 1;
+}
+
+std::vector<double> passOffsets(double width, double pen)
+{
+    const std::int64_t gaps = passCount(width, pen) - 1;
+    if (gaps == 0)
         return {0};
-    const double reach = (width - pen) / 2; // the outermost passes' distance from the middle
-    const int gaps = int(std::ceil(2 * reach / pen - 1e-9));
+    const double reach = (width - pen) / 2;
     std::vector<double> offsets;
-    for (int i = 0; i <= gaps; ++i)
-        offsets.push_back(-reach + 2 * reach * i / gaps);
+    for (std::int64_t i = 0; i <= gaps; ++i)
+        offsets.push_back(-reach + 2 * reach * double(i) / double(gaps));
     return offsets;
+}
+
+// Its edges stray from the curve by no more than the tolerance (the
+// sagitta of each edge's arc).
+int penEllipsePoints(double r)
+{
+    return r <= kPenTolerance ? 4 : std::max(8, int(std::ceil(std::numbers::pi / std::acos(1 - kPenTolerance / r))));
+}
+
+PenPath penEllipse(double cx, double cy, double rx, double ry)
+{
+    const int n = penEllipsePoints(std::max(rx, ry));
+    PenPath path{{}, true};
+    path.points.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        path.points.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    }
+    return path;
 }
 
 std::vector<PenPath> clipToArea(const PenPath& path, double width, double height)
@@ -270,6 +290,43 @@ QString tooManyPoints()
         .arg(kMostPenPoints);
 }
 
+// How near and how far the drawing area lies from a family's reference point.
+struct Distances {
+    double nearest;
+    double farthest;
+};
+
+Distances distancesOf(const render::Family& f)
+{
+    const double w = f.areaWidth, h = f.areaHeight;
+    double farthest = 0;
+    for (const Point2 c : {Point2{0, 0}, Point2{w, 0}, Point2{w, h}, Point2{0, h}})
+        farthest = std::max(farthest, std::hypot(c.x - f.frame.x, c.y - f.frame.y));
+    const double ex = std::max({0.0, -f.frame.x, f.frame.x - w}), ey = std::max({0.0, -f.frame.y, f.frame.y - h});
+    return {std::hypot(ex, ey), farthest};
+}
+
+// The filled members of a family, each covered by its passes; those no
+// rule covers by their outline.
+void coverFilled(const render::Family& f, double pen, PenRecorder& recorder)
+{
+    const PenReach reach = penReach(f, pen);
+    const double farthest = distancesOf(f).farthest;
+    const render::MemberRange members = f.members();
+    std::vector<PenPath> passes;
+    for (std::int64_t n = members.last; n >= members.first && !recorder.full(); --n) {
+        const render::MemberOutline o = f.outline(n);
+        if (!o.filled)
+            continue;
+        passes.clear();
+        if (!coverMember(f, n, pen, reach, farthest, passes))
+            for (PenPath& subpath : flatten(o.path))
+                passes.push_back({std::move(subpath.points), true});
+        for (const PenPath& pass : passes)
+            recorder.add(pass);
+    }
+}
+
 } // namespace
 
 bool penDraws(const render::PatternSettings& pattern, const Paper& paper, QString& error)
@@ -284,22 +341,23 @@ bool penDraws(const render::PatternSettings& pattern, const Paper& paper, QStrin
     const double pen = penMm * paper.pixelsPerMm();
     const render::FamilyPair pair = render::familiesOf(pattern);
     const PenRow rows[] = {{pair.first, pair.drawsFirst, ""}, {pair.second, pair.drawsSecond, ""}};
-    // Every pass is at least two points.
-    std::int64_t passes = 0;
+    double points = 0;
     for (int i = 0; i < 2; ++i) {
         if (!rows[i].drawn)
             continue;
         const render::Family& family = rows[i].family;
-        if (pen > family.spacing) {
+        const PenReach reach = penReach(family, pen);
+        const Distances area = distancesOf(family);
+        if (reach.empty() || reach.from > area.farthest || reach.to < area.nearest) {
             error = tr("ペン幅 %1 mm が曲線%2の間隔 %3 mm より広く、隣の線と重なります")
                         .arg(penMm)
                         .arg(i + 1)
-                        .arg(family.spacing / paper.pixelsPerMm(), 0, 'g', 3);
+                        .arg(widestSpacing(family, area.nearest, area.farthest) / paper.pixelsPerMm(), 0, 'g', 3);
             return false;
         }
-        passes += family.members().count() * std::int64_t(passOffsets(family.strokeWidth(), pen).size());
+        points += pointsToCover(family, pen, area.farthest);
     }
-    if (2 * passes <= kMostPenPoints)
+    if (points <= double(kMostPenPoints))
         return true;
     error = tooManyPoints();
     return false;
@@ -308,13 +366,13 @@ bool penDraws(const render::PatternSettings& pattern, const Paper& paper, QStrin
 bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, std::vector<PenLayer>& layers,
                  QString& error)
 {
+    layers.clear();
     if (!penDraws(pattern, paper, error))
         return false;
     const double pen = paper.penMm * paper.pixelsPerMm();
     const render::FamilyPair pair = render::familiesOf(pattern);
     const PenRow rows[] = {{pair.first, pair.drawsFirst, "1 曲線1"}, {pair.second, pair.drawsSecond, "2 曲線2"}};
     std::int64_t points = 0;
-    layers.clear();
     for (int i = 0; i < 2; ++i) {
         if (!rows[i].drawn)
             continue;
@@ -325,6 +383,8 @@ bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, std
         PenRecorder recorder(pen, pattern.width, pattern.height, layer.paths, points);
         FramedCanvas framed(recorder, pattern.width, pattern.height);
         render::strokeMembers(framed, alone);
+        if (recorder.filledAny())
+            coverFilled(rows[i].family, pen, recorder);
     }
     if (paper.marks) {
         PenLayer& layer = layers.emplace_back(PenLayer{QStringLiteral("3 トンボ"), 0xFF000000, {}});
@@ -337,6 +397,28 @@ bool penLayersOf(const render::PatternSettings& pattern, const Paper& paper, std
     layers.clear();
     error = tooManyPoints();
     return false;
+}
+
+QString penOmissions(const render::PatternSettings& pattern, const Paper& paper)
+{
+    const double pen = paper.penMm * paper.pixelsPerMm();
+    const render::FamilyPair pair = render::familiesOf(pattern);
+    const PenRow rows[] = {{pair.first, pair.drawsFirst, ""}, {pair.second, pair.drawsSecond, ""}};
+    QStringList said;
+    for (int i = 0; i < 2; ++i) {
+        if (!rows[i].drawn)
+            continue;
+        const PenReach reach = penReach(rows[i].family, pen);
+        const Distances area = distancesOf(rows[i].family);
+        const auto mm = [&](double r) { return QString::number(r / paper.pixelsPerMm(), 'f', 1); };
+        if (reach.from > area.nearest)
+            said << tr("曲線%1 は中心から %2 mm より内側を描いていません").arg(i + 1).arg(mm(reach.from));
+        if (reach.to < area.farthest)
+            said << tr("曲線%1 は中心から %2 mm より外側を描いていません").arg(i + 1).arg(mm(reach.to));
+    }
+    if (said.isEmpty())
+        return {};
+    return said.join(tr("。")) + tr("（線の間隔がペン幅より狭いため）");
 }
 
 } // namespace ondula::output

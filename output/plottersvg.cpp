@@ -33,7 +33,11 @@ bool encodePlotterSvg(const render::PatternSettings& pattern, const QByteArray& 
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\""
            + w + "mm\" height=\"" + h + "mm\" viewBox=\"0 0 " + w + ' ' + h + "\">\n";
-    out += "<desc>" + lengthsNote(penLengths(layers), paper).toUtf8() + "</desc>\n";
+    // and what the pen leaves out, where it is too wide for part of a family
+    QString note = lengthsNote(penLengths(layers), paper);
+    if (const QString left = penOmissions(pattern, paper); !left.isEmpty())
+        note += QStringLiteral("。") + left;
+    out += "<desc>" + note.toHtmlEscaped().toUtf8() + "</desc>\n";
     if (!scene.isEmpty())
         out += "<metadata>" + sceneElement(scene) + "</metadata>\n";
     const double mmPerPixel = kMillimetresPerInch / paper.logicalDpi;

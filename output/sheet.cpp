@@ -2,6 +2,7 @@
 
 #include "fileformat.h"
 #include "marks.h"
+#include "penpaths.h"
 #include "picture.h"
 #include "resolution.h"
 #include "scenepattern.h"
@@ -25,6 +26,14 @@ Sheet sheetOf(const Picture& picture, bool alpha)
 Sheet sheetFor(const Picture& picture, const QString& fileName)
 {
     return sheetOf(picture, formatRow(formatFor(fileName)).alpha);
+}
+
+QString penOmissionsOf(const Picture& picture)
+{
+    if (picture.penMm == 0)
+        return {};
+    const Sheet sheet = sheetOf(picture, true);
+    return penOmissions(sheet.pattern, sheet.paper);
 }
 
 void drawSheetBand(render::BandPool& pool, const Sheet& sheet, double scale, QImage& band, int top)

@@ -26,6 +26,11 @@ Sheet sheetOf(const Picture& picture, bool alpha);
 // The sheet of `picture` in the file `fileName` names (fileformat.h).
 Sheet sheetFor(const Picture& picture, const QString& fileName);
 
+// What a plotter's file of `picture` leaves out where its pen is wider
+// than a family's spacing (penpaths.h's penOmissions), to be said beside
+// the file as its note says it; empty for any other file.
+QString penOmissionsOf(const Picture& picture);
+
 // Rows `top` .. `top` + band.height() - 1 of the sheet at `scale` device
 // pixels per logical pixel. The marks go over the drawn pattern in a pass
 // of their own, so that the pattern's strokes stay one pair of families

@@ -18,6 +18,7 @@ using output::FileFormat;
 using output::FormatKind;
 using output::PictureSize;
 using output::formatFor;
+using output::plotterFormatFor;
 using output::formatRow;
 using output::kLogicalDpi;
 using output::kMillimetresPerInch;
@@ -161,9 +162,12 @@ void PictureSizeRow::setFileName(const QString& name)
     showPixels();
 }
 
+// A plotter's file no format has (HPGL) is drawn from the scene, as SVG is.
 FileFormat PictureSizeRow::format() const
 {
-    return QFileInfo(name_).suffix().isEmpty() ? type_ : formatFor(name_);
+    if (QFileInfo(name_).suffix().isEmpty())
+        return type_;
+    return plotterFormatFor(name_) ? FileFormat::Svg : formatFor(name_);
 }
 
 // A vector file has no pixels to count, and says so in their place.

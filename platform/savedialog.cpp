@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,42 +16,75 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 namespace ondula::platform {
 
+using output::FileFormat;
 using output::FormatRow;
+using output::PlotterRow;
 using output::PictureSize;
+using output::formatFor;
 using output::formats;
+using output::plotterFormatFor;
+using output::plotterFormats;
 
 namespace {
 
-// "PNG (*.png)": each format's label and the extension a name typed
-// without one gets.
-QString filterOf(const FormatRow& format)
+// One type the dialog offers: its filter, "PNG (*.png)", with the
+// extension a name typed without one gets.
+struct FileType {
+    QString filter;
+    QLatin1String suffix;
+    FileFormat format; // as the size row takes it
+    bool plotter;      // a file a pen plotter takes
+    bool plotterOnly;  // and no other program
+};
+
+// Every format's type, then those of the plotters' files that no format
+// has (HPGL), which only the plotter choice writes and which, like SVG, are
+// drawn from the scene.
+const std::vector<FileType>& fileTypes()
 {
-    return QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(format.filterLabel), QLatin1String(format.extensions[0]));
+    static const std::vector<FileType> types = [] {
+        std::vector<FileType> all;
+        for (const FormatRow& format : formats()) {
+            const QLatin1String suffix(format.extensions[0]);
+            all.push_back({QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(format.filterLabel), suffix), suffix,
+                           format.id, plotterFormatFor(QStringLiteral("a.") + suffix) != nullptr, false});
+        }
+        for (const PlotterRow& plotter : plotterFormats()) {
+            if (formatFor(QStringLiteral("a.") + QLatin1String(plotter.extensions[0])) != FileFormat::Png)
+                continue;
+            QStringList patterns;
+            for (const char* extension : plotter.extensions)
+                if (extension)
+                    patterns << QStringLiteral("*.") + QLatin1String(extension);
+            all.push_back({QStringLiteral("%1 (%2)").arg(QLatin1String(plotter.name), patterns.join(u' ')),
+                           QLatin1String(plotter.extensions[0]), FileFormat::Svg, true, true});
+        }
+        return all;
+    }();
+    return types;
 }
 
 const QStringList& filters()
 {
     static const QStringList list = [] {
         QStringList all;
-        for (const FormatRow& format : formats())
-            all << filterOf(format);
+        for (const FileType& type : fileTypes())
+            all << type.filter;
         return all;
     }();
     return list;
 }
 
-// The format of the type chosen; the first for a type that is none.
-const FormatRow& formatOf(const QString& filter)
+// The type of a filter; the first for one that is none.
+const FileType& typeOf(const QString& filter)
 {
-    return formats()[std::max<qsizetype>(filters().indexOf(filter), 0)];
+    return fileTypes()[std::size_t(std::max<qsizetype>(filters().indexOf(filter), 0))];
 }
-
-// The extension of the type chosen, for a name typed without one.
-QString suffixOf(const QString& filter) { return QLatin1String(formatOf(filter).extensions[0]); }
 
 // Qt's dialog appends one default suffix, whatever type is selected; this
 // one appends the selected type's, set as the dialog is confirmed. A size
@@ -68,7 +102,7 @@ public:
             QMessageBox::warning(this, QStringLiteral("画像の保存"), problem);
             return;
         }
-        setDefaultSuffix(suffixOf(selectedNameFilter()));
+        setDefaultSuffix(typeOf(selectedNameFilter()).suffix);
         QFileDialog::accept();
     }
 };
@@ -92,7 +126,7 @@ PictureSizeRow* addSizeRow(QFileDialog& dialog, const PictureSize& size, QSize a
         for (QWidget* control : controls)
             QWidget::setTabOrder(std::exchange(before, control), control);
         QWidget::setTabOrder(before, afterRow);
-        const auto setType = [row](const QString& filter) { row->setFileType(formatOf(filter).id); };
+        const auto setType = [row](const QString& filter) { row->setFileType(typeOf(filter).format); };
         QObject::connect(types, &QComboBox::currentTextChanged, row, setType);
         setType(types->currentText());
     }
@@ -103,17 +137,26 @@ PictureSizeRow* addSizeRow(QFileDialog& dialog, const PictureSize& size, QSize a
     return row;
 }
 
+// The pen widths the box takes, millimetres; whether the pattern can be
+// drawn with one is the writer's to say.
+constexpr double kLeastPenMm = 0.01, kWidestPenMm = 10;
+
 // The layer row's choices, in the order of LayerChoice.
-constexpr const char* kLayerTexts[] = {"両方", "曲線1だけ", "曲線2だけ", "別々のファイル"};
+constexpr const char* kLayerTexts[] = {"両方", "曲線1だけ", "曲線2だけ", "別々のファイル", "プロッタ向け"};
 
 struct LayerRows {
     QComboBox* layers;
     QCheckBox* marks;
+    QDoubleSpinBox* pen;
 };
 
-// Adds the families' row and the marks' check box below the size row,
-// reached by Alt+L and next after the size row by Tab.
-LayerRows addLayerRows(QFileDialog& dialog, QWidget* afterSize, SaveDialog::LayerChoice layers, bool marks)
+// Adds the families' row, the marks' check box and the pen's width below
+// the size row, reached by Alt+L and Alt+P and next after the size row by
+// Tab. The pen's width applies to the plotter's file alone; choosing that
+// file picks a type a plotter takes, choosing HPGL, which only a plotter
+// takes, picks that file, and leaving it leaves HPGL for the first type.
+LayerRows addLayerRows(QFileDialog& dialog, QWidget* afterSize, SaveDialog::LayerChoice layers, bool marks,
+                       double penMm)
 {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     auto* choice = new QComboBox(&dialog);
@@ -126,13 +169,45 @@ LayerRows addLayerRows(QFileDialog& dialog, QWidget* afterSize, SaveDialog::Laye
     auto* check = new QCheckBox(QStringLiteral("トンボ"), &dialog);
     check->setObjectName(QStringLiteral("marksCheck"));
     check->setChecked(marks);
+    auto* pen = new QDoubleSpinBox(&dialog);
+    pen->setObjectName(QStringLiteral("penWidth"));
+    pen->setRange(kLeastPenMm, kWidestPenMm);
+    pen->setDecimals(2);
+    pen->setSingleStep(0.05);
+    pen->setSuffix(QStringLiteral(" mm"));
+    pen->setValue(penMm);
+    auto* penLabel = new QLabel(QStringLiteral("ペン幅(&P):"), &dialog);
+    penLabel->setBuddy(pen);
     const int at = grid->rowCount();
     grid->addWidget(label, at, 0);
     grid->addWidget(choice, at, 1, Qt::AlignLeft);
     grid->addWidget(check, at + 1, 1);
+    grid->addWidget(penLabel, at + 2, 0);
+    grid->addWidget(pen, at + 2, 1, Qt::AlignLeft);
     QWidget::setTabOrder(afterSize, choice);
     QWidget::setTabOrder(choice, check);
-    return {choice, check};
+    QWidget::setTabOrder(check, pen);
+
+    const auto plotterChosen = [choice] { return choice->currentIndex() == int(SaveDialog::LayerChoice::Plotter); };
+    const auto showPen = [=] {
+        pen->setEnabled(plotterChosen());
+        penLabel->setEnabled(plotterChosen());
+    };
+    QObject::connect(choice, &QComboBox::currentIndexChanged, pen, [=, &dialog] {
+        showPen();
+        const FileType& type = typeOf(dialog.selectedNameFilter());
+        if (plotterChosen() && !type.plotter)
+            dialog.selectNameFilter(filters().value(int(FileFormat::Svg)));
+        else if (!plotterChosen() && type.plotterOnly)
+            dialog.selectNameFilter(filters().constFirst());
+    });
+    if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo"))
+        QObject::connect(types, &QComboBox::currentTextChanged, choice, [=](const QString& filter) {
+            if (typeOf(filter).plotterOnly)
+                choice->setCurrentIndex(int(SaveDialog::LayerChoice::Plotter));
+        });
+    showPen();
+    return {choice, check, pen};
 }
 
 } // namespace
@@ -151,12 +226,12 @@ bool SaveDialog::Execute(QWidget* parent)
     // The type first: choosing a type rewrites the extension of a name
     // already in the box, and the name is to come back exactly.
     dialog.selectNameFilter(filters().value(filterIndex_ - 1));
-    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    dialog.setDefaultSuffix(typeOf(dialog.selectedNameFilter()).suffix);
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
     const PictureSizeRow* sizeRow = addSizeRow(dialog, size_, area_, screenScale_);
     dialog.sizeRow = sizeRow;
-    const LayerRows layerRows = addLayerRows(dialog, sizeRow->controls().constLast(), layers_, marks_);
+    const LayerRows layerRows = addLayerRows(dialog, sizeRow->controls().constLast(), layers_, marks_, penMm_);
 
     if (runner_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -165,6 +240,7 @@ bool SaveDialog::Execute(QWidget* parent)
     size_ = sizeRow->value();
     layers_ = static_cast<LayerChoice>(layerRows.layers->currentIndex());
     marks_ = layerRows.marks->isChecked();
+    penMm_ = layerRows.pen->value();
     return true;
 }
 
@@ -183,6 +259,8 @@ void SaveDialog::setAreaSize(QSize area, double screenScale)
 SaveDialog::LayerChoice SaveDialog::Layers() const { return layers_; }
 
 bool SaveDialog::Marks() const { return marks_; }
+
+double SaveDialog::PenMm() const { return penMm_; }
 
 void SaveDialog::setRunner(Runner runner) { runner_ = std::move(runner); }
 

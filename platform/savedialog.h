@@ -15,15 +15,15 @@ namespace ondula::platform {
 // The program's save-file dialog: every format's type (fileformat.h), the
 // selected type's extension appended to a name typed without one, no
 // question before replacing a file, and rows below the type for the
-// picture's size, the families it shows and its registration marks. It
-// remembers the last confirmed path, type, size, families and marks for as
-// long as it lives and proposes them the next time; a cancel changes none of
-// them.
+// picture's size, the families it shows (or a pen plotter's file), its
+// registration marks and the plotter's pen. It remembers the last confirmed
+// path, type, size, families, marks and pen for as long as it lives and
+// proposes them the next time; a cancel changes none of them.
 class SaveDialog {
 public:
-    // The families a save shows: both in one picture, one alone, or each
-    // alone in a file of its own.
-    enum class LayerChoice { Both, First, Second, Separate };
+    // The families a save shows: both in one picture, one alone, each
+    // alone in a file of its own, or each a layer of a pen plotter's file.
+    enum class LayerChoice { Both, First, Second, Separate, Plotter };
 
     // Shows the configured dialog and returns its QDialog::DialogCode; the
     // default one runs it modally. Tests replace it to answer without a window.
@@ -45,6 +45,9 @@ public:
     // Whether the last confirmation asked for registration marks; off until
     // the first.
     bool Marks() const;
+    // The pen's width of the last confirmation, millimetres, which a
+    // plotter's file is drawn with; 0.3 until the first.
+    double PenMm() const;
     // The drawing area's size, which the size row scales to show the pixels,
     // and the screen's device pixels per logical pixel, which "as on screen" is.
     void setAreaSize(QSize area, double screenScale = 1);
@@ -57,6 +60,7 @@ private:
     output::PictureSize size_;
     LayerChoice layers_ = LayerChoice::Both;
     bool marks_ = false;
+    double penMm_ = 0.3; // a pen a plotter commonly holds
     QSize area_;
     double screenScale_ = 1;
     Runner runner_;

@@ -1,6 +1,7 @@
 // Every kind of file ondula-render writes, opened by a reader we did not
 // write: ImageMagick for pictures and GIF frames, librsvg, Poppler and
-// Ghostscript for vector files, ffprobe for videos.
+// Ghostscript for vector files, hp2xx and Inkscape for a plotter's, ffprobe
+// for videos.
 #include "carried.h"
 #include "bandpool.h"
 #include "picture.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,21 @@ TEST_F(FormatsTest, APlotterSvgAtThePrintSizeSaysItsPensLengthsAsTheAnalysisDoes
                                 .toUtf8());
 }
 
+// What the pen leaves out, a radial grating's hub where its sectors lie
+// closer than the pen, is said on the standard error and in the file's note;
+// the file is written.
+TEST_F(FormatsTest, APlotterFileSaysWhatThePenLeavesOut)
+{
+    const ProgramRun run = this->run({"--figure1", "radial", "--plotter", "--pen", "0.5mm", "a.svg"});
+    EXPECT_EQ(run.exitCode, 0);
+    const QString said = QString::fromUtf8(run.err).trimmed();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("ondula-render: 曲線1 は中心から"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("より内側を描いていません"))) << said.toStdString();
+    QFile file(path("a.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(said.section(QStringLiteral(": "), 1).toUtf8()));
+}
+
 // The mean absolute difference of two pictures' greys over white, 0 to 1,
 // `b` read from (dx, dy) on.
 double greyDifference(const QImage& a, const QImage& b, int dx, int dy)
@@ -209,6 +226,71 @@ TEST_F(FormatsTest, Hp2xxDrawsTheHpglWhereTheProgramDrawsTheFamily)
         for (int dx = 0; dx <= plotted.width() - 640; ++dx)
             other = std::min(other, greyDifference(moved, plotted, dx, dy));
     EXPECT_GT(other, 2 * best) << best;
+}
+
+// Inkscape takes the plotter's SVG as it is: its layers, in their order and
+// with their labels (as Inkscape saves them again), inside the drawing area
+// by no more than half the pen, and each layer exported alone the program's
+// own picture of that family, at a pen as wide as the members. One run of
+// Inkscape does it all, as it is slow to start.
+TEST_F(FormatsTest, InkscapeShowsEachFamilyAsALayerOfItsOwn)
+{
+    if (QStandardPaths::findExecutable("inkscape").isEmpty())
+        GTEST_SKIP() << "inkscape is not installed (scripts/install-deps installs it)";
+    // Rings 2.6 px wide, which at 132 dpi is 0.5 mm: the pen's width.
+    const QStringList scene{"--thickness", "0.1", "--print-width", "123.19mm"};
+    render(scene + QStringList{"--plotter", "--marks", "--pen", "0.5mm", "plot.svg"});
+    render(scene + QStringList{"--layer", "1", "--dpi", "132", "own-1.png"});
+    render(scene + QStringList{"--layer", "2", "--dpi", "132", "own-2.png"});
+    QString actions = "query-all;select-all:layers;select-list;export-filename:" + path("saved.svg") + ";export-do;"
+                      "export-area-page;export-dpi:132;export-background:white;export-background-opacity:1;"
+                      "export-id-only";
+    for (const char* layer : {"1", "2"})
+        actions += QStringLiteral(";export-id:layer%1;export-filename:%2;export-do")
+                       .arg(layer, path(QStringLiteral("inkscape-%1.png").arg(layer)));
+    // Its preferences and caches go to the test's folder, not the user's.
+    RunSettings settings;
+    settings.environment.insert("XDG_CONFIG_HOME", path("config"));
+    settings.environment.insert("XDG_CACHE_HOME", path("cache"));
+    const ProgramRun inkscape = runProgram("inkscape", {"--actions=" + actions, path("plot.svg")}, settings);
+    ASSERT_EQ(inkscape.exitCode, 0) << inkscape.err.toStdString();
+
+    // The page at 96 px per inch, and what the pen reaches beyond it.
+    const double widthPx = 123.19 / 25.4 * 96, heightPx = widthPx * 600 / 640, halfPen = 0.25 / 25.4 * 96;
+    QStringList queried, listed;
+    for (const QString& line : QString::fromUtf8(inkscape.out).split(u'\n')) {
+        const QStringList fields = line.split(u',');
+        if (line.startsWith(u"layer") && fields.size() == 5) {
+            queried << fields[0];
+            const double x = fields[1].toDouble(), y = fields[2].toDouble();
+            EXPECT_GE(x, -halfPen - 1e-3) << line.toStdString();
+            EXPECT_GE(y, -halfPen - 1e-3) << line.toStdString();
+            EXPECT_LE(x + fields[3].toDouble(), widthPx + halfPen + 1e-3) << line.toStdString();
+            EXPECT_LE(y + fields[4].toDouble(), heightPx + halfPen + 1e-3) << line.toStdString();
+        } else if (line.contains(u" cloned: ")) {
+            listed << line.section(u' ', 0, 0);
+        }
+    }
+    EXPECT_EQ(queried, (QStringList{"layer1", "layer2", "layer3"}));
+    EXPECT_EQ(listed, queried); // the groups Inkscape takes for layers
+    QFile saved(path("saved.svg"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&saved);
+    QStringList labels;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.attributes().value("inkscape:groupmode") == u"layer")
+            labels << xml.attributes().value("inkscape:label").toString();
+    EXPECT_EQ(labels, (QStringList{"1 曲線1", "2 曲線2", "3 トンボ"}));
+
+    const QImage own[] = {QImage(path("own-1.png")), QImage(path("own-2.png"))};
+    for (int layer = 0; layer < 2; ++layer) {
+        SCOPED_TRACE(layer + 1);
+        const QImage exported(path(QStringLiteral("inkscape-%1.png").arg(layer + 1)));
+        ASSERT_EQ(exported.size(), QSize(640, 600));
+        EXPECT_LT(greyDifference(own[layer], exported, 0, 0), 0.02);
+        // and not the other family's
+        EXPECT_GT(greyDifference(own[1 - layer], exported, 0, 0), 0.1);
+    }
 }
 
 TEST_F(FormatsTest, VectorPicturesOpenInTheirReaders)

@@ -14,10 +14,10 @@ start_app
 shot
 convert "$work/shot.png" -crop 640x600+0+0 +repage "$work/area.png"
 
-# Alt+L goes to the families' row, End to its last choice; Tab then goes to
-# the marks, which Space checks.
+# Alt+L goes to the families' row, Home and three times Down to its fourth
+# choice; Tab then goes to the marks, which Space checks.
 xdotool mousemove 696 368 click 1
-answer "$save_title" "$work/sheet.png" alt+l End Tab space
+answer "$save_title" "$work/sheet.png" alt+l Home Down Down Down Tab space
 for n in 1 2; do
   wait_for "sheet-$n.png was not written" test -s "$work/sheet-$n.png"
 done

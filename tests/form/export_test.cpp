@@ -4,18 +4,23 @@
 #include "listeningsocket.h"
 #include "ondulafrom.h"
 #include "paintbox.h"
+#include "renderrun.h"
 #include "picture.h"
 #include "savedialog.h"
 #include "scenepattern.h"
 #include "shownmessages.h"
+#include "trackbar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopeGuard>
@@ -653,6 +658,58 @@ TEST_F(Export, AVectorFileDrawsNoPixelsAndIsTheSameAtEverySize)
                 EXPECT_EQ(bytes, first);
         }
     }
+}
+
+// Chooses the plotter's file in the open dialog, with a pen `penMm` wide
+// and the marks, as a user would.
+std::function<void(QFileDialog&)> plotter(double penMm)
+{
+    return [=](QFileDialog& dialog) {
+        printSize("180", "300")(dialog);
+        QTest::keyClick(dialog.findChild<QComboBox*>("layerChoice"), Qt::Key_End);
+        dialog.findChild<QCheckBox*>("marksCheck")->setChecked(true);
+        dialog.findChild<QDoubleSpinBox*>("penWidth")->setValue(penMm);
+    };
+}
+
+// The plotter's file saved from the window is the one ondula-render writes
+// for the same scene, print size and pen; a pen wider than the spacing is
+// said and writes nothing.
+TEST_F(Export, ThePlottersFileIsTheOneOndulaRenderWrites)
+{
+    f.tbRatio->setValue(0.3f); // not the start scene
+    chooseSize = {};
+    save("scene.ondula");
+    for (const char* name : {"window.svg", "window.hpgl"}) {
+        SCOPED_TRACE(name);
+        chooseSize = plotter(0.5);
+        save(name);
+        EXPECT_EQ(messages.take(), QStringList());
+        const QString cli = QStringLiteral("cli.") + QFileInfo(name).suffix();
+        const ProgramRun run = runRender({"-q", "-s", "scene.ondula", "--plotter", "--pen", "0.5mm", "--print-width",
+                                          "180mm", "--marks", cli},
+                                         dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QByteArray bytes = contents(name);
+        EXPECT_TRUE(bytes.contains("3 トンボ") || bytes.contains("SP3;"));
+        EXPECT_EQ(bytes, contents(cli));
+    }
+    chooseSize = plotter(8); // the start rings are 6.9 mm apart at 180 mm across
+    save("wide.svg");
+    const QStringList shown = messages.take();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("ペン幅 8 mm"))) << shown[0].toStdString();
+    EXPECT_FALSE(QFile::exists(path("wide.svg")));
+
+    // A radial grating's sectors come closer than any pen at its hub: the
+    // file is written, and what it leaves out is said.
+    f.ListBox1->setCurrentRow(2);
+    chooseSize = plotter(0.5);
+    save("radial.svg");
+    const QStringList said = messages.take();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("より内側を描いていません"))) << said[0].toStdString();
+    EXPECT_TRUE(contents("radial.svg").contains(said[0].toUtf8()));
 }
 
 // Past what is drawn whole, a PNG or TIFF goes to the file band by band; a

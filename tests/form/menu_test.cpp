@@ -344,7 +344,7 @@ TEST_F(Menu, F1OpensOneHelpWindowNamingEveryKeyFormatAndTheVersion)
         EXPECT_FALSE(text.contains(m.captured(0))) << m.captured(0).toStdString();
     }
     // The save dialog's rows, printing a page per family and the command line.
-    for (const char* word : {"「大きさ」", "「幅を指定」", "「印刷の大きさ」", "「曲線」", "「別々のファイル」", "「トンボ」",
+    for (const char* word : {"「大きさ」", "「幅を指定」", "「印刷の大きさ」", "「曲線」", "「別々のファイル」", "「トンボ」", "「プロッタ向け」", "「ペン幅」",
                              "「曲線ごとに1ページ」", "「用紙に合わせて印刷」", "ondula-render -h", "市松模様",
                              "中心を結ぶ線分を横切る縞", "最も近い縞"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;

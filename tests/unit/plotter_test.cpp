@@ -7,6 +7,8 @@
 #include "resolution.h"
 #include "vectorwriters.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -162,18 +164,34 @@ TEST(PenLayers, RefusesPensThatCannotDrawIt)
         EXPECT_FALSE(penLayersOf(startSettings(), {kLogicalDpi, false, pen}, layers, error));
         EXPECT_TRUE(error.contains(QStringLiteral("ペン幅"))) << error.toStdString();
     }
-    // Thick lines over a poster with a pen a thousandth of a millimetre
-    // wide: millions of passes, refused before any is drawn.
-    PatternSettings poster = startSettings();
-    poster.first.figure = poster.second.figure = Figure::Lines;
-    poster.spacing = 46;
-    poster.thickness = 0.9f;
-    poster.width = poster.height = 20000;
-    std::vector<PenLayer> layers;
-    QString error;
-    EXPECT_FALSE(penLayersOf(poster, {kLogicalDpi, false, 0.001}, layers, error));
-    EXPECT_TRUE(layers.empty());
-    EXPECT_TRUE(error.contains(QStringLiteral("点を超え"))) << error.toStdString();
+    // Posters: thick lines with a pen a thousandth of a millimetre wide,
+    // a zone plate's or a radial grating's filled members with a fine pen:
+    // millions of passes, refused before any is drawn; and a million
+    // members, which no plotter's file takes.
+    const struct {
+        Figure figure;
+        float spacing;
+        double penMm;
+        const char* says;
+    } posters[] = {
+        {Figure::Lines, 46, 0.001, "点を超え"},
+        {Figure::ZonePlate, 46, 0.01, "点を超え"},
+        {Figure::Radial, 46, 0.001, "点を超え"},
+        {Figure::ZonePlate, 6, 0.3, "1000000 本を超えます"},
+    };
+    for (const auto& c : posters) {
+        SCOPED_TRACE(c.says);
+        PatternSettings poster = startSettings();
+        poster.first.figure = poster.second.figure = c.figure;
+        poster.spacing = c.spacing;
+        poster.thickness = 0.9f;
+        poster.width = poster.height = 20000;
+        std::vector<PenLayer> layers{PenLayer{}};
+        QString error;
+        EXPECT_FALSE(penLayersOf(poster, {kLogicalDpi, false, c.penMm}, layers, error));
+        EXPECT_TRUE(layers.empty());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    }
 }
 
 TEST(PlotterSvg, LayersOfUnfilledPathsInMillimetresWithNoClip)
@@ -296,4 +314,188 @@ TEST(Hpgl, PlotterUnitsAPenPerFamilyAndTheSceneInAComment)
         ++instructions;
     }
     EXPECT_GT(instructions, 1000);
+}
+
+namespace {
+
+// The passes of the first family alone, drawn as the pen draws them.
+QImage penPicture(const PatternSettings& pattern, double pen, const std::vector<PenLayer>& layers)
+{
+    QImage picture(int(pattern.width), int(pattern.height), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const PenPath& path : layers.at(0).paths) {
+        QPolygonF polygon;
+        for (const Point2& p : path.points)
+            polygon << QPointF(p.x, p.y);
+        if (path.closed)
+            painter.drawPolygon(polygon);
+        else
+            painter.drawPolyline(polygon);
+    }
+    return picture;
+}
+
+// How far `p` lies from the nearest of the layer's passes.
+double distanceToPasses(const PenLayer& layer, Point2 p)
+{
+    double nearest = HUGE_VAL;
+    for (const PenPath& path : layer.paths) {
+        const std::size_t n = path.points.size(), edges = path.closed ? n : n - 1;
+        for (std::size_t i = 0; i < std::max<std::size_t>(edges, 1); ++i) {
+            const Point2 a = path.points[i], b = path.points[(i + 1) % n];
+            const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+            const double along = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0;
+            nearest = std::min(nearest, std::hypot(p.x - a.x - along * dx, p.y - a.y - along * dy));
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+// A filled member wider than the pen (a radial grating's sector, a zone
+// plate's ring, the middle square or hexagon) is covered by passes that lie
+// inside it: every pixel well inside a member is inked, and no pass strays
+// out of its member.
+TEST(PenLayers, FilledMembersAreCoveredByPassesInsideThem)
+{
+    for (const Figure figure : {Figure::Radial, Figure::ZonePlate, Figure::Squares, Figure::Hexagons}) {
+        SCOPED_TRACE(int(figure));
+        PatternSettings pattern = startSettings();
+        pattern.first.figure = figure;
+        pattern.layer = Layer::First;
+        pattern.spacing = figure == Figure::Squares || figure == Figure::Hexagons ? 120 : 26;
+        pattern.thickness = 0.7f;
+        const Paper paper{kLogicalDpi, false, 0.5};
+        const double pen = 0.5 * paper.pixelsPerMm();
+        std::vector<PenLayer> layers;
+        QString error;
+        ASSERT_TRUE(penLayersOf(pattern, paper, layers, error)) << error.toStdString();
+        const Family family = familiesOf(pattern).first;
+        const double t = family.fraction;
+        for (const PenPath& path : layers[0].paths)
+            for (const Point2& p : path.points) {
+                const double phi = family.index(p.x, p.y);
+                // the middle square and hexagon alone are filled
+                if (figure == Figure::Squares || figure == Figure::Hexagons) {
+                    if (phi < 0.5)
+                        ASSERT_LE(phi, t / 2 + 1e-6) << p.x << ", " << p.y;
+                } else {
+                    ASSERT_LE(std::abs(phi - std::nearbyint(phi)), t / 2 + 1e-6) << p.x << ", " << p.y;
+                }
+            }
+        const QImage inked = penPicture(pattern, pen, layers);
+        // Inside a corner of passes a pen apart (a polygon's, or where a
+        // sector's V's meet its middle line) a sliver is left: beside a
+        // square's, up to (√2/(1 + √2) − 1/2) ≈ 0.086 of the pen.
+        const double reach = pen / 2 + 0.09 * pen;
+        int inside = 0, bare = 0;
+        // Passes are cut at the drawing area's edge: half a pen inside it,
+        // one that lies just beyond would have inked.
+        const int edge = int(std::ceil(pen / 2));
+        for (int y = edge; y < inked.height() - edge; ++y)
+            for (int x = edge; x < inked.width() - edge; ++x) {
+                double gx, gy;
+                const double phi = family.index(x + 0.5, y + 0.5, gx, gy);
+                const double n = std::nearbyint(phi);
+                if (figure != Figure::Radial && figure != Figure::ZonePlate && n != 0)
+                    continue;
+                // More than a pixel inside the member, and where its
+                // family lies a pen apart.
+                const double local = 1 / std::hypot(gx, gy);
+                const double r = std::hypot(x + 0.5 - family.frame.x, y + 0.5 - family.frame.y);
+                if ((t / 2 - std::abs(phi - n)) * local < 1.5 || local < pen || r < 2 * pen)
+                    continue;
+                ++inside;
+                // Where the pen's edges only touch, the picture may leave a
+                // pixel out: measured then.
+                if (qGray(inked.pixel(x, y)) > 128 && distanceToPasses(layers[0], {x + 0.5, y + 0.5}) > reach)
+                    ++bare;
+            }
+        EXPECT_GT(inside, 1000);
+        EXPECT_EQ(bare, 0) << "of " << inside;
+    }
+}
+
+// Where a family's spacing changes across the picture, the pen is judged
+// by the spacing where its members lie: refused only where it is wider
+// than the spacing everywhere in the drawing area, and the part it leaves
+// out is said in the file's note.
+TEST(PenLayers, APenIsJudgedByTheSpacingWhereTheMembersLie)
+{
+    const struct {
+        Figure figure;
+        double penMm;
+        bool drawn;
+        const char* says; // in the note, or in the refusal
+    } cases[] = {
+        // Sectors 6.9 mm apart 160 px from the hub and 19 mm at the far corner.
+        {Figure::Radial, 8, true, "曲線1 は中心から"},
+        {Figure::Radial, 25, false, "ペン幅 25 mm が曲線1の間隔"},
+        // Rings 1.6 mm apart at the far corner, wider towards the middle.
+        {Figure::ZonePlate, 2, true, "より外側を描いていません"},
+        {Figure::ZonePlate, 0.3, true, ""},
+        // An evenly spaced family: its spacing, 6.9 mm.
+        {Figure::Rings, 7, false, "ペン幅 7 mm が曲線1の間隔 6.88 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        PatternSettings pattern = startSettings();
+        pattern.first.figure = c.figure;
+        pattern.layer = Layer::First;
+        const Paper paper{kLogicalDpi, false, c.penMm};
+        std::vector<PenLayer> layers;
+        QString error;
+        ASSERT_EQ(penLayersOf(pattern, paper, layers, error), c.drawn) << error.toStdString();
+        if (!c.drawn) {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(layers.at(0).paths.empty());
+        QByteArray svg;
+        ASSERT_TRUE(encodePlotterSvg(pattern, {}, svg, error, paper));
+        const QString note = penOmissions(pattern, paper);
+        EXPECT_EQ(note.isEmpty(), !*c.says);
+        EXPECT_TRUE(note.contains(QString::fromUtf8(c.says))) << note.toStdString();
+        EXPECT_EQ(svg.contains(note.toUtf8()), true);
+    }
+}
+
+// Every figure kind, in both files, at a pen far wider than the start's:
+// no coordinate lies outside the drawing area by more than half the pen.
+TEST(PlotterFiles, NothingLiesOutsideTheAreaByMoreThanHalfAPen)
+{
+    const Paper paper{kLogicalDpi, true, 1.0};
+    const double widthMm = 640 / paper.pixelsPerMm(), heightMm = 600 / paper.pixelsPerMm(), half = 0.5;
+    for (const auto& [first, second] : {std::pair{Figure::Radial, Figure::ZonePlate}, {Figure::Squares, Figure::Hexagons},
+                                        {Figure::Spiral, Figure::Waves}, {Figure::Lines, Figure::Rings}}) {
+        SCOPED_TRACE(int(first));
+        PatternSettings pattern = kinds(first, second);
+        pattern.first.turn = 0.4f;
+        pattern.wholeArea = true;
+        QByteArray svg, hpgl;
+        QString error;
+        ASSERT_TRUE(encodePlotterSvg(pattern, {}, svg, error, paper)) << error.toStdString();
+        ASSERT_TRUE(encodeHpgl(pattern, {}, hpgl, error, paper)) << error.toStdString();
+        static const QRegularExpression data(QStringLiteral(" d=\"([^\"]*)\""));
+        static const QRegularExpression number(QStringLiteral("-?[0-9.]+"));
+        std::size_t coordinates = 0;
+        for (const QRegularExpressionMatch& d : data.globalMatch(QString::fromUtf8(svg))) {
+            QList<double> xy;
+            for (const QRegularExpressionMatch& m : number.globalMatch(d.captured(1)))
+                xy << m.captured().toDouble();
+            for (qsizetype i = 0; i + 1 < xy.size(); i += 2, ++coordinates)
+                ASSERT_TRUE(inside({xy[i], xy[i + 1]}, widthMm, heightMm, half)) << xy[i] << ", " << xy[i + 1];
+        }
+        EXPECT_GT(coordinates, 200u);
+        static const QRegularExpression move(QStringLiteral("P[UD]([0-9,-]*);"));
+        for (const QRegularExpressionMatch& m : move.globalMatch(QString::fromLatin1(hpgl))) {
+            const QStringList numbers = m.captured(1).split(u',', Qt::SkipEmptyParts);
+            for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+                ASSERT_TRUE(inside({numbers[i].toDouble() / 40, numbers[i + 1].toDouble() / 40}, widthMm, heightMm, half))
+                    << numbers[i].toStdString() << ", " << numbers[i + 1].toStdString();
+        }
+    }
 }

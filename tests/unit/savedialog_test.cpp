@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,9 +24,11 @@ void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdSt
 
 namespace {
 
-// The five image types first, in their order, then the formats added since.
-const QStringList kTypes{"PNG (*.png)", "BMP (*.bmp)",   "GIF (*.gif)", "JPG (*.jpg)",          "TIF (*.tif)",
-                         "WebP (*.webp)", "SVG (*.svg)", "PDF (*.pdf)", "EPS (*.eps)", "シーン (*.ondula)"};
+// The five image types first, in their order, then the formats added since,
+// then the plotters' own.
+const QStringList kTypes{"PNG (*.png)",  "BMP (*.bmp)", "GIF (*.gif)", "JPG (*.jpg)",       "TIF (*.tif)",
+                         "WebP (*.webp)", "SVG (*.svg)", "PDF (*.pdf)", "EPS (*.eps)", "シーン (*.ondula)",
+                         "HPGL (*.hpgl *.plt)"};
 
 // What the dialog offered when it opened.
 struct Proposal {
@@ -107,6 +110,7 @@ TEST(SaveDialog, ProposesTheLastConfirmedPathAndType)
         {"fourth", 6, true, "third.TIF", 5, "fourth.webp", 6},
         {"fifth", 10, true, "fourth.webp", 6, "fifth.ondula", 10},
         {"sixth", 1, true, "fifth.ondula", 10, "sixth.png", 1},
+        {"seventh", 11, true, "sixth.png", 1, "seventh.hpgl", 11},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.typed);
@@ -359,7 +363,7 @@ TEST(SaveDialog, OffersTheFamiliesAndTheMarksAndKeepsThem)
         QStringList texts;
         for (int i = 0; i < choice->count(); ++i)
             texts << choice->itemText(i);
-        EXPECT_EQ(texts, (QStringList{"両方", "曲線1だけ", "曲線2だけ", "別々のファイル"}));
+        EXPECT_EQ(texts, (QStringList{"両方", "曲線1だけ", "曲線2だけ", "別々のファイル", "プロッタ向け"}));
         EXPECT_EQ(check->text(), QStringLiteral("トンボ"));
         const auto labels = dialog.findChildren<QLabel*>();
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
@@ -388,6 +392,70 @@ TEST(SaveDialog, OffersTheFamiliesAndTheMarksAndKeepsThem)
     answer(3, true, 2, false, true);
     EXPECT_EQ(saveDialog.Layers(), SaveDialog::LayerChoice::Second);
     EXPECT_FALSE(saveDialog.Marks());
+}
+
+// The plotter's file: its pen's width, in millimetres, only where it
+// applies, 0.3 at first and kept like the other rows; choosing it takes a
+// type a plotter reads, and HPGL, which only a plotter reads, takes it.
+TEST(SaveDialog, OffersThePlottersFileWithItsPensWidth)
+{
+    QTemporaryDir dir;
+    SaveDialog saveDialog;
+    saveDialog.setAreaSize({640, 600});
+    saveDialog.setRunner([&](QFileDialog& dialog) {
+        auto* choice = dialog.findChild<QComboBox*>("layerChoice");
+        auto* pen = dialog.findChild<QDoubleSpinBox*>("penWidth");
+        EXPECT_TRUE(choice && pen);
+        if (!choice || !pen)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(pen->value(), 0.3);
+        EXPECT_EQ(pen->suffix(), " mm");
+        EXPECT_FALSE(pen->isEnabled());
+        const auto labels = dialog.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->text() == QStringLiteral("ペン幅(&P):") && label->buddy() == pen;
+        }));
+        EXPECT_EQ(dialog.findChild<QCheckBox*>("marksCheck")->nextInFocusChain(), pen);
+
+        // PNG is no plotter's: the choice takes SVG, and the pen applies.
+        QTest::keyClick(choice, Qt::Key_End);
+        EXPECT_EQ(choice->currentText(), QStringLiteral("プロッタ向け"));
+        EXPECT_TRUE(pen->isEnabled());
+        EXPECT_EQ(dialog.selectedNameFilter(), "SVG (*.svg)");
+        // Back to both families: the pen no longer applies.
+        QTest::keyClick(choice, Qt::Key_Home);
+        EXPECT_FALSE(pen->isEnabled());
+        auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        types->setCurrentText("HPGL (*.hpgl *.plt)");
+        EXPECT_EQ(choice->currentText(), QStringLiteral("プロッタ向け"));
+        // HPGL is a plotter's alone: both families go back to the first type.
+        QTest::keyClick(choice, Qt::Key_Home);
+        EXPECT_EQ(dialog.selectedNameFilter(), "PNG (*.png)");
+        types->setCurrentText("HPGL (*.hpgl *.plt)");
+        EXPECT_EQ(choice->currentText(), QStringLiteral("プロッタ向け"));
+        // A name typed without an extension gets HPGL's.
+        pen->setValue(0.5);
+        dialog.selectFile(dir.filePath("plot"));
+        static_cast<QDialog&>(dialog).accept();
+        return dialog.result();
+    });
+    ASSERT_TRUE(saveDialog.Execute(nullptr));
+    EXPECT_EQ(saveDialog.Layers(), SaveDialog::LayerChoice::Plotter);
+    EXPECT_EQ(saveDialog.PenMm(), 0.5);
+    EXPECT_EQ(saveDialog.FileName(), dir.filePath("plot.hpgl"));
+
+    saveDialog.setRunner([&](QFileDialog& dialog) {
+        auto* pen = dialog.findChild<QDoubleSpinBox*>("penWidth");
+        EXPECT_EQ(pen->value(), 0.5);
+        EXPECT_TRUE(pen->isEnabled());
+        // An HPGL file is drawn from the scene: no pixels to count.
+        EXPECT_TRUE(dialog.findChild<QLabel*>("vectorNote")->isVisibleTo(&dialog));
+        pen->setValue(1);
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_FALSE(saveDialog.Execute(nullptr));
+    EXPECT_EQ(saveDialog.PenMm(), 0.5);
 }
 
 } // namespace
