@@ -111,10 +111,10 @@ namespace {
 
 using ondula::render::raster::fieldFillerTakes;
 
-// Rings and lines at their specified reach stop inside the drawing area, so
-// the field filler leaves them to the family filler; any other family, or
-// one the picture does not draw, it takes.
-TEST(FieldFiller, TakesEveryPairButRingsAndLinesAtTheirSpecifiedReach)
+// Rings and lines at their specified reach over each other are the family
+// filler's; beside any other kind, or alone at the whole area, and any
+// family the picture does not draw, the field filler takes them.
+TEST(FieldFiller, TakesEveryPairButRingsAndLinesAtTheirSpecifiedReachOverEachOther)
 {
     struct Case {
         Figure first;
@@ -124,12 +124,14 @@ TEST(FieldFiller, TakesEveryPairButRingsAndLinesAtTheirSpecifiedReach)
         bool takes;
     };
     for (const Case c : {Case{Figure::Rings, Figure::Rings, false, Layer::Both, false},
-                         Case{Figure::Lines, Figure::Radial, false, Layer::Both, false},
-                         Case{Figure::Spiral, Figure::Lines, false, Layer::Both, false},
+                         Case{Figure::Lines, Figure::Rings, false, Layer::Both, false},
+                         Case{Figure::Lines, Figure::Radial, false, Layer::Both, true},
+                         Case{Figure::Spiral, Figure::Lines, false, Layer::Both, true},
                          Case{Figure::Rings, Figure::Lines, true, Layer::Both, true},
                          Case{Figure::ZonePlate, Figure::Hexagons, false, Layer::Both, true},
                          Case{Figure::Rings, Figure::Squares, false, Layer::Second, true},
-                         Case{Figure::Rings, Figure::Squares, false, Layer::First, false}}) {
+                         Case{Figure::Rings, Figure::Squares, false, Layer::First, false},
+                         Case{Figure::Rings, Figure::Rings, false, Layer::Second, false}}) {
         PatternSettings s = kinds(c.first, c.second);
         s.wholeArea = c.wholeArea;
         s.layer = c.layer;

@@ -1,3 +1,4 @@
+#include "family.h"
 #include "figurekinds.h"
 #include "imagedifference.h"
 #include "pattern.h"
@@ -207,5 +208,49 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindQuality, testing::ValuesIn(kindCases()),
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
+
+} // namespace
+
+namespace {
+
+// Rings and lines at their specified reach beside another kind, where that
+// reach stops inside the drawing area: the field filler draws the members
+// they have and no more, the lines' flat ends where they end.
+TEST(RasterQuality, RingsAndLinesAtTheirReachBesideAnotherKindStopWhereTheyStop)
+{
+    PatternSettings tall = startSettings();
+    tall.width = 80;
+    tall.height = 400;
+    tall.spacing = 9;
+    tall.second.figure = Figure::Squares;
+    PatternSettings turned = startSettings();
+    turned.width = 200;
+    turned.height = 150;
+    turned.spacing = 8;
+    turned.thickness = 0.6f;
+    turned.first = {Figure::Lines, kRed, 100, 20, 0.8f};
+    turned.second.figure = Figure::ZonePlate;
+    turned.crossing = 2;
+    PatternSettings under = tall;
+    under.height = 300;
+    under.crossing = -3;
+    under.first = {Figure::Hexagons, 0xA0FF0000, 30, -10, 0.2f};
+    under.second = {Figure::Rings, 0xC00000FF};
+    for (const auto& [name, s] : {std::pair{"rings in a tall area over squares", tall},
+                                  std::pair{"turned lines over a zone plate", turned},
+                                  std::pair{"translucent hexagons over rings in a tall area", under}}) {
+        const FamilyPair pair = familiesOf(s);
+        ASSERT_FALSE(pair.first.reachCoversArea() && pair.second.reachCoversArea()) << name;
+        QImage image = blankImage(s);
+        EXPECT_EQ(renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); }),
+                  RasterEngine::FieldFiller) << name;
+        ReferenceCanvas reference(int(s.width), int(s.height));
+        composePattern(reference, s);
+        const ImageDifference d = differenceBetween(image, reference.image());
+        print("fields", name, d);
+        EXPECT_LE(d.worstMean(), 1.0) << name;
+        EXPECT_LE(d.shareOver24, 0.005) << name;
+    }
+}
 
 } // namespace
