@@ -1,4 +1,5 @@
 #include "family.h"
+#include "fieldreference.h"
 #include "figurekinds.h"
 #include "imagedifference.h"
 #include "pattern.h"
@@ -146,9 +147,9 @@ namespace {
 
 // Every kind of figure, drawn member by member as paths by the general
 // engine, against the supersampled picture (the field filler's distance
-// from it shown beside):
-// opaque and translucent, thin and thick, moved, turned and with the
-// crossings shifted.
+// from it shown beside), and drawn as fields against the picture made
+// point by point from the members' bands: opaque and translucent, thin and
+// thick, moved, turned and with the crossings shifted.
 struct KindCase {
     std::string name;
     PatternSettings settings;
@@ -157,7 +158,7 @@ struct KindCase {
 std::vector<KindCase> kindCases()
 {
     constexpr Figure kKinds[] = {Figure::Radial, Figure::Spiral, Figure::ZonePlate, Figure::Squares,
-                                 Figure::Hexagons};
+                                 Figure::Hexagons, Figure::Waves};
     std::vector<KindCase> cases;
     for (const Figure kind : kKinds) {
         const std::string word = rowOf(kind).sceneWord;
@@ -196,10 +197,22 @@ class KindQuality : public testing::TestWithParam<KindCase> {};
 TEST_P(KindQuality, StaysCloseToTheSupersampledPicture)
 {
     const PatternSettings& s = GetParam().settings;
+    const QImage fields = rasterPicture(s);
     const ImageDifference ours = fromReference(s, GetParam().name.c_str(), "paths", rasterPicture(s, true),
-                                               "fields", rasterPicture(s));
+                                               "fields", fields);
     EXPECT_LE(ours.worstMean(), 1.0);
     EXPECT_LE(ours.shareOver24, 0.005);
+    // The canvas's reference lays each member's coverage of a pixel over
+    // the last as a canvas does, as if the members under it overlapped at
+    // random; where they crowd (a thick zone plate's narrow gaps, a radial
+    // grating's hub) that leaves more of the pixel bare than the members
+    // do. The fields add up the members' coverages: they are held to the
+    // picture whose every point takes the member it lies in.
+    const ImageDifference byPoint =
+        differenceBetween(fields, fieldReference(testPool(), familiesOf(s), fields.width(), fields.height(), 1));
+    print("points", GetParam().name.c_str(), byPoint);
+    EXPECT_LE(byPoint.worstMean(), 1.0);
+    EXPECT_LE(byPoint.shareOver24, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindQuality, testing::ValuesIn(kindCases()),
