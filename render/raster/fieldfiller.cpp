@@ -60,6 +60,7 @@ struct FieldFamily {
     float half;  // t / 2
     int lowest;  // the first member, or far below any there can be
     int highest; // the last member, or far above any there can be
+    bool ranged; // whether those bounds leave members out
     // Lines at their specified reach: half their length, along the frame's
     // y axis about the reference point, and the filter of their flat ends.
     bool ended;
@@ -196,6 +197,7 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
     const int sectors = family.figure == Figure::Radial ? family.sectors() : 0;
     int lowest = numbers.fromZero ? 0 : -kIndexBound - (1 << 24);
     int highest = kIndexBound + (1 << 24);
+    bool ranged = false;
     bool ended = false;
     float halfLength = 0;
     // Rings and lines at their specified reach, where it leaves part of
@@ -203,6 +205,7 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
     // they are drawn.
     if (family.specifiedReach && !family.reachCoversArea()) {
         const MemberRange drawn = family.members();
+        ranged = true;
         lowest = drawn.empty() ? 1 : static_cast<int>(std::clamp<std::int64_t>(drawn.first, -kIndexBound, kIndexBound));
         highest = drawn.empty() ? 0 : static_cast<int>(std::clamp<std::int64_t>(drawn.last, -kIndexBound, kIndexBound));
         if (family.figure == Figure::Lines) {
@@ -223,6 +226,7 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
             static_cast<float>(std::clamp(family.fraction, 0.0, 1.0) / 2),
             lowest,
             highest,
+            ranged,
             ended,
             halfLength,
             edgeFilter(std::max(across, along), std::min(across, along)),
@@ -466,6 +470,7 @@ void fillRow(std::uint32_t* row, int width, double deviceY, std::uint32_t backgr
         starts[f] = rowStartOf(families[f], deviceY);
     RunField fields[Count];
     RunTakes takes[2]{}; // what a run does not work out is read, never used
+    const bool ranged = a.ranged || b.ranged;
     for (int from = 0; from < width; from += kRun) {
         const int count = std::min(kRun, width - from);
         for (int f = 0; f < Count; ++f)
@@ -486,7 +491,10 @@ void fillRow(std::uint32_t* row, int width, double deviceY, std::uint32_t backgr
             blend(std::integral_constant<Reach, Reach::One>{});
         else if (reaches.pastTwo == 0)
             blend(std::integral_constant<Reach, Reach::Two>{});
-        else if (reaches.pastTwo == count)
+        // The mean of the bands knows no first or last member: a family
+        // that has a range of them takes its pixels member by member
+        // wherever they are not crowded.
+        else if (reaches.pastTwo == count && !ranged)
             blend(std::integral_constant<Reach, Reach::Crowded>{});
         else
             blend(std::integral_constant<Reach, Reach::Mixed>{});
