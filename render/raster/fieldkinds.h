@@ -72,17 +72,21 @@ inline float sinOfTurns(float x)
     return (q0 + q1 * w2 + q2 * (w2 * w2)) * a;
 }
 
-// 1 / r, and a unit step for the gradient at the centre itself, where r is
-// 0: there the field is as steep as one spacing a pixel's width away.
-inline float inverseRadius(float r) { return 1 / std::max(r, 1e-30f); }
+// 1 / r², taken beside the square root rather than after it, so that
+// neither waits on the other: 1 / r is then r / r². Bounded at the centre,
+// where r is 0 and so is r / r².
+inline float inverseSquare(float r2) { return 1 / std::max(r2, 1e-30f); }
 
 // φ = r / s.
 struct RingsField {
     static constexpr KindNumbers numbers{true, false, false};
     static FieldPoint at(float u, float v, const FieldShape& f)
     {
-        const float r = std::sqrt(u * u + v * v);
-        const float ir = inverseRadius(r) * f.invSpacing;
+        // At the centre itself the field is as steep as one spacing a
+        // pixel's width away.
+        const float r2 = u * u + v * v;
+        const float r = std::sqrt(r2);
+        const float ir = r * inverseSquare(r2) * f.invSpacing;
         return {r * f.invSpacing, r > 0 ? u * ir : f.invSpacing, v * ir};
     }
 };
@@ -109,8 +113,8 @@ struct SpiralField {
     static FieldPoint at(float u, float v, const FieldShape& f)
     {
         const float r2 = std::max(u * u + v * v, 1e-30f);
-        const float r = std::sqrt(r2);
-        const float radial = f.invSpacing / r, around = 1 / (r2 * kTurn);
+        const float r = std::sqrt(r2), inv = inverseSquare(r2);
+        const float radial = f.invSpacing * (r * inv), around = inv * (1 / kTurn);
         return {r * f.invSpacing - angleOf(u, v) * (1 / kTurn), u * radial + v * around,
                 v * radial - u * around};
     }
