@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -117,14 +118,15 @@ const auto kCases = std::to_array<Case>({
          s.first.turn = 0.785f;
          return s;
      }()},
+    // Turned lines at their reach, whose ends lie inside the area, over a
+    // zone plate: composed as the window draws it, so that the engine is
+    // chosen as for a frame.
+    {"fine-1920x1080-lines-over-zoneplate", [] {
+         PatternSettings s = finestLines(1920, 1080);
+         s.second.figure = Figure::ZonePlate;
+         return s;
+     }()},
 });
-
-// The row of the case of that name.
-std::size_t caseNamed(std::string_view name)
-{
-    return std::size_t(std::find_if(kCases.begin(), kCases.end(), [name](const Case& c) { return c.name == name; }) -
-                       kCases.begin());
-}
 
 using Draw = std::function<void(QImage&, const Case&)>;
 
@@ -270,6 +272,17 @@ double pairedRatio(std::size_t over, std::size_t under, int frames)
     return median(ms[0]) / median(ms[1]);
 }
 
+// The row of the case called `name`: the ratios name their cases, so that
+// a case added among the rows leaves them as they are.
+std::size_t named(const char* name)
+{
+    for (std::size_t c = 0; c < kCases.size(); ++c)
+        if (std::strcmp(kCases[c].name, name) == 0)
+            return c;
+    std::fprintf(stderr, "no case %s\n", name);
+    std::abort();
+}
+
 void printSummary()
 {
     std::array<std::array<double, kRenderers.size()>, kCases.size()> ms{};
@@ -291,24 +304,22 @@ void printSummary()
         std::printf(" cairo/raster=%.1fx raster/memset=%.1fx raster_1thread/raster=%.2fx\n",
                     m[Cairo] / m[Raster], m[Raster] / m[Memset], m[Raster1] / m[Raster]);
     }
-    std::printf("ratio fine-3840x2160-circles/fine-1920x1080-circles: raster=%.2fx\n",
-                ms[4][Raster] / ms[2][Raster]);
-    std::printf("ratio fine-1920x1080-same-colour-lines/fine-1920x1080-lines: raster=%.2fx\n",
-                ms[5][Raster] / ms[3][Raster]);
-    std::printf("ratio fine-1920x1080-same-colour-centred-rings/fine-1920x1080-circles: raster=%.2fx\n",
-                ms[6][Raster] / ms[2][Raster]);
-    std::printf("ratio scale2-3840x2160/fine-3840x2160-circles: raster=%.2fx\n",
-                ms[7][Raster] / ms[4][Raster]);
-    std::printf("ratio fringes-1920x1080/fine-1920x1080-circles: raster=%.2fx\n",
-                ms[8][Raster] / ms[2][Raster]);
+    const auto ratio = [&ms](const char* over, const char* under) {
+        std::printf("ratio %s/%s: raster=%.2fx\n", over, under, ms[named(over)][Raster] / ms[named(under)][Raster]);
+    };
+    ratio("fine-3840x2160-circles", "fine-1920x1080-circles");
+    ratio("fine-1920x1080-same-colour-lines", "fine-1920x1080-lines");
+    ratio("fine-1920x1080-same-colour-centred-rings", "fine-1920x1080-circles");
+    ratio("scale2-3840x2160", "fine-3840x2160-circles");
+    ratio("fringes-1920x1080", "fine-1920x1080-circles");
     std::printf("ratio fringes-1920x1080/fine-1920x1080-circles drawn by turns: raster=%.2fx\n",
-                pairedRatio(8, 2, 200));
-    for (const char* name : {"fine-1920x1080-thick-translucent-lines", "fine-1920x1080-thick-moved-rings"})
-        std::printf("ratio %s/start-1920x1080: raster=%.2fx\n", name, ms[caseNamed(name)][Raster] / ms[1][Raster]);
+                pairedRatio(named("fringes-1920x1080"), named("fine-1920x1080-circles"), 200));
+    ratio("fine-1920x1080-thick-translucent-lines", "start-1920x1080");
+    ratio("fine-1920x1080-thick-moved-rings", "start-1920x1080");
+    ratio("fine-1920x1080-lines-over-zoneplate", "fine-1920x1080-circles");
     for (std::size_t c = 0; c < kCases.size(); ++c)
         if (kCases[c].fields)
-            std::printf("ratio %s/fine-1920x1080-circles: raster=%.2fx\n", kCases[c].name,
-                        ms[c][Raster] / ms[2][Raster]);
+            ratio(kCases[c].name, "fine-1920x1080-circles");
 }
 
 } // namespace

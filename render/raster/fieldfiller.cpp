@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -58,6 +59,13 @@ struct FieldFamily {
     FieldShape shape;
     float half;  // t / 2
     int lowest;  // the first member, or far below any there can be
+    int highest; // the last member, or far above any there can be
+    bool ranged; // whether those bounds leave members out
+    // Lines at their specified reach: half their length, along the frame's
+    // y axis about the reference point, and the filter of their flat ends.
+    bool ended;
+    float halfLength;
+    EdgeFilter ends;
     int period;  // members before the indices go round, or more than any
     int offset;  // added to the index φ gives (lines moved by whole spacings)
     RasterPaint paint;
@@ -78,6 +86,7 @@ struct RunField {
     float a[kRun];
     float b[kRun];
     float half[kRun];
+    float ended[kRun]; // the share of the pixel between a line's two ends
 };
 
 // Where a row's first pixel centre lies in a family's frame.
@@ -94,7 +103,7 @@ RowStart rowStartOf(const FieldFamily& f, double deviceY)
 
 // φ, its gradient and a member's half-width at the centres of the pixels
 // [from, from + count) of a row, all in one pass.
-template <class Kind>
+template <class Kind, bool Ended>
 void fieldRun(const FieldFamily& f, RowStart start, int from, int count, RunField& out)
 {
     const float u0 = start.u0, v0 = start.v0;
@@ -109,9 +118,14 @@ void fieldRun(const FieldFamily& f, RowStart start, int from, int count, RunFiel
     float* __restrict aOut = out.a;
     float* __restrict bOut = out.b;
     float* __restrict halfOut = out.half;
+    float* __restrict endedOut = out.ended;
+    const float halfLength = f.halfLength;
+    const EdgeFilter ends = f.ends;
     for (int i = 0; i < count; ++i) {
         const auto fx = static_cast<float>(from + i);
-        const FieldPoint p = Kind::at(u0 + fx * cs, v0 - fx * sn, shape);
+        const float v = v0 - fx * sn;
+        const FieldPoint p = Kind::at(u0 + fx * cs, v, shape);
+        endedOut[i] = Ended ? coveredBetween(v + halfLength, v - halfLength, ends) : 1.0f;
         const float gx = p.gu * cs - p.gv * sn;
         const float gy = p.gu * sn + p.gv * cs;
         float half = familyHalf;
@@ -181,6 +195,27 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
         offset = static_cast<int>(k);
     }
     const int sectors = family.figure == Figure::Radial ? family.sectors() : 0;
+    int lowest = numbers.fromZero ? 0 : -kIndexBound - (1 << 24);
+    int highest = kIndexBound + (1 << 24);
+    bool ranged = false;
+    bool ended = false;
+    float halfLength = 0;
+    // Rings and lines at their specified reach, where it leaves part of
+    // the area without them: the members they have, the lines as long as
+    // they are drawn.
+    if (family.specifiedReach && !family.reachCoversArea()) {
+        const MemberRange drawn = family.members();
+        ranged = true;
+        lowest = drawn.empty() ? 1 : static_cast<int>(std::clamp<std::int64_t>(drawn.first, -kIndexBound, kIndexBound));
+        highest = drawn.empty() ? 0 : static_cast<int>(std::clamp<std::int64_t>(drawn.last, -kIndexBound, kIndexBound));
+        if (family.figure == Figure::Lines) {
+            const auto [a, b] = family.lineEnds(0);
+            ended = true;
+            halfLength = static_cast<float>(std::hypot(double{b.X} - a.X, double{b.Y} - a.Y) / 2 * map.scale);
+        }
+    }
+    const auto across = static_cast<float>(std::fabs(family.frame.sn));
+    const auto along = static_cast<float>(std::fabs(family.frame.cs));
     return {family.figure,
             refX,
             refY,
@@ -189,7 +224,12 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
             static_cast<float>(spacing),
             {static_cast<float>(1 / spacing), static_cast<float>(sectors / (2 * std::numbers::pi))},
             static_cast<float>(std::clamp(family.fraction, 0.0, 1.0) / 2),
-            numbers.fromZero ? 0 : -kIndexBound - (1 << 24),
+            lowest,
+            highest,
+            ranged,
+            ended,
+            halfLength,
+            edgeFilter(std::max(across, along), std::min(across, along)),
             numbers.goesRound ? sectors : INT_MAX,
             offset,
             paintOf(family.color)};
@@ -242,7 +282,7 @@ enum class Reach { One, Two, Crowded, Mixed };
 inline float reachOf(float a, float b, float half) { return a + b + half; }
 
 template <Reach R>
-inline Take takeOf(const FieldFamily& f, float phi, float a, float b, float half)
+inline Take takeOf(const FieldFamily& f, float phi, float a, float b, float half, float ended)
 {
     Take take{};
     take.index = phi;
@@ -260,20 +300,21 @@ inline Take takeOf(const FieldFamily& f, float phi, float a, float b, float half
         int n0 = static_cast<int>(lower) + f.offset;
         n0 = n0 >= f.period ? n0 - f.period : n0;
         take.n0 = n0;
-        take.c0 = n0 < f.lowest ? 0.0f : coveredBetween(rest + half, rest - half, filter);
+        take.c0 = n0 < f.lowest || n0 > f.highest ? 0.0f : coveredBetween(rest + half, rest - half, filter) * ended;
         take.cover = take.c0;
         if constexpr (R != Reach::One) {
             int n1 = static_cast<int>(lower) + f.offset + 1;
             n1 = n1 >= f.period ? n1 - f.period : n1;
             take.n1 = n1;
-            take.c1 = n1 < f.lowest ? 0.0f : coveredBetween(rest - 1 + half, rest - 1 - half, filter);
+            take.c1 = n1 < f.lowest || n1 > f.highest ? 0.0f
+                                                      : coveredBetween(rest - 1 + half, rest - 1 - half, filter) * ended;
             take.cover += take.c1;
         }
     }
     if constexpr (R == Reach::Crowded)
-        take.cover = periodicCover(phi, a, b, half);
+        take.cover = periodicCover(phi, a, b, half) * ended;
     if constexpr (R == Reach::Mixed)
-        take.cover = take.crowded ? periodicCover(phi, a, b, half) : take.cover;
+        take.cover = take.crowded ? periodicCover(phi, a, b, half) * ended : take.cover;
     return take;
 }
 
@@ -336,7 +377,7 @@ template <Reach R>
 void takeRun(const FieldFamily f, const RunField& in, int count, RunTakes& out)
 {
     for (int i = 0; i < count; ++i) {
-        const Take t = takeOf<R>(f, in.phi[i], in.a[i], in.b[i], in.half[i]);
+        const Take t = takeOf<R>(f, in.phi[i], in.a[i], in.b[i], in.half[i], in.ended[i]);
         out.cover[i] = t.cover;
         if constexpr (R != Reach::Crowded) {
             out.c0[i] = t.c0;
@@ -429,11 +470,15 @@ void fillRow(std::uint32_t* row, int width, double deviceY, std::uint32_t backgr
         starts[f] = rowStartOf(families[f], deviceY);
     RunField fields[Count];
     RunTakes takes[2]{}; // what a run does not work out is read, never used
+    const bool ranged = a.ranged || b.ranged;
     for (int from = 0; from < width; from += kRun) {
         const int count = std::min(kRun, width - from);
         for (int f = 0; f < Count; ++f)
             withKind(families[f].figure, [&](auto kind) {
-                fieldRun<decltype(kind)>(families[f], starts[f], from, count, fields[f]);
+                if (families[f].ended)
+                    fieldRun<decltype(kind), true>(families[f], starts[f], from, count, fields[f]);
+                else
+                    fieldRun<decltype(kind), false>(families[f], starts[f], from, count, fields[f]);
             });
         const RunField& ra = fields[0];
         const RunField& rb = fields[Count - 1];
@@ -446,7 +491,10 @@ void fillRow(std::uint32_t* row, int width, double deviceY, std::uint32_t backgr
             blend(std::integral_constant<Reach, Reach::One>{});
         else if (reaches.pastTwo == 0)
             blend(std::integral_constant<Reach, Reach::Two>{});
-        else if (reaches.pastTwo == count)
+        // The mean of the bands knows no first or last member: a family
+        // that has a range of them takes its pixels member by member
+        // wherever they are not crowded.
+        else if (reaches.pastTwo == count && !ranged)
             blend(std::integral_constant<Reach, Reach::Crowded>{});
         else
             blend(std::integral_constant<Reach, Reach::Mixed>{});
@@ -470,8 +518,9 @@ void fillRows(const RasterTarget& target, const FamilyPair& pair, const FieldFam
 
 bool fieldFillerTakes(const FamilyPair& pair)
 {
-    return !(pair.drawsFirst && pair.first.specifiedReach) &&
-           !(pair.drawsSecond && pair.second.specifiedReach);
+    const bool firstAtReach = !pair.drawsFirst || pair.first.specifiedReach;
+    const bool secondAtReach = !pair.drawsSecond || pair.second.specifiedReach;
+    return !(firstAtReach && secondAtReach) || (!pair.drawsFirst && !pair.drawsSecond);
 }
 
 ENGINE_CLONES __attribute__((flatten)) void fillFields(const RasterTarget& target,

@@ -14,9 +14,11 @@ namespace ondula::render::raster {
 // the pixel's footprint, which tends to the stroke's fraction t. The
 // families are then composited in the order their members were drawn.
 
-// Whether the field filler draws `pair`. It cannot take rings or lines at
-// their specified reach (rings up to 1.4 widths, lines 1.4 heights long),
-// whose members end inside the drawing area: the family filler draws those.
+// Whether the field filler draws `pair`: every pair but rings and lines at
+// their specified reach (rings up to 1.4 widths, lines 1.4 heights long)
+// over each other, which the family filler draws member by member. Beside
+// any other kind it takes them too, with the members they have and the
+// lines' flat ends where that reach stops inside the drawing area.
 // Families the pair does not draw do not count.
 bool fieldFillerTakes(const FamilyPair& pair);
 

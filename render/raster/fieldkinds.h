@@ -41,17 +41,18 @@ inline constexpr float kTurn = 2 * std::numbers::pi_v<float>;
 
 // atan2(v, u) in [0, 2π), the angle from the frame's x axis: the arctangent
 // of the smaller of |u|, |v| over the larger by Abramowitz and Stegun's
-// 4.4.49, within 2e-8 of it, and placed in its octant.
+// 4.4.49, within 2e-8 of it, and placed in its octant. Its polynomial in z²
+// is summed in pairs of terms, then pairs of pairs, rather than term by
+// term, so that the sums wait on one another less.
 inline float angleOf(float u, float v)
 {
     const float au = std::fabs(u), av = std::fabs(v);
     const float big = std::max(au, av);
     const float z = std::min(au, av) / std::max(big, 1e-30f);
-    const float z2 = z * z;
-    float p = 0.0028662257f;
-    for (const float c : {-0.0161657367f, 0.0429096138f, -0.0752896400f, 0.1065626393f,
-                          -0.1420889944f, 0.1999355085f, -0.3333314528f, 1.0f})
-        p = p * z2 + c;
+    const float w = z * z, w2 = w * w, w4 = w2 * w2;
+    const float q0 = 1.0f - 0.3333314528f * w, q1 = 0.1999355085f - 0.1420889944f * w;
+    const float q2 = 0.1065626393f - 0.0752896400f * w, q3 = 0.0429096138f - 0.0161657367f * w;
+    const float p = (q0 + q1 * w2) + (q2 + q3 * w2) * w4 + 0.0028662257f * (w4 * w4);
     float a = p * z;
     a = av > au ? std::numbers::pi_v<float> / 2 - a : a;
     a = u < 0 ? std::numbers::pi_v<float> - a : a;
@@ -59,29 +60,33 @@ inline float angleOf(float u, float v)
 }
 
 // sin(2π·x): x brought into the quarter turn about 0 or 1/2 where the sine
-// is odd, then its Taylor polynomial to x¹¹, within 6e-8 of it there.
+// is odd, then its Taylor polynomial to x¹¹, within 6e-8 of it there,
+// summed in pairs of terms as the arctangent's is.
 inline float sinOfTurns(float x)
 {
     float r = x - std::floor(x + 0.5f);
     r = r > 0.25f ? 0.5f - r : (r < -0.25f ? -0.5f - r : r);
-    const float a = r * kTurn, a2 = a * a;
-    float p = -2.5052108e-8f;
-    for (const float c : {2.7557319e-6f, -1.9841270e-4f, 8.3333333e-3f, -1.6666667e-1f, 1.0f})
-        p = p * a2 + c;
-    return p * a;
+    const float a = r * kTurn, w = a * a, w2 = w * w;
+    const float q0 = 1.0f - 1.6666667e-1f * w, q1 = 8.3333333e-3f - 1.9841270e-4f * w;
+    const float q2 = 2.7557319e-6f - 2.5052108e-8f * w;
+    return (q0 + q1 * w2 + q2 * (w2 * w2)) * a;
 }
 
-// 1 / r, and a unit step for the gradient at the centre itself, where r is
-// 0: there the field is as steep as one spacing a pixel's width away.
-inline float inverseRadius(float r) { return 1 / std::max(r, 1e-30f); }
+// 1 / r², taken beside the square root rather than after it, so that
+// neither waits on the other: 1 / r is then r / r². Bounded at the centre,
+// where r is 0 and so is r / r².
+inline float inverseSquare(float r2) { return 1 / std::max(r2, 1e-30f); }
 
 // φ = r / s.
 struct RingsField {
     static constexpr KindNumbers numbers{true, false, false};
     static FieldPoint at(float u, float v, const FieldShape& f)
     {
-        const float r = std::sqrt(u * u + v * v);
-        const float ir = inverseRadius(r) * f.invSpacing;
+        // At the centre itself the field is as steep as one spacing a
+        // pixel's width away.
+        const float r2 = u * u + v * v;
+        const float r = std::sqrt(r2);
+        const float ir = r * inverseSquare(r2) * f.invSpacing;
         return {r * f.invSpacing, r > 0 ? u * ir : f.invSpacing, v * ir};
     }
 };
@@ -108,8 +113,8 @@ struct SpiralField {
     static FieldPoint at(float u, float v, const FieldShape& f)
     {
         const float r2 = std::max(u * u + v * v, 1e-30f);
-        const float r = std::sqrt(r2);
-        const float radial = f.invSpacing / r, around = 1 / (r2 * kTurn);
+        const float r = std::sqrt(r2), inv = inverseSquare(r2);
+        const float radial = f.invSpacing * (r * inv), around = inv * (1 / kTurn);
         return {r * f.invSpacing - angleOf(u, v) * (1 / kTurn), u * radial + v * around,
                 v * radial - u * around};
     }

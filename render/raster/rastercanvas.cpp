@@ -64,27 +64,10 @@ bool RasterCanvas::DrawFamilies(const FamilyPair& families)
         fields_ = families;
         return true;
     }
+    // Rings and lines at their reach over each other: the family filler,
+    // or, where it cannot take them, the figure stroker.
     families_ = strokeFamiliesOf(families, target_.width(), target_.height(), options_.map);
-    if (families_)
-        return true;
-    // Rings or lines at their reach beside another kind: where that reach
-    // covers the drawing area they are the same families over the whole
-    // area, which the field filler takes. Rings and lines alone that the
-    // family filler cannot take stay with the figure stroker.
-    const bool beside = (families.drawsFirst && !families.first.specifiedReach) ||
-                        (families.drawsSecond && !families.second.specifiedReach);
-    if (!beside)
-        return false;
-    FamilyPair whole = families;
-    for (Family* f : {&whole.first, &whole.second}) {
-        if (!f->reachCoversArea())
-            return false;
-        f->specifiedReach = false;
-    }
-    if (!fieldFillerTakes(whole))
-        return false;
-    fields_ = whole;
-    return true;
+    return families_.has_value();
 }
 
 void RasterCanvas::record(std::optional<RasterStroke> stroke)

@@ -111,10 +111,10 @@ namespace {
 
 using ondula::render::raster::fieldFillerTakes;
 
-// Rings and lines at their specified reach stop inside the drawing area, so
-// the field filler leaves them to the family filler; any other family, or
-// one the picture does not draw, it takes.
-TEST(FieldFiller, TakesEveryPairButRingsAndLinesAtTheirSpecifiedReach)
+// Rings and lines at their specified reach over each other are the family
+// filler's; beside any other kind, or alone at the whole area, and any
+// family the picture does not draw, the field filler takes them.
+TEST(FieldFiller, TakesEveryPairButRingsAndLinesAtTheirSpecifiedReachOverEachOther)
 {
     struct Case {
         Figure first;
@@ -124,12 +124,14 @@ TEST(FieldFiller, TakesEveryPairButRingsAndLinesAtTheirSpecifiedReach)
         bool takes;
     };
     for (const Case c : {Case{Figure::Rings, Figure::Rings, false, Layer::Both, false},
-                         Case{Figure::Lines, Figure::Radial, false, Layer::Both, false},
-                         Case{Figure::Spiral, Figure::Lines, false, Layer::Both, false},
+                         Case{Figure::Lines, Figure::Rings, false, Layer::Both, false},
+                         Case{Figure::Lines, Figure::Radial, false, Layer::Both, true},
+                         Case{Figure::Spiral, Figure::Lines, false, Layer::Both, true},
                          Case{Figure::Rings, Figure::Lines, true, Layer::Both, true},
                          Case{Figure::ZonePlate, Figure::Hexagons, false, Layer::Both, true},
                          Case{Figure::Rings, Figure::Squares, false, Layer::Second, true},
-                         Case{Figure::Rings, Figure::Squares, false, Layer::First, false}}) {
+                         Case{Figure::Rings, Figure::Squares, false, Layer::First, false},
+                         Case{Figure::Rings, Figure::Rings, false, Layer::Second, false}}) {
         PatternSettings s = kinds(c.first, c.second);
         s.wholeArea = c.wholeArea;
         s.layer = c.layer;
@@ -249,6 +251,52 @@ TEST(FieldFiller, DrawsLinesFromAFarReferencePointAsFromANearOne)
     const ImageDifference d = differenceBetween(far, near);
     EXPECT_LE(d.worstMean(), 0.05);
     EXPECT_EQ(d.shareOver24, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Rings and lines at their reach beside another kind: beyond their last
+// member, and beyond the lines' ends, the picture is the other family's
+// alone, also where its members crowd under every pixel of a run.
+TEST(FieldFiller, LeavesRingsAndLinesOutBeyondTheirReach)
+{
+    PatternSettings lines = finestLines(500, 300);
+    lines.first.turn = 0.8f;
+    lines.second.figure = Figure::Waves;
+    PatternSettings rings = finestRings(60, 500);
+    rings.second.figure = Figure::ZonePlate; // crowded at the top and bottom
+    for (const PatternSettings& s : {lines, rings}) {
+        const FamilyPair pair = familiesOf(s);
+        const Family& f = pair.first;
+        ASSERT_FALSE(f.reachCoversArea());
+        PatternSettings alone = s;
+        alone.layer = Layer::Second;
+        const QImage got = fieldPicture(s, 1), expected = fieldPicture(alone, 1);
+        // How far past its reach a pixel's centre lies: past the lines'
+        // ends, or past the last ring's outer edge.
+        const auto past = [&](double x, double y) {
+            if (f.figure == Figure::Lines) {
+                const auto [a, b] = f.lineEnds(0);
+                return std::abs(f.frame.toFrame(x, y).y) - std::hypot(b.X - a.X, b.Y - a.Y) / 2;
+            }
+            return std::hypot(x - f.frame.x, y - f.frame.y) -
+                   (double(f.members().last) * f.spacing + f.strokeWidth() / 2);
+        };
+        int beyond = 0, off = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                if (past(x + 0.5, y + 0.5) < 1)
+                    continue;
+                ++beyond;
+                const QRgb p = got.pixel(x, y), q = expected.pixel(x, y);
+                off += std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                       std::abs(qBlue(p) - qBlue(q)) > 2;
+            }
+        EXPECT_GT(beyond, got.width() * 4) << int(f.figure);
+        EXPECT_EQ(off, 0) << int(f.figure) << ": of " << beyond << " pixels beyond the reach";
+    }
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "family.h"
+#include "fieldreference.h"
 #include "figurekinds.h"
 #include "imagedifference.h"
 #include "pattern.h"
@@ -145,9 +147,9 @@ namespace {
 
 // Every kind of figure, drawn member by member as paths by the general
 // engine, against the supersampled picture (the field filler's distance
-// from it shown beside):
-// opaque and translucent, thin and thick, moved, turned and with the
-// crossings shifted.
+// from it shown beside), and drawn as fields against the picture made
+// point by point from the members' bands: opaque and translucent, thin and
+// thick, moved, turned and with the crossings shifted.
 struct KindCase {
     std::string name;
     PatternSettings settings;
@@ -156,7 +158,7 @@ struct KindCase {
 std::vector<KindCase> kindCases()
 {
     constexpr Figure kKinds[] = {Figure::Radial, Figure::Spiral, Figure::ZonePlate, Figure::Squares,
-                                 Figure::Hexagons};
+                                 Figure::Hexagons, Figure::Waves};
     std::vector<KindCase> cases;
     for (const Figure kind : kKinds) {
         const std::string word = rowOf(kind).sceneWord;
@@ -195,10 +197,22 @@ class KindQuality : public testing::TestWithParam<KindCase> {};
 TEST_P(KindQuality, StaysCloseToTheSupersampledPicture)
 {
     const PatternSettings& s = GetParam().settings;
+    const QImage fields = rasterPicture(s);
     const ImageDifference ours = fromReference(s, GetParam().name.c_str(), "paths", rasterPicture(s, true),
-                                               "fields", rasterPicture(s));
+                                               "fields", fields);
     EXPECT_LE(ours.worstMean(), 1.0);
     EXPECT_LE(ours.shareOver24, 0.005);
+    // The canvas's reference lays each member's coverage of a pixel over
+    // the last as a canvas does, as if the members under it overlapped at
+    // random; where they crowd (a thick zone plate's narrow gaps, a radial
+    // grating's hub) that leaves more of the pixel bare than the members
+    // do. The fields add up the members' coverages: they are held to the
+    // picture whose every point takes the member it lies in.
+    const ImageDifference byPoint =
+        differenceBetween(fields, fieldReference(testPool(), familiesOf(s), fields.width(), fields.height(), 1));
+    print("points", GetParam().name.c_str(), byPoint);
+    EXPECT_LE(byPoint.worstMean(), 1.0);
+    EXPECT_LE(byPoint.shareOver24, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindQuality, testing::ValuesIn(kindCases()),
@@ -207,5 +221,49 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindQuality, testing::ValuesIn(kindCases()),
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
+
+} // namespace
+
+namespace {
+
+// Rings and lines at their specified reach beside another kind, where that
+// reach stops inside the drawing area: the field filler draws the members
+// they have and no more, the lines' flat ends where they end.
+TEST(RasterQuality, RingsAndLinesAtTheirReachBesideAnotherKindStopWhereTheyStop)
+{
+    PatternSettings tall = startSettings();
+    tall.width = 80;
+    tall.height = 400;
+    tall.spacing = 9;
+    tall.second.figure = Figure::Squares;
+    PatternSettings turned = startSettings();
+    turned.width = 200;
+    turned.height = 150;
+    turned.spacing = 8;
+    turned.thickness = 0.6f;
+    turned.first = {Figure::Lines, kRed, 100, 20, 0.8f};
+    turned.second.figure = Figure::ZonePlate;
+    turned.crossing = 2;
+    PatternSettings under = tall;
+    under.height = 300;
+    under.crossing = -3;
+    under.first = {Figure::Hexagons, 0xA0FF0000, 30, -10, 0.2f};
+    under.second = {Figure::Rings, 0xC00000FF};
+    for (const auto& [name, s] : {std::pair{"rings in a tall area over squares", tall},
+                                  std::pair{"turned lines over a zone plate", turned},
+                                  std::pair{"translucent hexagons over rings in a tall area", under}}) {
+        const FamilyPair pair = familiesOf(s);
+        ASSERT_FALSE(pair.first.reachCoversArea() && pair.second.reachCoversArea()) << name;
+        QImage image = blankImage(s);
+        EXPECT_EQ(renderPicture(image, testPool(), [&](Canvas& canvas) { composePattern(canvas, s); }),
+                  RasterEngine::FieldFiller) << name;
+        ReferenceCanvas reference(int(s.width), int(s.height));
+        composePattern(reference, s);
+        const ImageDifference d = differenceBetween(image, reference.image());
+        print("fields", name, d);
+        EXPECT_LE(d.worstMean(), 1.0) << name;
+        EXPECT_LE(d.shareOver24, 0.005) << name;
+    }
+}
 
 } // namespace

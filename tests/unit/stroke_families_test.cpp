@@ -289,9 +289,8 @@ TEST(StrokeFamilies, EachPairIsDrawnByTheEngineThatTakesIt)
          RasterEngine::FigureStroker},
         {"lines overlapping", with(finestLines(kWidth, kHeight), [](PatternSettings& s) { s.thickness = 1.9f; }),
          RasterEngine::FigureStroker},
-        // Rings at their reach cover the whole area, as do lines not turned
-        // far: the same picture as over the whole area. Lines turned so
-        // that the area's corners lie beyond their ends are not.
+        // Rings and lines at their reach beside another kind go to the
+        // field filler, whether or not that reach covers the area.
         {"rings at their reach over squares", start([](PatternSettings& s) { s.second.figure = Figure::Squares; }),
          RasterEngine::FieldFiller},
         {"lines at their reach under a spiral", start([](PatternSettings& s) {
@@ -302,12 +301,12 @@ TEST(StrokeFamilies, EachPairIsDrawnByTheEngineThatTakesIt)
              s.first.figure = Figure::Lines;
              s.first.turn = 0.8f;
              s.second.figure = Figure::Squares;
-         }), RasterEngine::FigureStroker},
+         }), RasterEngine::FieldFiller},
         {"rings at their reach in a tall area over squares", with(startSettings(), [](PatternSettings& s) {
              s.width = 100;
              s.height = 900;
              s.second.figure = Figure::Squares;
-         }), RasterEngine::FigureStroker},
+         }), RasterEngine::FieldFiller},
         {"squares alone over rings not drawn", start([](PatternSettings& s) {
              s.second.figure = Figure::Squares;
              s.layer = Layer::Second;
