@@ -247,6 +247,7 @@ private:
     int figure1 = 0;
     int figure2 = 0;
     bool wholeArea_ = false; // the scene's "画面の端まで"
+    std::vector<scene::Motion> motion_; // kept from the scene opened, so that saving keeps it
 
     SceneHistory history_;
     scene::Scene settled_;
