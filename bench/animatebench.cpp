@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     scene.height = 1080;
     Animation animation;
     animation.frames = 120;
-    animation.turnBy = static_cast<float>(2 * std::numbers::pi);
+    scene.motion = {steadyMotion(Moved::Turn, 0, static_cast<float>(2 * std::numbers::pi),
+                                 animation.frames / animation.fps)};
 
     QTemporaryDir dir;
     QString error;

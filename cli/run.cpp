@@ -126,8 +126,11 @@ bool writeFrames(BandPool& pool, const Job& job, QString& error)
     Progress progress(stderr, showsProgress(job), job.animation.frames, tr("フレーム"));
     const bool alpha = framesHoldAlpha(job);
     for (int frame = 0; frame < job.animation.frames; ++frame) {
-        const Scene scene = sceneAt(job.scene, job.animation, frame);
+        Scene scene = sceneAt(job.scene, job.animation, frame);
         drawSheetBand(pool, sheetOf(pictureOf(job, scene), alpha), job.scale, picture, 0);
+        // The first frame carries the motion too, so that its file plays again.
+        if (frame == 0)
+            scene.motion = job.scene.motion;
         if (!frames->add(picture, scene, error))
             return false;
         progress.update(frame + 1);
