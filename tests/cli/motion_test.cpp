@@ -59,6 +59,14 @@ protected:
         EXPECT_TRUE(counted && (r.exitCode == 0 || r.exitCode == 1)) << r.err.toStdString();
         return counted ? count : -1;
     }
+    double psnr(const QString& a, const QString& b) const
+    {
+        const ProgramRun r = runProgram("compare", {"-metric", "PSNR", path(a), path(b), "null:"});
+        bool measured = false;
+        const double db = r.err.trimmed().toDouble(&measured);
+        EXPECT_TRUE(measured && (r.exitCode == 0 || r.exitCode == 1)) << r.err.toStdString();
+        return measured ? db : 0;
+    }
     QString still(int frame, const char* extension) const
     {
         const QString name = QStringLiteral("still-%1.%2").arg(frame).arg(QLatin1String(extension));
@@ -72,6 +80,19 @@ TEST_F(MotionTest, ASceneRendersItsLoopOneStepShortOfItsStart)
     writeMovingScene("m.ondula");
     render({"-s", "m.ondula", "--fps", "10", "a.mp4"});
     EXPECT_EQ(probe("a.mp4"), "r_frame_rate=10/1\nnb_read_frames=10\nduration=1.000000\n");
+
+    // A video's frame is its still, as near as the codec keeps it, and
+    // nearer to it than to the still one step on.
+    render({"-s", "m.ondula", "--fps", "10", "a.webm"});
+    still(3, "png");
+    still(4, "png");
+    for (const char* video : {"a.mp4", "a.webm"}) {
+        outputOf("ffmpeg", {"-v", "error", "-y", "-i", path(video), "-vf",
+                            "select=eq(n\\,3),scale=in_color_matrix=bt709:in_range=tv,format=rgb24", "-vframes", "1",
+                            path("decoded.png")});
+        EXPECT_GE(psnr("decoded.png", "still-3.png"), 40) << video;
+        EXPECT_LT(psnr("decoded.png", "still-4.png"), 30) << video;
+    }
 
     // A numbered series holds the stills themselves.
     render({"-s", "m.ondula", "--fps", "10", "f-%d.png"});
