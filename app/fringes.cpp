@@ -60,7 +60,7 @@ std::unique_ptr<render::RowOverlay> TOndulaFrom::fringesOver(QImage& frame, rend
     }
     // The pattern Drawall draws next into this frame, its fringes one
     // device pixel wide.
-    render::PatternSettings pattern = scene::patternOf(currentScene());
+    render::PatternSettings pattern = scene::patternOf(shownScene());
     pattern.fringeLine = static_cast<float>(1 / map.scale);
     pb1->setLabel(labelOf(render::analyseFringes(pattern)));
     return std::make_unique<render::FringeOverlay>(pattern, frame, map);

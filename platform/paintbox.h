@@ -39,6 +39,9 @@ public:
     // for none. Set by the frame overlay, it shows in the same paint.
     void setLabel(const QString& text) { label_ = text; }
     const QString& label() const { return label_; }
+    // The same in the top right corner: what state the drawing area is in.
+    void setBadge(const QString& text) { badge_ = text; }
+    const QString& badge() const { return badge_; }
 
 signals:
     // Raised once per paint, with a canvas covering the paint box in
@@ -57,7 +60,7 @@ protected:
 private:
     void render();
     void report(const QString& message);
-    void drawLabel(QPainter& painter) const;
+    void drawLabel(QPainter& painter, const QString& text, Qt::Alignment corner) const;
 
     render::BandPool& pool_;
     QImage frame_;   // the last picture rendered whole
@@ -65,6 +68,7 @@ private:
     bool reporting_ = false;
     FrameOverlay frameOverlay_;
     QString label_;
+    QString badge_;
 };
 
 } // namespace ondula::platform
