@@ -56,7 +56,7 @@ void TOndulaFrom::toggleFringes()
 
 std::unique_ptr<render::RowOverlay> TOndulaFrom::startFrame(QImage& frame, render::raster::DeviceMap map)
 {
-    framePattern_ = scene::patternOf(currentScene());
+    framePattern_ = scene::patternOf(shownScene());
     // The picture starts from its background, and every stroke and fringe
     // over an opaque one leaves it opaque.
     pb1->setFrameOpaque(qAlpha(framePattern_->background) == 255);

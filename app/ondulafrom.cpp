@@ -178,6 +178,6 @@ void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas)
 }
 
 // Runs at every paint frame: the scene is a handful of plain values.
-void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternOf(currentScene())); }
+void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternOf(shownScene())); }
 
 } // namespace ondula::app

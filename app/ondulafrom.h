@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +22,7 @@ class QListWidgetItem;
 class QMenu;
 class QPainter;
 class QPushButton;
+class QTimer;
 struct FormProbe;
 
 namespace ondula::platform {
@@ -156,6 +159,18 @@ public:
     // first drawing did (the default); a scene value, one step in the history.
     void toggleWholeArea();
     bool fringesShown() const { return fringesShown_; }
+    // Plays the scene's motion from where it last stopped, or pauses it; the
+    // drawing area shows the picture at the clock's time, marked while it
+    // plays. The controls go on changing the values the motion starts from.
+    void togglePlaying();
+    bool playing() const { return playing_; }
+    // Seconds into the motion: the clock's time while playing.
+    double playbackSeconds() const;
+    // The clock playing reads, in seconds from any start; a monotonic one
+    // by default. Tests set their own.
+    void setPlaybackClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
+    // The picture's values now: the scene, moved to the playing time.
+    scene::Scene shownScene() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -250,6 +265,12 @@ private:
     int figure1 = 0;
     int figure2 = 0;
     bool wholeArea_ = false; // the scene's "画面の端まで"
+    std::vector<scene::Motion> motion_; // kept from the scene opened, so that saving keeps it
+    bool playing_ = false;
+    double playedSeconds_ = 0; // into the motion where it last paused
+    double resumedAt_ = 0;     // the clock's time when it last started playing
+    std::function<double()> clock_;
+    QTimer* playTimer_ = nullptr; // repaints at the screen's rate while playing
 
     SceneHistory history_;
     scene::Scene settled_;

@@ -77,6 +77,7 @@ Scene TOndulaFrom::currentScene() const
     scene.width = Panel2->width();
     scene.height = Panel2->height();
     scene.wholeArea = wholeArea_;
+    scene.motion = motion_;
     return scene;
 }
 
@@ -100,6 +101,7 @@ void TOndulaFrom::applyScene(const Scene& scene)
     if (cbutton && !ColorPanel1->isHidden())
         ColorPanel1->setColor(cbutton->Color());
     wholeArea_ = scene.wholeArea;
+    motion_ = scene.motion;
     figure1 = listRowOf(scene.first.figure);
     figure2 = listRowOf(scene.second.figure);
     selectRow(ListBox1, figure1);

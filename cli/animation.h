@@ -1,28 +1,25 @@
 #pragma once
 
-#include "options.h"
+#include "motion.h"
 #include "scene.h"
-
-#include <vector>
 
 namespace ondula::cli {
 
-// A clip of `frames` frames at `fps`: the first family turned and moved at a
-// steady pace, sliders going steadily from one value towards another. The
-// totals are over the clip's whole length, frames/fps seconds, so frame i
-// is at i/frames of the way and the frame after the last would be the end:
-// a clip that turns once loops without a repeated frame.
+// A clip of `frames` frames at `fps`: frame n is the scene's still at
+// n / fps seconds, so a clip as long as the motion's loop ends one step
+// before its first frame comes round again.
 struct Animation {
     int frames = 1;
     double fps = 30;
-    float turnBy = 0;
-    Offset moveBy{0, 0};
-    std::vector<Vary> vary;
 };
 
-// The scene of frame `frame` (from 0). A slider with a derived range that is
-// not varied (the crossing position) is held to the range it has in that
-// frame, as the slider would hold it.
-scene::Scene sceneAt(const scene::Scene& first, const Animation& animation, int frame);
+double secondsOf(const Animation& animation, int frame);
+
+// The still of frame `frame` (from 0).
+scene::Scene sceneAt(const scene::Scene& scene, const Animation& animation, int frame);
+
+// A steady move from `from` to `to` over `seconds`, once: what --turn-by,
+// --move-by and --vary make of the clip's length.
+scene::Motion steadyMotion(scene::Moved what, float from, float to, double seconds);
 
 } // namespace ondula::cli

@@ -25,6 +25,8 @@
 namespace ondula::cli {
 
 using render::deviceSize;
+using scene::Motion;
+using scene::Moved;
 using scene::Scene;
 using scene::SceneReading;
 using scene::SceneSlider;
@@ -158,59 +160,105 @@ Scene sceneOf(const Options& o)
     return scene;
 }
 
-Animation animationOf(const Options& o)
+// Close to an hour at 30 frames a second; more is a slip of the keyboard,
+// and a derived range is checked frame by frame before the first is drawn.
+constexpr int kMaxFrames = 100'000;
+
+// The motions --turn-by, --move-by and --vary make, each over the clip's
+// whole length once, in place of any the scene had for the same value.
+void addOptionMotions(const Options& o, double seconds, Scene& scene)
 {
-    if (!o.frames) {
-        if (o.fps)
-            refuse("--fps", tr("--frames と一緒に使います"));
-        if (o.turnBy)
-            refuse("--turn-by", tr("--frames と一緒に使います"));
-        if (o.moveBy)
-            refuse("--move-by", tr("--frames と一緒に使います"));
-        if (!o.vary.empty())
-            refuse("--vary", tr("--frames と一緒に使います"));
-        return {};
+    std::vector<Motion> made;
+    const auto by = [&](Moved what, float amount) {
+        const float from = scene::valueOf(scene, what);
+        made.push_back(steadyMotion(what, from, static_cast<float>(double(from) + amount), seconds));
+    };
+    if (o.turnBy)
+        by(Moved::Turn, *o.turnBy);
+    if (o.moveBy) {
+        by(Moved::Dx, o.moveBy->dx);
+        by(Moved::Dy, o.moveBy->dy);
     }
+    for (size_t i = 0; i < o.vary.size(); ++i) {
+        for (size_t j = 0; j < i; ++j)
+            if (o.vary[i].slider == o.vary[j].slider)
+                refuse("--vary", tr("同じ値を二度変えることはできません"));
+        for (const scene::MovedRow& row : scene::kMovedRows)
+            if (row.slider == o.vary[i].slider)
+                made.push_back(steadyMotion(row.what, o.vary[i].from, o.vary[i].to, seconds));
+    }
+    for (const Motion& motion : made) {
+        std::erase_if(scene.motion, [&](const Motion& m) { return m.what == motion.what; });
+        scene.motion.push_back(motion);
+    }
+}
+
+bool optionsMove(const Options& o) { return o.turnBy || o.moveBy || !o.vary.empty(); }
+
+// The frames: as many as --frames says, or the scene's loop, one frame
+// short of its start coming round again.
+Animation animationOf(const Options& o, const Scene& scene)
+{
     Animation animation;
-    animation.frames = *o.frames;
-    // Close to an hour at 30 frames a second; more is a slip of the
-    // keyboard, and a derived range is checked frame by frame before the
-    // first is drawn.
-    constexpr int kMaxFrames = 100'000;
-    if (animation.frames > kMaxFrames)
-        refuse("--frames", tr("%1 は %2 を超えています").arg(animation.frames).arg(kMaxFrames));
     animation.fps = o.fps.value_or(30);
     // GIF counts delays in hundredths of a second; a video's time base
     // must stay a sensible fraction.
     if (animation.fps > 100)
         refuse("--fps", tr("%1 は 100 を超えています").arg(numberText(animation.fps)));
-    animation.turnBy = o.turnBy.value_or(0);
-    animation.moveBy = o.moveBy.value_or(Offset{0, 0});
-    animation.vary = o.vary;
-    for (size_t i = 0; i < o.vary.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (o.vary[i].slider == o.vary[j].slider)
-                refuse("--vary", tr("同じ値を二度変えることはできません"));
+    if (o.frames) {
+        animation.frames = *o.frames;
+        if (animation.frames > kMaxFrames)
+            refuse("--frames", tr("%1 は %2 を超えています").arg(animation.frames).arg(kMaxFrames));
+        return animation;
+    }
+    const double limit = kMaxFrames / animation.fps;
+    const std::optional<double> loop = scene::loopSeconds(scene.motion, limit);
+    if (!loop)
+        refuse("--scene", tr("シーンの動きが継ぎ目なく繰り返すまでの長さが %1 秒（%2 フレーム）を超えます。"
+                             "--frames で長さを指定してください")
+                              .arg(numberText(limit))
+                              .arg(kMaxFrames));
+    animation.frames = std::clamp(static_cast<int>(std::lround(*loop * animation.fps)), 1, kMaxFrames);
     return animation;
+}
+
+// Options that need a clip, refused where there is none.
+void checkClipOptions(const Options& o, bool animated)
+{
+    if (o.time && (o.frames || optionsMove(o)))
+        refuse("--time", tr("--frames、--turn-by、--move-by、--vary とは一緒に使えません"));
+    if (animated || o.frames)
+        return;
+    if (o.fps)
+        refuse("--fps", tr("--frames と一緒に使います"));
+    if (o.turnBy)
+        refuse("--turn-by", tr("--frames と一緒に使います"));
+    if (o.moveBy)
+        refuse("--move-by", tr("--frames と一緒に使います"));
+    if (!o.vary.empty())
+        refuse("--vary", tr("--frames と一緒に使います"));
 }
 
 // A varied slider goes in a straight line from FROM towards TO, so both
 // ends within its designed range put every frame there; a derived range
 // follows each frame's other values, so each frame is checked.
-void checkVary(const Scene& first, const Animation& animation)
+void checkVary(const Options& o, const Scene& first, const Animation& animation)
 {
     bool derived = false;
-    for (const Vary& vary : animation.vary) {
+    for (const Vary& vary : o.vary) {
         if (!vary.slider->derivedRange)
             for (const float value : {vary.from, vary.to})
                 checkRange("--vary", value, rangeIn(first, *vary.slider));
         derived = derived || vary.slider->derivedRange;
     }
     for (int frame = 0; derived && frame < animation.frames; ++frame) {
-        Scene scene = sceneAt(first, animation, frame);
-        for (const Vary& vary : animation.vary)
-            if (vary.slider->derivedRange)
-                checkRange("--vary", valueOf(scene, *vary.slider), rangeIn(scene, *vary.slider));
+        const Scene scene = sceneAt(first, animation, frame);
+        for (const Motion& motion : first.motion) {
+            const scene::MovedRow& row = scene::movedRow(motion.what);
+            if (row.slider && row.slider->derivedRange)
+                checkRange("--vary", scene::valueAt(motion, 0, secondsOf(animation, frame)),
+                           rangeIn(scene, *row.slider));
+        }
     }
 }
 
@@ -230,7 +278,7 @@ QString formatNameOf(const Options& o)
     return QStringLiteral("-.") + *o.format;
 }
 
-Output outputOf(const Options& o, const QString& formatName, std::optional<FrameNames>& names)
+Output outputOf(const Options& o, const QString& formatName, bool animated, std::optional<FrameNames>& names)
 {
     const QString& name = o.output;
     if (FrameNames::isSeries(name)) {
@@ -239,9 +287,9 @@ Output outputOf(const Options& o, const QString& formatName, std::optional<Frame
         if (!names)
             throw Refusal{tr("出力ファイル「%1」: %2").arg(name, fault)};
     }
-    if (!o.frames) {
+    if (!animated) {
         if (names || isVideoName(name))
-            throw Refusal{tr("出力ファイル「%1」: 動画や連番には --frames が要ります").arg(name)};
+            throw Refusal{tr("出力ファイル「%1」: 動画や連番には --frames か動きのあるシーンが要ります").arg(name)};
         return Output::Picture;
     }
     if (names)
@@ -250,6 +298,9 @@ Output outputOf(const Options& o, const QString& formatName, std::optional<Frame
         return Output::Video;
     if (formatFor(formatName) == FileFormat::Gif)
         return Output::GifAnimation;
+    // A scene file keeps the motion; another picture shows its start.
+    if (formatRow(formatFor(formatName)).kind == FormatKind::Scene || !o.frames)
+        return Output::Picture;
     refuse("--frames", tr("「%1」には書けません（.gif, .mp4, .webm か %d を含む名前に書きます）").arg(name));
 }
 
@@ -387,6 +438,21 @@ void checkPlotter(const Options& o, const Job& job)
         refuse(o.penMm ? "--pen" : "--plotter", fault);
 }
 
+// What a still draws: the moment --time asks for, with no motion of its
+// own; otherwise the start, keeping the motion for the file to carry (a
+// scene file keeps the scene as it was given).
+Scene stillOf(const Job& job, const Options& o)
+{
+    if (o.time)
+        return scene::sceneAt(job.scene, *o.time);
+    if (job.scene.motion.empty() || job.output != Output::Picture ||
+        formatRow(formatFor(job.formatName)).kind == FormatKind::Scene)
+        return job.scene;
+    Scene start = scene::sceneAt(job.scene, 0);
+    start.motion = job.scene.motion;
+    return start;
+}
+
 } // namespace
 
 PlannedJob planJob(const Options& options)
@@ -402,10 +468,24 @@ PlannedJob planJob(const Options& options)
         // A pen a plotter commonly holds.
         job.penMm = options.plotter ? options.penMm.value_or(0.3) : 0;
         job.fringes = options.fringes;
-        job.output = options.analyse ? Output::Analysis : outputOf(options, job.formatName, job.names);
         job.scene = sceneOf(options);
-        job.animation = animationOf(options);
-        checkVary(job.scene, job.animation);
+        // A moving scene plays unless one moment of it is asked for.
+        const bool animated = options.frames || (!options.time && !job.scene.motion.empty());
+        checkClipOptions(options, animated);
+        job.output = options.analyse ? Output::Analysis : outputOf(options, job.formatName, animated, job.names);
+        // A still of a moving scene needs no clip, unless options make motions for it.
+        if (animated && (job.output != Output::Picture || options.frames || optionsMove(options))) {
+            job.animation = animationOf(options, job.scene);
+            if (optionsMove(options)) {
+                const double seconds = job.animation.frames / job.animation.fps;
+                if (seconds > scene::kMaxPeriod)
+                    refuse("--frames", tr("クリップの長さ %1 秒が %2 秒を超えます")
+                                           .arg(numberText(seconds), numberText(scene::kMaxPeriod)));
+                addOptionMotions(options, seconds, job.scene);
+            }
+            checkVary(options, job.scene, job.animation);
+        }
+        job.scene = stillOf(job, options);
         if (job.output != Output::Analysis) {
             sizeJob(options, job);
             checkPlotter(options, job);

@@ -24,7 +24,7 @@ enum class Output {
 
 // Everything checked: what to draw, at which size, into what.
 struct Job {
-    scene::Scene scene; // the picture, or the first frame
+    scene::Scene scene; // the picture, or the scene whose motion the frames show
     Animation animation;
     double scale = 1;  // device pixels per logical pixel
     double logicalDpi = 96; // the scene's logical pixels per inch where printed

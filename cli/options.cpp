@@ -87,6 +87,15 @@ double positive(const QString& option, const QString& text)
     return value;
 }
 
+// Seconds from a motion's start, for one still of it.
+double seconds(const QString& option, const QString& text)
+{
+    const double value = number(option, text);
+    if (value < 0)
+        refuse(option, tr("「%1」は 0 以上の秒数ではありません").arg(text));
+    return value;
+}
+
 // A length on paper with its unit, "180mm", "18cm" or "7in", in millimetres.
 double length(const QString& option, const QString& text)
 {
@@ -271,6 +280,7 @@ QList<QCommandLineOption> optionList()
     valued({"turn-by"}, "ANGLE");
     valued({"move-by"}, "DX,DY");
     valued({"vary"}, "NAME:FROM:TO");
+    valued({"time"}, "SECONDS");
     flag({"fringes"});
     flag({"analyse"});
     flag({"q", "quiet"});
@@ -315,6 +325,7 @@ Options readOptions(const QCommandLineParser& parser)
     take(parser, QStringLiteral("move-by"), o.moveBy, offset);
     for (const QString& text : parser.values(QStringLiteral("vary")))
         o.vary.push_back(vary(QStringLiteral("vary"), text));
+    take(parser, QStringLiteral("time"), o.time, seconds);
     o.fringes = parser.isSet(QStringLiteral("fringes"));
     o.analyse = parser.isSet(QStringLiteral("analyse"));
     o.quiet = parser.isSet(QStringLiteral("quiet"));
@@ -479,11 +490,14 @@ QString helpText()
               "                           --analyse と一緒なら、ペンを下ろして描く長さ penDown と上げて\n"
               "                           動く長さ penUp（mm）も書く\n"
               "アニメーション:\n"
-              "      --frames N           フレーム数（1〜100000）\n"
+              "      --frames N           フレーム数（1〜100000）。シーンに動きがあれば、省くと\n"
+              "                           動きが継ぎ目なく繰り返す長さ（周期の最小公倍数）\n"
               "      --fps F              毎秒のフレーム数（既定 30）\n"
               "      --turn-by ANGLE      曲線1 をクリップ全体でこれだけ回す（ラジアンか 30deg のように度で）\n"
               "      --move-by DX,DY      曲線1 をクリップ全体でこれだけ動かす\n"
               "      --vary NAME:FROM:TO  %1 を FROM から TO へ変える（繰り返し可）\n"
+              "                           この三つはクリップ全体で一度の動きとしてシーンに加わる\n"
+              "      --time SECONDS       シーンの動きのこの時刻の静止画を描く\n"
               "\n"
               "      --fringes            予測したモアレ縞を破線で重ねて描く（静止画・ベクター・各フレーム）\n"
               "      --analyse            縞の種類を（平行線どうしなら間隔と向きも）JSON で\n"

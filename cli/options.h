@@ -66,6 +66,7 @@ struct Options {
     std::optional<float> turnBy;
     std::optional<Offset> moveBy;
     std::vector<Vary> vary;
+    std::optional<double> time; // --time: the scene's motion at this many seconds, as a still
     bool fringes = false; // draw the predicted fringes over the picture
     bool analyse = false; // say what the fringes are instead of writing a file
     bool quiet = false;

@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "commandline.h"
+#include "framepipe.h"
 #include "frameseries.h"
 #include "fringekinds.h"
 #include "gifanimation.h"
@@ -121,22 +122,34 @@ bool writeFrames(BandPool& pool, const Job& job, QString& error)
     std::unique_ptr<FrameWriter> frames = openFrames(job, error);
     if (!frames)
         return false;
-    // One image for every frame: each is drawn over the whole of it.
-    QImage picture(job.deviceSize, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull()) {
+    // Two images taken in turn: one is drawn while the writer encodes the
+    // other. Each frame is drawn over the whole of its image.
+    QImage pictures[] = {QImage(job.deviceSize, QImage::Format_ARGB32_Premultiplied),
+                         QImage(job.deviceSize, QImage::Format_ARGB32_Premultiplied)};
+    if (pictures[0].isNull() || pictures[1].isNull()) {
         error = saveFailure(job.fileName, tr("フレームを描くためのメモリが足りません"));
         return false;
     }
     Progress progress(stderr, showsProgress(job), job.animation.frames, tr("フレーム"));
     const bool alpha = framesHoldAlpha(job);
+    FramePipe pipe(*frames);
     for (int frame = 0; frame < job.animation.frames; ++frame) {
-        const Scene scene = sceneAt(job.scene, job.animation, frame);
+        Scene scene = sceneAt(job.scene, job.animation, frame);
+        QImage& picture = pictures[frame % 2];
         drawSheetBand(pool, sheetOf(pictureOf(job, scene), alpha), job.scale, picture, 0);
-        if (!frames->add(picture, scene, error))
+        // The first frame carries the motion too, so that its file plays again.
+        if (frame == 0)
+            scene.motion = job.scene.motion;
+        if (!pipe.add(picture, scene, error))
             return false;
-        progress.update(frame + 1);
+        // The frame before this one is written.
+        if (frame > 0)
+            progress.update(frame);
     }
-    return frames->finish(error);
+    const bool finished = pipe.finish(error);
+    if (finished)
+        progress.update(job.animation.frames);
+    return finished;
 }
 
 // {"fringes": "lines", "spacing": 123.45, "angle": 12.3} and the like.

@@ -11,10 +11,13 @@
 #include <QImage>
 
 #include <cstring>
+#include <future>
+#include <string_view>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/cpu.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -23,7 +26,7 @@ namespace ondula::cli {
 
 using scene::Scene;
 using output::SaveStream;
-using output::overWhite;
+using output::overWhiteRows;
 using output::saveFailure;
 using output::systemReason;
 
@@ -104,7 +107,12 @@ private:
     std::unique_ptr<AVFormatContext, FormatFree> format_;
     std::unique_ptr<AVCodecContext, CodecFree> codec_;
     AVStream* stream_ = nullptr; // owned by format_
-    std::unique_ptr<SwsContext, ScaleFree> scale_;
+    // The frame is laid over white and converted in two halves at once,
+    // each with a converter of its own; the top half has whole pairs of
+    // rows, as 4:2:0 colour takes them.
+    int split_ = 0;
+    std::unique_ptr<SwsContext, ScaleFree> halves_[2];
+    QImage flat_; // the frame over white, kept from frame to frame
     std::unique_ptr<AVFrame, FrameFree> frame_;
     std::unique_ptr<AVPacket, PacketFree> packet_;
     int64_t next_ = 0;
@@ -157,16 +165,24 @@ bool Video::open(double fps, QString& error)
     const AVRational rate = av_d2q(fps, 100000);
     if (!openEncoder(container.encoder, rate, error) || !openOutput(container.muxer, error))
         return false;
-    scale_.reset(sws_getContext(size_.width(), size_.height(), AV_PIX_FMT_BGRA, size_.width(),
-                                size_.height(), codec_->pix_fmt, SWS_BICUBIC, nullptr, nullptr,
-                                nullptr));
+    split_ = size_.height() / 4 * 2;
+    const int heights[] = {split_, size_.height() - split_};
+    for (int half = 0; half < 2; ++half) {
+        if (heights[half] == 0)
+            continue;
+        halves_[half].reset(sws_getContext(size_.width(), heights[half], AV_PIX_FMT_BGRA, size_.width(),
+                                           heights[half], codec_->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        if (!halves_[half])
+            return fail(tr("動画の変換を準備するメモリが足りません"), error);
+        // Full-range RGB to the limited-range BT.709 that the stream is tagged with.
+        sws_setColorspaceDetails(halves_[half].get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                                 sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+    }
     frame_.reset(av_frame_alloc());
     packet_.reset(av_packet_alloc());
-    if (!scale_ || !frame_ || !packet_)
+    flat_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
+    if (!frame_ || !packet_ || flat_.isNull())
         return fail(tr("動画の変換を準備するメモリが足りません"), error);
-    // Full-range RGB to the limited-range BT.709 that the stream is tagged with.
-    sws_setColorspaceDetails(scale_.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
-                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
     frame_->format = codec_->pix_fmt;
     frame_->width = size_.width();
     frame_->height = size_.height();
@@ -192,19 +208,21 @@ bool Video::openEncoder(const char* encoder, AVRational rate, QString& error)
     codec_->colorspace = AVCOL_SPC_BT709;
     codec_->color_primaries = AVCOL_PRI_BT709;
     codec_->color_trc = AVCOL_TRC_BT709;
+    const VideoEncoding encoding = videoEncodingFor(fileName_);
+    codec_->thread_count = encoding.threads;
     AVDictionary* options = nullptr;
     if (codec->id == AV_CODEC_ID_H264) {
-        // Measured on 60 frames of the start pattern turning at 1920 x 1080:
-        // x264's "veryfast" encoded 2.6 times as fast as its default
-        // "medium", into a file a tenth smaller, 0.35 dB below it in PSNR
-        // against the frames as drawn; encoding, not drawing, is what an
-        // animation waits for.
-        av_dict_set(&options, "preset", "veryfast", 0);
+        av_dict_set(&options, "preset", encoding.preset, 0);
+        // Fine members are what a moiré is made of: at x264's own 23 coarse
+        // black rings came back at 37.5 dB against the frames as drawn, at 18
+        // at 42.6 dB, the finest rings at full HD taking a fifth longer.
+        av_dict_set(&options, "crf", "18", 0);
     }
     if (codec->id == AV_CODEC_ID_VP9) {
         // libvpx's own defaults are a low fixed bit rate at its slowest
-        // speed; constant quality at a usual speed instead.
-        av_dict_set(&options, "crf", "31", 0);
+        // speed; constant quality at a usual speed instead, at a quality
+        // that gave the same coarse rings back at 42.1 dB (37.1 at 31).
+        av_dict_set(&options, "crf", "20", 0);
         av_dict_set(&options, "b", "0", 0);
         av_dict_set(&options, "cpu-used", "4", 0);
         av_dict_set(&options, "row-mt", "1", 0);
@@ -263,16 +281,33 @@ bool Video::openOutput(const char* muxer, QString& error)
 
 bool Video::add(const QImage& frame, const Scene& /*scene*/, QString& error)
 {
-    // A video holds no transparency: what is translucent lies over white,
-    // as in a JPEG. In memory the opaque picture is B, G, R, A bytes.
-    const QImage bgra = overWhite(frame);
-    if (bgra.isNull())
-        return fail(tr("フレームのためのメモリが足りません"), error);
     if (const int code = av_frame_make_writable(frame_.get()); code < 0)
         return fail(avError(code), error);
-    const uint8_t* const rows[] = {bgra.constBits()};
-    const int strides[] = {static_cast<int>(bgra.bytesPerLine())};
-    sws_scale(scale_.get(), rows, strides, 0, size_.height(), frame_->data, frame_->linesize);
+    const QImage source = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (source.isNull())
+        return fail(tr("フレームのためのメモリが足りません"), error);
+    // Taken once here: asking a QImage for its rows counts a detach, which
+    // two threads must not do at once.
+    uchar* const flat = flat_.bits();
+    const qsizetype stride = flat_.bytesPerLine();
+    const auto convert = [&](int half) {
+        const int top = half == 0 ? 0 : split_;
+        const int rows = half == 0 ? split_ : size_.height() - split_;
+        if (rows == 0)
+            return;
+        // A video holds no transparency: what is translucent lies over
+        // white, as in a JPEG. In memory the opaque picture is B, G, R, A bytes.
+        overWhiteRows(source, top, rows, flat, stride);
+        const uint8_t* const from[] = {flat + top * stride};
+        const int strides[] = {static_cast<int>(stride)};
+        uint8_t* to[AV_NUM_DATA_POINTERS] = {};
+        for (int plane = 0; plane < 3; ++plane)
+            to[plane] = frame_->data[plane] + (plane == 0 ? top : top / 2) * frame_->linesize[plane];
+        sws_scale(halves_[half].get(), from, strides, 0, rows, to, frame_->linesize);
+    };
+    std::future<void> bottom = std::async(std::launch::async, convert, 1);
+    convert(0);
+    bottom.get();
     frame_->pts = next_++;
     return send(frame_.get(), error);
 }
@@ -310,6 +345,21 @@ bool Video::finish(QString& error)
 }
 
 } // namespace
+
+VideoEncoding videoEncodingFor(const QString& fileName)
+{
+    // Measured on 60 frames of the finest rings turning at 1920 x 1080 on
+    // two processors: x264's "ultrafast" took a third of the processor time
+    // of "veryfast", into a file 2.2 times as large; only it keeps up with 30
+    // frames a second there. Encoding, not drawing, is what an animation
+    // waits for.
+    const char* preset = containerFor(fileName).muxer == std::string_view("mp4") ? "ultrafast" : "";
+    // One and a half per processor this process may run on (its affinity),
+    // as x264 itself would choose, so that a thread waiting on another
+    // leaves none idle; the frames are drawn meanwhile on the same ones.
+    const int processors = av_cpu_count();
+    return {preset, processors + processors / 2};
+}
 
 bool isVideoName(const QString& fileName)
 {

@@ -16,6 +16,14 @@ namespace ondula::cli {
 std::unique_ptr<FrameWriter> openVideo(const QString& fileName, QSize size, double fps,
                                        QString& error);
 
+// How the encoder for a video of that name is set up: x264's preset ("" for
+// VP9) and the encoder's threads.
+struct VideoEncoding {
+    const char* preset;
+    int threads;
+};
+VideoEncoding videoEncodingFor(const QString& fileName);
+
 // Whether the name asks for a video: .mp4 or .webm in any letter case.
 bool isVideoName(const QString& fileName);
 

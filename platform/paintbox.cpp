@@ -47,24 +47,26 @@ void PaintBox::paintEvent(QPaintEvent* /*event*/)
         paintCheckerboard(painter, rect());
         painter.drawImage(QPointF(0, 0), frame_);
     }
-    drawLabel(painter);
+    drawLabel(painter, label_, Qt::AlignLeft);
+    drawLabel(painter, badge_, Qt::AlignRight);
 }
 
 // Black on a pale box, so that it reads over any picture.
-void PaintBox::drawLabel(QPainter& painter) const
+void PaintBox::drawLabel(QPainter& painter, const QString& text, Qt::Alignment corner) const
 {
-    if (label_.isEmpty())
+    if (text.isEmpty())
         return;
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    const QRectF text = painter.boundingRect(QRectF(6, 4, width(), height()), Qt::AlignLeft | Qt::AlignTop, label_);
+    const QRectF area(6, 4, width() - 12, height());
+    const QRectF box = painter.boundingRect(area, corner | Qt::AlignTop, text);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 220));
-    painter.drawRect(text.adjusted(-4, -2, 4, 2));
+    painter.drawRect(box.adjusted(-4, -2, 4, 2));
     painter.setPen(Qt::black);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, label_);
+    painter.drawText(box, corner | Qt::AlignTop, text);
 }
 
 void PaintBox::render()

@@ -40,6 +40,9 @@ public:
     // for none. Set by the frame overlay, it shows in the same paint.
     void setLabel(const QString& text) { label_ = text; }
     const QString& label() const { return label_; }
+    // The same in the top right corner: what state the drawing area is in.
+    void setBadge(const QString& text) { badge_ = text; }
+    const QString& badge() const { return badge_; }
 
     // Whether the frames to come are opaque in every pixel, which then
     // needs no checkerboard under it (none are, until this says so). Set by
@@ -63,7 +66,7 @@ protected:
 private:
     void render();
     void report(const QString& message);
-    void drawLabel(QPainter& painter) const;
+    void drawLabel(QPainter& painter, const QString& text, Qt::Alignment corner) const;
 
     render::BandPool& pool_;
     QImage frame_;   // the last picture rendered whole
@@ -75,6 +78,7 @@ private:
     bool reporting_ = false;
     FrameOverlay frameOverlay_;
     QString label_;
+    QString badge_;
 };
 
 } // namespace ondula::platform

@@ -2,7 +2,28 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace ondula::render {
+
+namespace {
+
+// The processors this process may run on: a process pinned to two of
+// eight (taskset, a container's limit) gains nothing from eight threads,
+// which would only take turns on the two.
+int usableProcessors()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+} // namespace
 
 BandPool::~BandPool()
 {
@@ -26,7 +47,7 @@ void BandPool::run(int jobs, int threads, const std::function<void(int)>& job)
     if (jobs <= 0)
         return;
     if (threads <= 0)
-        threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        threads = usableProcessors();
     const int helpers = std::min(threads, jobs) - 1;
 
     const std::lock_guard runLock(runMutex_);

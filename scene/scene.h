@@ -1,5 +1,6 @@
 #pragma once
 
+#include "motion.h"
 #include "parameters.h"
 #include "pattern.h"
 
@@ -21,6 +22,8 @@ struct Scene {
     // Rings and lines cover the whole drawing area ("画面の端まで") rather
     // than stopping where their first drawing did.
     bool wholeArea = false;
+    // What moves over time, at most one motion a value; none: a still.
+    std::vector<Motion> motion;
     bool operator==(const Scene&) const = default;
 };
 

@@ -93,6 +93,8 @@ public:
         return it->toBool();
     }
 
+    bool has(const char* key) const { return object_.contains(QLatin1String(key)); }
+
     static float floatOf(const QJsonValue& v, const QString& name)
     {
         if (!v.isDouble())
@@ -169,9 +171,106 @@ void checkVersion(const QJsonObject& root)
     }
 }
 
+template <size_t N>
+int wordOf(const ObjectReader& reader, const char* key, const Word (&words)[N], int absent)
+{
+    if (!reader.has(key))
+        return absent;
+    const QString text = reader.string(key);
+    QStringList known;
+    for (size_t i = 0; i < N; ++i) {
+        if (text == QLatin1String(words[i].key))
+            return static_cast<int>(i);
+        known << QStringLiteral("\"%1\"").arg(QLatin1String(words[i].key));
+    }
+    throw Fault{QStringLiteral("%1の「%2」を知りません (%3。この版で使えるのは %4)")
+                    .arg(quoted(reader.nameOf(key)), text.left(40), kFromNewer, known.join(QStringLiteral("、")))};
+}
+
+// A float end that survives as a float: an amplitude about a value near the
+// largest float could reach beyond it.
+void checkEnd(double end, const QString& name)
+{
+    if (!(std::fabs(end) <= FLT_MAX))
+        throw Fault{QStringLiteral("%1の動きが大きすぎます").arg(quoted(name))};
+}
+
+Motion motionOf(const QJsonValue& value, const QString& path, const Scene& scene)
+{
+    if (!value.isObject())
+        throw Fault{QStringLiteral("%1はオブジェクトでなければなりません").arg(quoted(path))};
+    const QJsonObject object = value.toObject();
+    const ObjectReader reader(object, path, {"value", "from", "to", "amplitude", "period", "repeat", "easing", "phase"});
+    Motion motion;
+    const QString key = reader.string("value");
+    const std::optional<Moved> what = movedNamed(key);
+    if (!what)
+        throw Fault{QStringLiteral("%1の「%2」は動かせる値ではありません (%3)")
+                        .arg(quoted(reader.nameOf("value")), key.left(40), kFromNewer)};
+    motion.what = *what;
+    const MovedRow& row = movedRow(motion.what);
+    motion.aboutStart = reader.has("amplitude");
+    if (motion.aboutStart == (reader.has("from") || reader.has("to")))
+        throw Fault{QStringLiteral("%1には「from」と「to」か、「amplitude」のどちらか一方が要ります").arg(quoted(path))};
+    Scene start = scene;
+    const double own = valueOf(start, motion.what);
+    if (motion.aboutStart) {
+        motion.amplitude = reader.number("amplitude");
+        checkEnd(own - motion.amplitude, reader.nameOf("amplitude"));
+        checkEnd(own + motion.amplitude, reader.nameOf("amplitude"));
+    } else {
+        motion.from = reader.number("from");
+        motion.to = reader.number("to");
+        // A derived range moves with the other values: held to it as it plays.
+        if (row.slider && !row.slider->derivedRange)
+            for (const char* end : {"from", "to"})
+                ObjectReader::checkRange(reader.number(end), reader.nameOf(end), rangeIn(scene, *row.slider));
+    }
+    const QJsonValue period = reader.value("period");
+    if (!period.isDouble() || !(period.toDouble() >= kMinPeriod && period.toDouble() <= kMaxPeriod))
+        throw Fault{QStringLiteral("%1は %2 秒から %3 秒までの数でなければなりません")
+                        .arg(quoted(reader.nameOf("period")), numberText(kMinPeriod), numberText(kMaxPeriod))};
+    motion.period = period.toDouble();
+    motion.repeat = static_cast<Repeat>(wordOf(reader, "repeat", kRepeatWords, static_cast<int>(Repeat::Loop)));
+    motion.easing = static_cast<Easing>(wordOf(reader, "easing", kEasingWords, static_cast<int>(Easing::Linear)));
+    if (reader.has("phase")) {
+        motion.phase = reader.number("phase");
+        if (!(motion.phase >= 0 && motion.phase < 1))
+            throw Fault{QStringLiteral("%1は 0 以上 1 未満でなければなりません").arg(quoted(reader.nameOf("phase")))};
+    }
+    return motion;
+}
+
+// The motions, optional: a scene without them is still. Counted before they
+// are read, so that a long list is refused at once.
+std::vector<Motion> motionsOf(const QJsonObject& root, const Scene& scene)
+{
+    const auto it = root.constFind(QLatin1String("motion"));
+    if (it == root.constEnd())
+        return {};
+    if (!it->isArray())
+        throw Fault{QStringLiteral("%1は動きの配列でなければなりません").arg(quoted("motion"))};
+    const QJsonArray array = it->toArray();
+    if (static_cast<size_t>(array.size()) > kMaxMotions)
+        throw Fault{QStringLiteral("%1の動きが多すぎます (%2 個。一つの値に一つ、%3 個まで)")
+                        .arg(quoted("motion"))
+                        .arg(array.size())
+                        .arg(kMaxMotions)};
+    std::vector<Motion> motions;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString path = QStringLiteral("motion[%1]").arg(i);
+        const Motion motion = motionOf(array[i], path, scene);
+        if (std::any_of(motions.begin(), motions.end(), [&](const Motion& m) { return m.what == motion.what; }))
+            throw Fault{QStringLiteral("%1: 「%2」を動かす動きが二つあります")
+                            .arg(quoted(path), QLatin1String(movedRow(motion.what).key))};
+        motions.push_back(motion);
+    }
+    return motions;
+}
+
 std::vector<const char*> topKeys()
 {
-    std::vector<const char*> keys{"ondula", "family1", "family2", "background", "size"};
+    std::vector<const char*> keys{"ondula", "family1", "family2", "background", "size", "motion"};
     for (const SceneSlider& slider : kSceneSliders)
         keys.push_back(slider.slider.key);
     for (const SceneFlag& flag : kSceneFlags)
@@ -210,6 +309,7 @@ Scene sceneOf(const QJsonObject& root)
     for (const SceneSlider& slider : kSceneSliders)
         if (slider.slider.derivedRange)
             ObjectReader::checkRange(scene.*slider.value, slider.slider.key, rangeIn(scene, slider.slider));
+    scene.motion = motionsOf(root, scene);
     return scene;
 }
 

@@ -25,7 +25,9 @@ struct SceneReading {
 // figure word (said to be a later Ondula's), a value of the wrong type, a number that is no float, a
 // slider value outside its designed range (the crossing position outside
 // the range its slider has for the scene's width and fineness), a size
-// that is not a positive whole number, a colour that is not "#AARRGGBB".
+// that is not a positive whole number, a colour that is not "#AARRGGBB",
+// and motions past motion.h's limits (too many, two for one value, a period
+// that is not a number from kMinPeriod to kMaxPeriod, a phase outside 0 to 1).
 // `source` names the text's origin in the message: a file name, or
 // "クリップボード".
 SceneReading readScene(const QByteArray& text, const QString& source);

@@ -18,6 +18,22 @@ QJsonObject familyObject(Figure figure, TAlphaColor color)
     return {{"figure", QLatin1String(kindOf(figure).sceneWord)}, {"colour", colorText(color)}};
 }
 
+QJsonObject motionObject(const Motion& motion)
+{
+    QJsonObject object{{"value", QLatin1String(movedRow(motion.what).key)}};
+    if (motion.aboutStart) {
+        object["amplitude"] = jsonNumberOf(motion.amplitude);
+    } else {
+        object["from"] = jsonNumberOf(motion.from);
+        object["to"] = jsonNumberOf(motion.to);
+    }
+    object["period"] = motion.period;
+    object["repeat"] = QLatin1String(kRepeatWords[static_cast<int>(motion.repeat)].key);
+    object["easing"] = QLatin1String(kEasingWords[static_cast<int>(motion.easing)].key);
+    object["phase"] = jsonNumberOf(motion.phase);
+    return object;
+}
+
 } // namespace
 
 QString colorText(TAlphaColor color)
@@ -44,6 +60,12 @@ QByteArray writeScene(const Scene& scene, SceneLayout layout)
     for (const SceneFlag& flag : kSceneFlags)
         if (scene.*flag.value != flag.absent)
             root[QLatin1String(flag.key)] = scene.*flag.value;
+    if (!scene.motion.empty()) {
+        QJsonArray motions;
+        for (const Motion& motion : scene.motion)
+            motions.append(motionObject(motion));
+        root["motion"] = motions;
+    }
     return QJsonDocument(root).toJson(layout == SceneLayout::Indented ? QJsonDocument::Indented
                                                                        : QJsonDocument::Compact);
 }

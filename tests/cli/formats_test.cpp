@@ -2,6 +2,7 @@
 // write: ImageMagick for pictures and GIF frames, librsvg, Poppler and
 // Ghostscript for vector files, hp2xx and Inkscape for a plotter's, ffprobe
 // for videos.
+#include "animation.h"
 #include "carried.h"
 #include "bandpool.h"
 #include "picture.h"
@@ -374,7 +375,8 @@ TEST_F(FormatsTest, SceneFileIsTheSceneAlone)
     EXPECT_EQ(reading.scene->fineness, 20);
 }
 
-// It carries the scene of its first frame, where the clip starts.
+// It carries the scene of its first frame, where the clip starts, with the
+// motion the options made of the clip's length.
 TEST_F(FormatsTest, AnimatedGifHasItsFramesAndTheFirstOnesScene)
 {
     render({"--frames", "7", "--turn", "0.5", "--turn-by", "1", "--vary", "fineness:10:40", "--size", "160x120", "a.gif"});
@@ -384,6 +386,8 @@ TEST_F(FormatsTest, AnimatedGifHasItsFramesAndTheFirstOnesScene)
     first.height = 120;
     first.first.turn = 0.5f;
     first.fineness = 10;
+    first.motion = {ondula::cli::steadyMotion(Moved::Turn, 0.5f, 1.5f, 7 / 30.0),
+                    ondula::cli::steadyMotion(Moved::Fineness, 10, 40, 7 / 30.0)};
     EXPECT_EQ(carriedScene(path("a.gif")), first);
     // 7 frames at 30 per second: 23 hundredths of a second in all.
     const QString delays = QString::fromUtf8(outputOf("identify", {"-format", "%T ", path("a.gif")}));

@@ -312,8 +312,8 @@ TEST_F(OptionsTest, RefusalsSayWhyInOneLineAndWriteNothing)
          "--vary: 同じ値を二度変えることはできません", "a.gif"},
         // Frame 1 of 2 is half way: crossing 14 where the range is -13 to 13.
         {{"--frames", "2", "--vary", "crossing:0:28", "a.gif"}, 2, "--vary: 14 は -13 から 13", "a.gif"},
-        {{"a.mp4"}, 2, "出力ファイル「a.mp4」: 動画や連番には --frames が要ります", "a.mp4"},
-        {{"f-%d.png"}, 2, "出力ファイル「f-%d.png」: 動画や連番には --frames が要ります", "f-0.png"},
+        {{"a.mp4"}, 2, "出力ファイル「a.mp4」: 動画や連番には --frames か動きのあるシーンが要ります", "a.mp4"},
+        {{"f-%d.png"}, 2, "出力ファイル「f-%d.png」: 動画や連番には --frames か動きのあるシーンが要ります", "f-0.png"},
         {{"--frames", "2", "f-%d-%d.png"}, 2, "出力ファイル「f-%d-%d.png」: 連番の名前には %d か %0Nd", "f-0-0.png"},
         {{"--frames", "2", "f-%s.png"}, 2, "出力ファイル「f-%s.png」: 連番の名前には %d か %0Nd", "f-0.png"},
         {{"--frames", "2", "f-%5d.png"}, 2, "出力ファイル「f-%5d.png」: 連番の名前には %d か %0Nd", "f-    0.png"},
