@@ -119,6 +119,18 @@ QString fringes()
         "最も近い縞までの距離を示します。予測は画面だけのもので、保存する画像にもコピーにも入りません。</p>");
 }
 
+// The views beside the picture itself.
+QString views()
+{
+    return QStringLiteral(
+        "<p>F3（メニューの「遠目」）で、曲線の一本一本が見分けられないほど遠くから見た模様を示します："
+        "粗い方の曲線の間隔の半分を σ とするガウスぼかしに近いフィルタ（間隔の 3 分の 1 の升目で平均し、"
+        "そこで幅をそろえた箱形のぼかしを縦横に 3 回ずつかけ、画素へ直線で補間します）で、曲線は消え、"
+        "モアレだけが残ります。平均の色は元の絵と同じです。ドラッグにもスライダーにもついてきます。"
+        "画面だけのもので、保存する画像にもコピーにもシーンにも入りません"
+        "（ondula-render --far で画像のファイルに書けます。そのファイルのシーンは遠目であることを記します）。</p>");
+}
+
 QString saving()
 {
     return QStringLiteral(
@@ -203,7 +215,7 @@ QString helpHtml(const QString& version)
                           "<h3>印刷</h3>%7"
                           "<h3>ファイル形式</h3>%8"
                           "<h3>ondula-render</h3>%9")
-        .arg(version.toHtmlEscaped(), controls(), mouse(), keys(), fringes(), saving(), printing(), fileFormats(),
+        .arg(version.toHtmlEscaped(), controls(), mouse(), keys(), fringes() + views(), saving(), printing(), fileFormats(),
              renderCommand());
 }
 

@@ -157,6 +157,11 @@ public:
     // first drawing did (the default); a scene value, one step in the history.
     void toggleWholeArea();
     bool fringesShown() const { return fringesShown_; }
+    // Shows the drawing area as seen from afar, the members blurred away and
+    // the moiré left, or the picture itself again; off at start, on the
+    // screen alone, never part of a scene.
+    void toggleFarView();
+    bool farViewShown() const { return farViewShown_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -233,6 +238,7 @@ private:
     QMenu* contextMenu_ = nullptr;
     platform::HelpWindow* helpWindow_ = nullptr;
     bool fringesShown_ = false;
+    bool farViewShown_ = false;
 
     float dx2 = 0;
     float dy2 = 0;

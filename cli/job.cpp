@@ -387,6 +387,23 @@ void checkPlotter(const Options& o, const Job& job)
         refuse(o.penMm ? "--pen" : "--plotter", fault);
 }
 
+// The far view filters one whole raster picture, held in memory.
+void checkFar(const Options& o, const Job& job)
+{
+    if (!job.far)
+        return;
+    if (o.frames)
+        refuse("--far", tr("--frames と一緒には使えません"));
+    if (o.fringes || o.marks)
+        refuse("--far", tr("--fringes とも --marks とも一緒には使えません"));
+    if (formatRow(formatFor(job.formatName)).kind != FormatKind::Raster)
+        refuse("--far", tr("「%1」には書けません（遠目は PNG などの画像の形式だけです）").arg(job.fileName));
+    if (job.output == Output::Poster)
+        refuse("--far", tr("出力 %1x%2 は遠目にはメモリに置けない大きさです（帯ごとに描く大きさです）")
+                            .arg(job.deviceSize.width())
+                            .arg(job.deviceSize.height()));
+}
+
 } // namespace
 
 PlannedJob planJob(const Options& options)
@@ -402,13 +419,17 @@ PlannedJob planJob(const Options& options)
         // A pen a plotter commonly holds.
         job.penMm = options.plotter ? options.penMm.value_or(0.3) : 0;
         job.fringes = options.fringes;
+        job.far = options.far;
         job.output = options.analyse ? Output::Analysis : outputOf(options, job.formatName, job.names);
         job.scene = sceneOf(options);
         job.animation = animationOf(options);
         checkVary(job.scene, job.animation);
+        // The file's scene says what it shows, whatever the scene read said.
+        job.scene.farView = job.far;
         if (job.output != Output::Analysis) {
             sizeJob(options, job);
             checkPlotter(options, job);
+            checkFar(options, job);
             checkDestination(job);
         } else {
             // The pen's lengths are millimetres at the print size.

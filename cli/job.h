@@ -43,6 +43,7 @@ struct Job {
     bool marks = false;
     double penMm = 0;                // a plotter's file with a pen this wide; 0: none
     bool fringes = false;            // the predicted fringes drawn over every picture
+    bool far = false;                // the far view of the picture (farview.h)
     bool quiet = false;
 };
 

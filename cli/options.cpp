@@ -272,6 +272,7 @@ QList<QCommandLineOption> optionList()
     valued({"move-by"}, "DX,DY");
     valued({"vary"}, "NAME:FROM:TO");
     flag({"fringes"});
+    flag({"far"});
     flag({"analyse"});
     flag({"q", "quiet"});
     flag({"h", "help"});
@@ -316,6 +317,7 @@ Options readOptions(const QCommandLineParser& parser)
     for (const QString& text : parser.values(QStringLiteral("vary")))
         o.vary.push_back(vary(QStringLiteral("vary"), text));
     o.fringes = parser.isSet(QStringLiteral("fringes"));
+    o.far = parser.isSet(QStringLiteral("far"));
     o.analyse = parser.isSet(QStringLiteral("analyse"));
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     if (parser.isSet(QStringLiteral("scene")) && o.sceneFile.isEmpty())
@@ -486,6 +488,8 @@ QString helpText()
               "      --vary NAME:FROM:TO  %1 を FROM から TO へ変える（繰り返し可）\n"
               "\n"
               "      --fringes            予測したモアレ縞を破線で重ねて描く（静止画・ベクター・各フレーム）\n"
+              "      --far                遠目: 曲線が見分けられないほど遠くから見た模様（粗い方の曲線の\n"
+              "                           間隔の半分を σ とするガウスぼかしに近いフィルタ）。一枚の画像だけ\n"
               "      --analyse            縞の種類を（平行線どうしなら間隔と向きも）JSON で\n"
               "                           フレームごとに一行ずつ標準出力に書き、ファイルは書かない\n"
               "\n"

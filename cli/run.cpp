@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "bandpool.h"
+#include "farview.h"
 #include "frameseries.h"
 #include "fringekinds.h"
 #include "gifanimation.h"
@@ -72,6 +73,9 @@ bool writeStill(BandPool& pool, const Job& job, QString& error)
     Picture picture = pictureOf(job, job.scene);
     if (needsRaster(job.formatName))
         picture.raster = drawPicture(pool, sheetFor(picture, job.formatName), job);
+    if (job.far && !picture.raster.isNull())
+        render::applyFarView(picture.raster, pool,
+                             render::farViewWidth(patternOf(job.scene, job.layer)) * job.scale);
     const WriteResult result = writePicture(picture, job.fileName, formatFor(job.formatName));
     error = result.error;
     return result.ok;

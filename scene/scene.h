@@ -21,6 +21,9 @@ struct Scene {
     // Rings and lines cover the whole drawing area ("画面の端まで") rather
     // than stopping where their first drawing did.
     bool wholeArea = false;
+    // What a picture file shows is the far view of this scene, not the
+    // picture itself: a note on the file, which opens as the picture.
+    bool farView = false;
     bool operator==(const Scene&) const = default;
 };
 
@@ -49,6 +52,7 @@ struct SceneFlag {
 
 inline constexpr SceneFlag kSceneFlags[] = {
     {"wholeArea", &Scene::wholeArea, false},
+    {"farView", &Scene::farView, false},
 };
 
 // The scene's value of a slider.
