@@ -9,6 +9,7 @@
 #include "printdialog.h"
 #include "savedialog.h"
 #include "scenepattern.h"
+#include "spectrum.h"
 #include "trackbar.h"
 
 #include <QListWidget>
@@ -167,7 +168,12 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
     alignControls();
 }
 
-void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas) { Drawall(canvas); }
+// An open spectrum follows every picture the drawing area shows.
+void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas)
+{
+    Drawall(canvas);
+    spectrumFollows();
+}
 
 // Runs at every paint frame: the scene is a handful of plain values.
 void TOndulaFrom::Drawall(Canvas& Mcanvas) { composePattern(Mcanvas, patternOf(currentScene())); }

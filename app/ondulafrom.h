@@ -20,6 +20,7 @@ class QListWidgetItem;
 class QMenu;
 class QPainter;
 class QPushButton;
+class QTimer;
 struct FormProbe;
 
 namespace ondula::platform {
@@ -28,6 +29,7 @@ class ColorPanel;
 class DiagonalLine;
 class GroupBox;
 class HelpWindow;
+class ImageWindow;
 class OpenDialog;
 class PrintDialog;
 class PaintBox;
@@ -35,6 +37,10 @@ class Panel;
 class SaveDialog;
 class TrackBar;
 } // namespace ondula::platform
+
+namespace ondula::render {
+class Spectrum;
+} // namespace ondula::render
 
 namespace ondula::app {
 
@@ -162,6 +168,10 @@ public:
     // screen alone, never part of a scene.
     void toggleFarView();
     bool farViewShown() const { return farViewShown_; }
+    // Shows the window of the drawing area's spectrum, which follows the
+    // picture as it changes, the one already open if there is one.
+    void showSpectrum();
+    platform::ImageWindow* spectrumWindow() const { return spectrumWindow_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -239,6 +249,14 @@ private:
     platform::HelpWindow* helpWindow_ = nullptr;
     bool fringesShown_ = false;
     bool farViewShown_ = false;
+    // The spectrum of the picture as it is now, into its window.
+    void refreshSpectrum();
+    // Asks for the spectrum anew, where its window is open.
+    void spectrumFollows();
+    platform::ImageWindow* spectrumWindow_ = nullptr;
+    std::unique_ptr<render::Spectrum> spectrum_;
+    // Merges the changes of one turn of the event loop into one spectrum.
+    QTimer* spectrumTimer_ = nullptr;
 
     float dx2 = 0;
     float dy2 = 0;

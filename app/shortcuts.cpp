@@ -15,7 +15,7 @@ namespace ondula::app {
 std::span<const FormAction> formActions()
 {
     using F = TOndulaFrom;
-    static const std::array<FormAction, 13> rows{{
+    static const std::array<FormAction, 14> rows{{
         {"開く…", {QKeySequence(Qt::CTRL | Qt::Key_O)},
          [](F& f) {
              const QString fileName = f.OpenDialog1->Execute(&f);
@@ -42,6 +42,7 @@ std::span<const FormAction> formActions()
         {"終了", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [](F& f) { f.close(); }, nullptr},
         {"遠目", {QKeySequence(Qt::Key_F3)}, [](F& f) { f.toggleFarView(); }, nullptr,
          [](const F& f) { return f.farViewShown(); }},
+        {"スペクトル…", {QKeySequence(Qt::Key_F4)}, [](F& f) { f.showSpectrum(); }, nullptr},
     }};
     return rows;
 }

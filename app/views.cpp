@@ -1,11 +1,18 @@
 // The views of the drawing area beside the picture itself: the far view,
-// which the screen alone shows; a saved or copied picture is drawn anew,
-// plain.
+// which the screen alone shows (a saved or copied picture is drawn anew,
+// plain), and the spectrum in a window of its own.
 #include "ondulafrom.h"
 
+#include "failuremessage.h"
 #include "farview.h"
+#include "imagewindow.h"
 #include "paintbox.h"
 #include "scenepattern.h"
+#include "spectrum.h"
+
+#include <QTimer>
+
+#include <exception>
 
 namespace ondula::app {
 
@@ -25,6 +32,41 @@ void TOndulaFrom::toggleFarView()
         });
     }
     pb1->update();
+}
+
+void TOndulaFrom::showSpectrum()
+{
+    if (!spectrumWindow_) {
+        spectrumWindow_ = new platform::ImageWindow(QStringLiteral("スペクトル"), QStringLiteral("spectrum.png"), this);
+        spectrum_ = std::make_unique<render::Spectrum>();
+        spectrumTimer_ = new QTimer(this);
+        spectrumTimer_->setSingleShot(true);
+        spectrumTimer_->setInterval(0);
+        connect(spectrumTimer_, &QTimer::timeout, this, &TOndulaFrom::refreshSpectrum);
+    }
+    refreshSpectrum();
+    spectrumWindow_->show();
+    spectrumWindow_->raise();
+    spectrumWindow_->activateWindow();
+}
+
+void TOndulaFrom::spectrumFollows()
+{
+    if (spectrumWindow_ && spectrumWindow_->isVisible())
+        spectrumTimer_->start();
+}
+
+void TOndulaFrom::refreshSpectrum()
+{
+    try {
+        render::Spectrum::Result result = spectrum_->of(currentPicture());
+        if (result.image.isNull())
+            return spectrumWindow_->setMessage(result.error);
+        render::drawSpectrumMarks(result.image, render::predictedImpulses(scene::patternOf(currentScene())), 1);
+        spectrumWindow_->setImage(result.image);
+    } catch (...) {
+        spectrumWindow_->setMessage(platform::failureMessage(std::current_exception()));
+    }
 }
 
 } // namespace ondula::app

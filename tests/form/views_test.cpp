@@ -1,11 +1,14 @@
 // The far view in the window: F3 and the menu turn it on and off, it follows
-// a drag, and it never reaches the scene or a picture drawn for saving.
+// a drag, and it never reaches the scene or a picture drawn for saving. The
+// spectrum's window: F4 opens it, it follows a drag, its menu saves it.
 #include "formprobe.h"
+#include "imagewindow.h"
 #include "paintbox.h"
 #include "panel.h"
 #include "sharpeststep.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,4 +67,33 @@ TEST_F(Views, F3ShowsTheFarViewWhichFollowsADragAndNeverReachesTheScene)
     EXPECT_FALSE(f.farViewShown());
     EXPECT_GT(sharpestStep(screen(), kBelowLabel), 100);
     EXPECT_TRUE(f.pb1->label().isEmpty());
+}
+
+TEST_F(Views, F4OpensTheSpectrumWhichFollowsADragAndIsSaved)
+{
+    press(Qt::Key_F4);
+    ondula::platform::ImageWindow* window = f.spectrumWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    const QImage before = window->image();
+    ASSERT_EQ(before.size(), f.pb1->size());
+
+    f.activateWindow();
+    QTest::mousePress(f.Panel2, Qt::LeftButton, {}, {320, 300});
+    QTest::mouseMove(f.Panel2, {370, 340});
+    QTest::qWait(50);
+    QTest::mouseRelease(f.Panel2, Qt::LeftButton, {}, {370, 340});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->image() != before; }));
+
+    // F4 again shows the same window.
+    press(Qt::Key_F4);
+    EXPECT_EQ(f.spectrumWindow(), window);
+
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(window->save(dir.filePath("spectrum.png"), error)) << error.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("spectrum.png")).convertToFormat(QImage::Format_RGB32),
+              window->image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(window->save(dir.filePath("no/such/folder.png"), error));
+    EXPECT_FALSE(error.isEmpty());
 }
