@@ -13,6 +13,7 @@
 #include "scenepattern.h"
 #include "scenereader.h"
 #include "sheet.h"
+#include "spectrum.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>
@@ -404,6 +405,25 @@ void checkFar(const Options& o, const Job& job)
                             .arg(job.deviceSize.height()));
 }
 
+// The spectrum of one raster picture, no larger than a spectrum is taken of.
+void checkSpectrum(const Options& o, const Job& job)
+{
+    if (!job.spectrum)
+        return;
+    if (o.frames)
+        refuse("--spectrum", tr("--frames と一緒には使えません"));
+    if (o.far || o.fringes || o.marks || o.layers)
+        refuse("--spectrum", tr("--far とも --fringes とも --marks とも --layers とも一緒には使えません"));
+    if (formatRow(formatFor(job.formatName)).kind != FormatKind::Raster)
+        refuse("--spectrum", tr("「%1」には書けません（スペクトルは PNG などの画像の形式だけです）").arg(job.fileName));
+    const int side = render::kMaxSpectrumSide;
+    if (job.deviceSize.width() > side || job.deviceSize.height() > side)
+        refuse("--spectrum", tr("出力 %1x%2 はスペクトルには大きすぎます（幅も高さも %3 ピクセルまで）")
+                                 .arg(job.deviceSize.width())
+                                 .arg(job.deviceSize.height())
+                                 .arg(side));
+}
+
 } // namespace
 
 PlannedJob planJob(const Options& options)
@@ -420,6 +440,7 @@ PlannedJob planJob(const Options& options)
         job.penMm = options.plotter ? options.penMm.value_or(0.3) : 0;
         job.fringes = options.fringes;
         job.far = options.far;
+        job.spectrum = options.spectrum;
         job.output = options.analyse ? Output::Analysis : outputOf(options, job.formatName, job.names);
         job.scene = sceneOf(options);
         job.animation = animationOf(options);
@@ -430,6 +451,7 @@ PlannedJob planJob(const Options& options)
             sizeJob(options, job);
             checkPlotter(options, job);
             checkFar(options, job);
+            checkSpectrum(options, job);
             checkDestination(job);
         } else {
             // The pen's lengths are millimetres at the print size.

@@ -68,6 +68,7 @@ struct Options {
     std::vector<Vary> vary;
     bool fringes = false; // draw the predicted fringes over the picture
     bool far = false;     // the far view of the picture, in a raster file
+    bool spectrum = false; // the picture's spectrum, in a raster file
     bool analyse = false; // say what the fringes are instead of writing a file
     bool quiet = false;
 };

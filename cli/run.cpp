@@ -11,6 +11,7 @@
 #include "progress.h"
 #include "scenepattern.h"
 #include "sheet.h"
+#include "spectrum.h"
 #include "systemreason.h"
 #include "videowriter.h"
 
@@ -76,6 +77,18 @@ bool writeStill(BandPool& pool, const Job& job, QString& error)
     if (job.far && !picture.raster.isNull())
         render::applyFarView(picture.raster, pool,
                              render::farViewWidth(patternOf(job.scene, job.layer)) * job.scale);
+    if (job.spectrum && !picture.raster.isNull()) {
+        render::Spectrum spectrum;
+        render::Spectrum::Result taken = spectrum.of(picture.raster);
+        if (taken.image.isNull()) {
+            error = saveFailure(job.fileName, taken.error);
+            return false;
+        }
+        // Without a GUI application there are no fonts: the marks go unnamed.
+        render::drawSpectrumMarks(taken.image, render::predictedImpulses(patternOf(job.scene, job.layer)), job.scale,
+                                  false);
+        picture.raster = taken.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
     const WriteResult result = writePicture(picture, job.fileName, formatFor(job.formatName));
     error = result.error;
     return result.ok;

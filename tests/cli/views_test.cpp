@@ -1,5 +1,6 @@
-// ondula-render --far: the far view in any raster file, its scene saying so;
-// refused where there is no whole raster picture to filter.
+// ondula-render --far and --spectrum: the far view in any raster file, its
+// scene saying so, and the picture's spectrum; refused where there is no
+// whole raster picture to take them of.
 #include "carried.h"
 #include "renderrun.h"
 #include "sharpeststep.h"
@@ -63,6 +64,26 @@ TEST_F(FarViewTest, AnyRasterFileHoldsTheFarViewAndItsSceneSaysSo)
     }
 }
 
+// Lines over turned lines: the spectrum is dark but for the families'
+// impulses, their harmonics and the moiré's, each ringed in its colour.
+TEST_F(FarViewTest, TheSpectrumOfThePictureIsWrittenAtItsSize)
+{
+    render({"--size", "256x256", "--figure1", "lines", "--figure2", "lines", "--turn", "0.3", "--whole-area",
+            "--spectrum", path("spectrum.png")});
+    const QImage spectrum(path("spectrum.png"));
+    ASSERT_EQ(spectrum.size(), QSize(256, 256));
+    int dark = 0, yellow = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const QRgb p = spectrum.pixel(x, y);
+            dark += qGreen(p) < 64;
+            yellow += qRed(p) > 200 && qGreen(p) > 180 && qBlue(p) < 120;
+        }
+    EXPECT_GT(dark, 256 * 256 / 2);
+    EXPECT_GT(yellow, 10);
+    ASSERT_TRUE(carriedScene(path("spectrum.png")));
+}
+
 TEST_F(FarViewTest, RefusedWhereThereIsNoWholeRasterPicture)
 {
     const struct {
@@ -74,6 +95,10 @@ TEST_F(FarViewTest, RefusedWhereThereIsNoWholeRasterPicture)
         {{"--far", "--frames", "3", "a.gif"}, "--far: --frames と一緒には使えません"},
         {{"--far", "--fringes", "a.png"}, "--far: --fringes とも --marks とも"},
         {{"--far", "--width", "40000", "a.png"}, "--far: 出力 40000x37500 は遠目にはメモリに置けない大きさです"},
+        {{"--spectrum", "a.svg"}, "--spectrum: 「a.svg」には書けません"},
+        {{"--spectrum", "--frames", "3", "a.gif"}, "--spectrum: --frames と一緒には使えません"},
+        {{"--spectrum", "--far", "a.png"}, "--spectrum: --far とも"},
+        {{"--spectrum", "--width", "4097", "a.png"}, "--spectrum: 出力 4097x3841 はスペクトルには大きすぎます"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
