@@ -1,11 +1,14 @@
 // Times the views beside the plain picture, frame by frame as the window
 // draws them while the user drags: the plain frame and the far view drawn by
-// turns, so that a load that comes and goes weighs on both alike. One line
-// per case of median milliseconds and their ratio, from one run.
+// turns, so that a load that comes and goes weighs on both alike; and the
+// spectrum's updates, each the picture drawn at the drawing area's size,
+// transformed and marked. One line per case of median milliseconds and
+// their ratio or rate, from one run.
 #include "farview.h"
 #include "milliseconds.h"
 #include "patternexamples.h"
 #include "picture.h"
+#include "spectrum.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -47,6 +50,23 @@ void farViewCase(BandPool& pool, const char* name, const PatternSettings& patter
                 median(far) / median(plain));
 }
 
+// The drawing area of a full HD window, beside the control column.
+void spectrumCase(BandPool& pool, const char* name, PatternSettings pattern, int updates)
+{
+    pattern.width = 1760;
+    pattern.height = 1080;
+    QImage picture(1760, 1080, QImage::Format_ARGB32_Premultiplied);
+    Spectrum spectrum;
+    std::vector<double> ms;
+    for (int n = 0; n < updates; ++n)
+        ms.push_back(milliseconds([&] {
+            drawBand(pool, pattern, 1, picture, 0);
+            Spectrum::Result result = spectrum.of(picture);
+            drawSpectrumMarks(result.image, predictedImpulses(pattern), 1);
+        }));
+    std::printf("case %s: update=%.3f ms updates_per_second=%.1f\n", name, median(ms), 1000 / median(ms));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,5 +78,7 @@ int main(int argc, char** argv)
     // The start pattern, and the finest lines, whose far view is the dearest.
     farViewCase(pool, "far-view-start-1920x1080", at1920x1080(startSettings()), 60);
     farViewCase(pool, "far-view-fine-1920x1080-lines", finestLines(1920, 1080), 60);
+    spectrumCase(pool, "spectrum-1760x1080-start", startSettings(), 20);
+    spectrumCase(pool, "spectrum-1760x1080-lines", finestLines(1760, 1080), 20);
     return 0;
 }

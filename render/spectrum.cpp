@@ -68,6 +68,16 @@ std::vector<float> hann(int n)
     return w;
 }
 
+// log(1 + m), near enough for a grey level and cheap: the exponent of
+// 1 + m, and a cubic through its mantissa's logarithm.
+float lightLog(float m)
+{
+    int exponent = 0;
+    const float mantissa = std::frexp(1 + m, &exponent) * 2 - 1; // 0 to 1
+    const float log2 = float(exponent - 1) + mantissa * (1.4425449f + mantissa * (-0.7181452f + mantissa * 0.2754233f));
+    return log2 * 0.6931472f;
+}
+
 QColor colourOf(SpectrumMark::Of of)
 {
     switch (of) {
@@ -176,26 +186,31 @@ Spectrum::Result Spectrum::of(const QImage& picture)
     }
     fftwf_execute(plan_->plan);
 
-    // Centred: the transform of a real picture holds half the plane, the
-    // other half is its mirror through the centre, conjugated.
-    magnitudes_.assign(std::size_t(w) * h, 0.0f);
+    // |F| and its log over the half plane the transform holds; the other
+    // half is its mirror through the centre, conjugated, of the same size.
+    const std::size_t bins = std::size_t(half) * h;
+    std::vector<float> raw(bins), level(bins);
     float largest = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int u = x - w / 2, v = y - h / 2;
-            const int ku = std::abs(u);
-            const int kv = ((u >= 0 ? v : -v) % h + h) % h;
-            const fftwf_complex& c = plan_->out[std::size_t(kv) * half + ku];
-            const float m = std::hypot(c[0], c[1]);
-            magnitudes_[std::size_t(y) * w + x] = m;
-            largest = std::max(largest, std::log1p(m));
-        }
+    for (std::size_t i = 0; i < bins; ++i) {
+        const float re = plan_->out[i][0], im = plan_->out[i][1];
+        raw[i] = std::sqrt(re * re + im * im);
+        level[i] = lightLog(raw[i]);
+        largest = std::max(largest, level[i]);
+    }
+    magnitudes_.resize(std::size_t(w) * h);
     QImage image(w, h, QImage::Format_RGB32);
     const float scale = largest > 0 ? 255.0f / largest : 0.0f;
     for (int y = 0; y < h; ++y) {
+        const int v = y - h / 2;
+        // Bins of the rows of +v and −v.
+        const std::size_t up = std::size_t(((v % h) + h) % h) * half, down = std::size_t(((-v % h) + h) % h) * half;
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        float* magnitude = magnitudes_.data() + std::size_t(y) * w;
         for (int x = 0; x < w; ++x) {
-            const int g = std::clamp(static_cast<int>(std::log1p(magnitudes_[std::size_t(y) * w + x]) * scale + 0.5f), 0, 255);
+            const int u = x - w / 2;
+            const std::size_t i = u >= 0 ? up + std::size_t(u) : down + std::size_t(-u);
+            magnitude[x] = raw[i];
+            const int g = std::min(255, static_cast<int>(level[i] * scale + 0.5f));
             row[x] = qRgb(g, g, g);
         }
     }
