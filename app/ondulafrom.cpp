@@ -9,6 +9,7 @@
 #include "printdialog.h"
 #include "savedialog.h"
 #include "scenepattern.h"
+#include "spectrum.h"
 #include "trackbar.h"
 
 #include <QListWidget>
@@ -169,12 +170,14 @@ void TOndulaFrom::setColorPanelVisible(bool visible)
     alignControls();
 }
 
+// An open spectrum follows every picture the drawing area shows.
 void TOndulaFrom::pb1Paint(QObject* /*Sender*/, Canvas& canvas)
 {
     if (const std::optional<PatternSettings> pattern = std::exchange(framePattern_, std::nullopt))
         composePattern(canvas, *pattern);
     else
         Drawall(canvas);
+    spectrumFollows();
 }
 
 // Runs at every paint frame: the scene is a handful of plain values.

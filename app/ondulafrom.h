@@ -31,6 +31,7 @@ class ColorPanel;
 class DiagonalLine;
 class GroupBox;
 class HelpWindow;
+class ImageWindow;
 class OpenDialog;
 class PrintDialog;
 class PaintBox;
@@ -38,6 +39,10 @@ class Panel;
 class SaveDialog;
 class TrackBar;
 } // namespace ondula::platform
+
+namespace ondula::render {
+class Spectrum;
+} // namespace ondula::render
 
 namespace ondula::app {
 
@@ -171,6 +176,15 @@ public:
     void setPlaybackClock(std::function<double()> seconds) { clock_ = std::move(seconds); }
     // The picture's values now: the scene, moved to the playing time.
     scene::Scene shownScene() const;
+    // Shows the drawing area as seen from afar, the members blurred away and
+    // the moiré left, or the picture itself again; off at start, on the
+    // screen alone, never part of a scene.
+    void toggleFarView();
+    bool farViewShown() const { return farViewShown_; }
+    // Shows the window of the drawing area's spectrum, which follows the
+    // picture as it changes, the one already open if there is one.
+    void showSpectrum();
+    platform::ImageWindow* spectrumWindow() const { return spectrumWindow_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -251,6 +265,15 @@ private:
     bool fringesShown_ = false;
     // The pattern startFrame worked out, until the frame's picture takes it.
     std::optional<render::PatternSettings> framePattern_;
+    bool farViewShown_ = false;
+    // The spectrum of the picture as it is now, into its window.
+    void refreshSpectrum();
+    // Asks for the spectrum anew, where its window is open.
+    void spectrumFollows();
+    platform::ImageWindow* spectrumWindow_ = nullptr;
+    std::unique_ptr<render::Spectrum> spectrum_;
+    // Merges the changes of one turn of the event loop into one spectrum.
+    QTimer* spectrumTimer_ = nullptr;
 
     float dx2 = 0;
     float dy2 = 0;

@@ -15,7 +15,7 @@ namespace ondula::app {
 std::span<const FormAction> formActions()
 {
     using F = TOndulaFrom;
-    static const std::array<FormAction, 13> rows{{
+    static const std::array<FormAction, 15> rows{{
         {"開く…", {QKeySequence(Qt::CTRL | Qt::Key_O)},
          [](F& f) {
              const QString fileName = f.OpenDialog1->Execute(&f);
@@ -39,6 +39,9 @@ std::span<const FormAction> formActions()
          [](const F& f) { return f.currentScene().wholeArea; }},
         {"再生", {QKeySequence(Qt::Key_F5)}, [](F& f) { f.togglePlaying(); }, nullptr,
          [](const F& f) { return f.playing(); }},
+        {"遠目", {QKeySequence(Qt::Key_F3)}, [](F& f) { f.toggleFarView(); }, nullptr,
+         [](const F& f) { return f.farViewShown(); }},
+        {"スペクトル…", {QKeySequence(Qt::Key_F4)}, [](F& f) { f.showSpectrum(); }, nullptr},
         {"ヘルプ", {QKeySequence(Qt::Key_F1)}, [](F& f) { f.showHelp(); }, nullptr},
         // As the window's own close: nothing is asked.
         {"終了", {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [](F& f) { f.close(); }, nullptr},

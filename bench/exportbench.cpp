@@ -1,5 +1,6 @@
 // Times encoding one large picture to memory, once, by our PNG path and by
 // Qt's PNG writer, and prints one summary line with the sizes of both files.
+#include "milliseconds.h"
 #include "patternexamples.h"
 #include "picture.h"
 #include "pngencoder.h"
@@ -9,24 +10,10 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 
 using namespace ondula::render;
 using namespace ondula::output;
-
-namespace {
-
-double milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    return took.count();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -13,6 +13,7 @@
 #include "scenepattern.h"
 #include "scenereader.h"
 #include "sheet.h"
+#include "spectrum.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>
@@ -453,6 +454,48 @@ Scene stillOf(const Job& job, const Options& o)
     return start;
 }
 
+// A clip: the frames of a moving scene or of --frames.
+bool isClip(Output output)
+{
+    return output == Output::GifAnimation || output == Output::Video || output == Output::Series;
+}
+
+// The far view filters one whole raster picture, held in memory.
+void checkFar(const Options& o, const Job& job)
+{
+    if (!job.far)
+        return;
+    if (o.frames || isClip(job.output))
+        refuse("--far", tr("--frames と一緒には使えません"));
+    if (o.fringes || o.marks)
+        refuse("--far", tr("--fringes とも --marks とも一緒には使えません"));
+    if (formatRow(formatFor(job.formatName)).kind != FormatKind::Raster)
+        refuse("--far", tr("「%1」には書けません（遠目は PNG などの画像の形式だけです）").arg(job.fileName));
+    if (job.output == Output::Poster)
+        refuse("--far", tr("出力 %1x%2 は遠目にはメモリに置けない大きさです（帯ごとに描く大きさです）")
+                            .arg(job.deviceSize.width())
+                            .arg(job.deviceSize.height()));
+}
+
+// The spectrum of one raster picture, no larger than a spectrum is taken of.
+void checkSpectrum(const Options& o, const Job& job)
+{
+    if (!job.spectrum)
+        return;
+    if (o.frames || isClip(job.output))
+        refuse("--spectrum", tr("--frames と一緒には使えません"));
+    if (o.far || o.fringes || o.marks || o.layers)
+        refuse("--spectrum", tr("--far とも --fringes とも --marks とも --layers とも一緒には使えません"));
+    if (formatRow(formatFor(job.formatName)).kind != FormatKind::Raster)
+        refuse("--spectrum", tr("「%1」には書けません（スペクトルは PNG などの画像の形式だけです）").arg(job.fileName));
+    const int side = render::kMaxSpectrumSide;
+    if (job.deviceSize.width() > side || job.deviceSize.height() > side)
+        refuse("--spectrum", tr("出力 %1x%2 はスペクトルには大きすぎます（幅も高さも %3 ピクセルまで）")
+                                 .arg(job.deviceSize.width())
+                                 .arg(job.deviceSize.height())
+                                 .arg(side));
+}
+
 } // namespace
 
 PlannedJob planJob(const Options& options)
@@ -468,6 +511,8 @@ PlannedJob planJob(const Options& options)
         // A pen a plotter commonly holds.
         job.penMm = options.plotter ? options.penMm.value_or(0.3) : 0;
         job.fringes = options.fringes;
+        job.far = options.far;
+        job.spectrum = options.spectrum;
         job.scene = sceneOf(options);
         // A moving scene plays unless one moment of it is asked for.
         const bool animated = options.frames || (!options.time && !job.scene.motion.empty());
@@ -486,9 +531,13 @@ PlannedJob planJob(const Options& options)
             checkVary(options, job.scene, job.animation);
         }
         job.scene = stillOf(job, options);
+        // The file's scene says what it shows, whatever the scene read said.
+        job.scene.farView = job.far;
         if (job.output != Output::Analysis) {
             sizeJob(options, job);
             checkPlotter(options, job);
+            checkFar(options, job);
+            checkSpectrum(options, job);
             checkDestination(job);
         } else {
             // The pen's lengths are millimetres at the print size.

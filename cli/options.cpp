@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "spectrum.h"
+
 #include "commandline.h"
 #include "fileformat.h"
 #include "numbers.h"
@@ -282,6 +284,8 @@ QList<QCommandLineOption> optionList()
     valued({"vary"}, "NAME:FROM:TO");
     valued({"time"}, "SECONDS");
     flag({"fringes"});
+    flag({"far"});
+    flag({"spectrum"});
     flag({"analyse"});
     flag({"q", "quiet"});
     flag({"h", "help"});
@@ -327,6 +331,8 @@ Options readOptions(const QCommandLineParser& parser)
         o.vary.push_back(vary(QStringLiteral("vary"), text));
     take(parser, QStringLiteral("time"), o.time, seconds);
     o.fringes = parser.isSet(QStringLiteral("fringes"));
+    o.far = parser.isSet(QStringLiteral("far"));
+    o.spectrum = parser.isSet(QStringLiteral("spectrum"));
     o.analyse = parser.isSet(QStringLiteral("analyse"));
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     if (parser.isSet(QStringLiteral("scene")) && o.sceneFile.isEmpty())
@@ -500,6 +506,10 @@ QString helpText()
               "      --time SECONDS       シーンの動きのこの時刻の静止画を描く\n"
               "\n"
               "      --fringes            予測したモアレ縞を破線で重ねて描く（静止画・ベクター・各フレーム）\n"
+              "      --far                遠目: 曲線が見分けられないほど遠くから見た模様（粗い方の曲線の\n"
+              "                           間隔の半分を σ とするガウスぼかしに近いフィルタ）。一枚の画像だけ\n"
+              "      --spectrum           絵の代わりにそのスペクトル（2 次元フーリエ変換の大きさの対数、中心が 0）\n"
+              "                           に曲線とモアレの予測の印を付けて書く。画像の形式に、一辺 %2 ピクセルまで\n"
               "      --analyse            縞の種類を（平行線どうしなら間隔と向きも）JSON で\n"
               "                           フレームごとに一行ずつ標準出力に書き、ファイルは書かない\n"
               "\n"
@@ -509,7 +519,8 @@ QString helpText()
               "\n"
               "終了コード: 0 成功、1 書き込みの失敗、2 オプション・値・シーンの誤りか、書けない出力\n"
               "（フォルダ、ソケット、空きの足りないディスクへの BMP）。\n")
-               .arg(varyNames());
+               .arg(varyNames())
+               .arg(render::kMaxSpectrumSide);
 }
 
 } // namespace ondula::cli

@@ -68,6 +68,8 @@ struct Options {
     std::vector<Vary> vary;
     std::optional<double> time; // --time: the scene's motion at this many seconds, as a still
     bool fringes = false; // draw the predicted fringes over the picture
+    bool far = false;     // the far view of the picture, in a raster file
+    bool spectrum = false; // the picture's spectrum, in a raster file
     bool analyse = false; // say what the fringes are instead of writing a file
     bool quiet = false;
 };

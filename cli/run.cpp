@@ -2,6 +2,7 @@
 
 #include "bandpool.h"
 #include "commandline.h"
+#include "farview.h"
 #include "framepipe.h"
 #include "frameseries.h"
 #include "fringekinds.h"
@@ -12,6 +13,7 @@
 #include "progress.h"
 #include "scenepattern.h"
 #include "sheet.h"
+#include "spectrum.h"
 #include "systemreason.h"
 #include "videowriter.h"
 
@@ -74,6 +76,21 @@ bool writeStill(BandPool& pool, const Job& job, QString& error)
     Picture picture = pictureOf(job, job.scene);
     if (needsRaster(job.formatName))
         picture.raster = drawPicture(pool, sheetFor(picture, job.formatName), job);
+    if (job.far && !picture.raster.isNull())
+        render::applyFarView(picture.raster, pool,
+                             render::farViewWidth(patternOf(job.scene, job.layer)) * job.scale);
+    if (job.spectrum && !picture.raster.isNull()) {
+        render::Spectrum spectrum;
+        render::Spectrum::Result taken = spectrum.of(picture.raster);
+        if (taken.image.isNull()) {
+            error = saveFailure(job.fileName, taken.error);
+            return false;
+        }
+        // Without a GUI application there are no fonts: the marks go unnamed.
+        render::drawSpectrumMarks(taken.image, render::predictedImpulses(patternOf(job.scene, job.layer)), job.scale,
+                                  false);
+        picture.raster = taken.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
     const WriteResult result = writePicture(picture, job.fileName, formatFor(job.formatName));
     error = result.error;
     // What a plotter's pen leaves out is said, as the file's note says it.

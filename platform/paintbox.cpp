@@ -83,8 +83,13 @@ void PaintBox::render()
     }
     const render::raster::DeviceMap map{ratio, 0};
     const std::unique_ptr<render::RowOverlay> overlay = frameOverlay_ ? frameOverlay_(scratch_, map) : nullptr;
-    renderPicture(scratch_, pool_, [this](Canvas& canvas) { emit paint(canvas); },
-                  {.map = map, .overlay = overlay.get()});
+    const auto compose = [this](Canvas& canvas) { emit paint(canvas); };
+    if (frameFilter_) {
+        renderPicture(scratch_, pool_, compose, {.map = map});
+        frameFilter_(scratch_, map, pool_, overlay.get());
+    } else {
+        renderPicture(scratch_, pool_, compose, {.map = map, .overlay = overlay.get()});
+    }
     std::swap(frame_, scratch_);
     frameOpaque_ = opaqueNext_;
     frameSize_ = size();

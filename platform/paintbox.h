@@ -36,6 +36,14 @@ public:
         std::function<std::unique_ptr<render::RowOverlay>(QImage& frame, render::raster::DeviceMap map)>;
     void setFrameOverlay(FrameOverlay overlay) { frameOverlay_ = std::move(overlay); }
 
+    // What each frame's finished picture goes through before it is shown,
+    // given the frame, where the paint box's logical pixels land in it, the
+    // paint box's threads and the frame's overlay, which it draws over its
+    // result; none when empty, and the overlay is drawn with the picture.
+    using FrameFilter = std::function<void(QImage& frame, render::raster::DeviceMap map, render::BandPool& pool,
+                                           render::RowOverlay* overlay)>;
+    void setFrameFilter(FrameFilter filter) { frameFilter_ = std::move(filter); }
+
     // A few words drawn small in the top left corner over the picture; empty
     // for none. Set by the frame overlay, it shows in the same paint.
     void setLabel(const QString& text) { label_ = text; }
@@ -77,6 +85,7 @@ private:
     bool opaqueNext_ = false;
     bool reporting_ = false;
     FrameOverlay frameOverlay_;
+    FrameFilter frameFilter_;
     QString label_;
     QString badge_;
 };

@@ -24,6 +24,9 @@ struct Scene {
     bool wholeArea = false;
     // What moves over time, at most one motion a value; none: a still.
     std::vector<Motion> motion;
+    // What a picture file shows is the far view of this scene, not the
+    // picture itself: a note on the file, which opens as the picture.
+    bool farView = false;
     bool operator==(const Scene&) const = default;
 };
 
@@ -52,6 +55,7 @@ struct SceneFlag {
 
 inline constexpr SceneFlag kSceneFlags[] = {
     {"wholeArea", &Scene::wholeArea, false},
+    {"farView", &Scene::farView, false},
 };
 
 // The scene's value of a slider.
