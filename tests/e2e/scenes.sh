@@ -14,7 +14,8 @@ start_app
 xdotool mousemove 725 256 click 1 key End
 xdotool mousemove 750 56 click 1
 xdotool mousemove 300 300 mousedown 1 mousemove 340 320 mousemove 380 350 mouseup 1
-xdotool mousemove 320 300 # the pointer rests over the drawing area
+# The pointer rests outside the window, where no tooltip or hover shows.
+xdotool mousemove 1200 1000
 settle
 shot
 cp "$work/shot.png" "$work/before.png"
@@ -28,7 +29,7 @@ wait "$app_pid" 2>/dev/null || true
 start_app
 # A click on the list's row already chosen changes nothing and gives the
 # list the focus, as before the save.
-xdotool mousemove 750 36 click 1 mousemove 320 300
+xdotool mousemove 750 36 click 1 mousemove 1200 1000
 settle
 shot
 differ=$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1 || true)
