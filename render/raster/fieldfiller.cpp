@@ -60,7 +60,10 @@ struct FieldFamily {
     float half;  // t / 2
     int lowest;  // the first member, or far below any there can be
     int highest; // the last member, or far above any there can be
-    bool ranged; // whether those bounds leave members out
+    // Where the bands of those members begin and end in φ, for the mean
+    // of the bands; infinite where the bounds leave none out.
+    float bandsFrom;
+    float bandsTo;
     // Lines at their specified reach: half their length, along the frame's
     // y axis about the reference point, and the filter of their flat ends.
     bool ended;
@@ -197,7 +200,7 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
     const int sectors = family.figure == Figure::Radial ? family.sectors() : 0;
     int lowest = numbers.fromZero ? 0 : -kIndexBound - (1 << 24);
     int highest = kIndexBound + (1 << 24);
-    bool ranged = false;
+    float bandsFrom = -INFINITY, bandsTo = INFINITY;
     bool ended = false;
     float halfLength = 0;
     // Rings and lines at their specified reach, where it leaves part of
@@ -205,9 +208,11 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
     // they are drawn.
     if (family.specifiedReach && !family.reachCoversArea()) {
         const MemberRange drawn = family.members();
-        ranged = true;
         lowest = drawn.empty() ? 1 : static_cast<int>(std::clamp<std::int64_t>(drawn.first, -kIndexBound, kIndexBound));
         highest = drawn.empty() ? 0 : static_cast<int>(std::clamp<std::int64_t>(drawn.last, -kIndexBound, kIndexBound));
+        const float half = static_cast<float>(std::clamp(family.fraction, 0.0, 1.0) / 2);
+        bandsFrom = drawn.empty() ? INFINITY : static_cast<float>(lowest - offset) - half;
+        bandsTo = drawn.empty() ? -INFINITY : static_cast<float>(highest - offset) + half;
         if (family.figure == Figure::Lines) {
             const auto [a, b] = family.lineEnds(0);
             ended = true;
@@ -226,7 +231,8 @@ FieldFamily fieldOf(const Family& family, const DeviceMap& map)
             static_cast<float>(std::clamp(family.fraction, 0.0, 1.0) / 2),
             lowest,
             highest,
-            ranged,
+            bandsFrom,
+            bandsTo,
             ended,
             halfLength,
             edgeFilter(std::max(across, along), std::min(across, along)),
@@ -255,6 +261,15 @@ inline float bandMoment(float x, float half)
     return m * m * 0.5f + half * (ar - m) - half * r * r;
 }
 
+// The share of a pixel's footprint, of half-width w in φ, that lies between
+// `from` and `to`: where a family has a first and a last member, the mean
+// of its bands stops there.
+inline float withinBands(float phi, float w, float from, float to)
+{
+    const float inv = 0.5f / w;
+    return std::clamp((phi - from) * inv + 0.5f, 0.0f, 1.0f) * std::clamp((to - phi) * inv + 0.5f, 0.0f, 1.0f);
+}
+
 // The box filter of the pixel, projected on φ's gradient, is the sum of
 // two uniform spreads of half-widths a and b: its mean of the periodic
 // bands is t plus the second differences of bandMoment over 4ab.
@@ -281,7 +296,7 @@ enum class Reach { One, Two, Crowded, Mixed };
 // 1 the two about φ at most.
 inline float reachOf(float a, float b, float half) { return a + b + half; }
 
-template <Reach R>
+template <Reach R, bool Banded>
 inline Take takeOf(const FieldFamily& f, float phi, float a, float b, float half, float ended)
 {
     Take take{};
@@ -311,10 +326,12 @@ inline Take takeOf(const FieldFamily& f, float phi, float a, float b, float half
             take.cover += take.c1;
         }
     }
-    if constexpr (R == Reach::Crowded)
-        take.cover = periodicCover(phi, a, b, half) * ended;
-    if constexpr (R == Reach::Mixed)
-        take.cover = take.crowded ? periodicCover(phi, a, b, half) * ended : take.cover;
+    if constexpr (R == Reach::Crowded || R == Reach::Mixed) {
+        float mean = periodicCover(phi, a, b, half) * ended;
+        if constexpr (Banded)
+            mean *= withinBands(phi, a + b, f.bandsFrom, f.bandsTo);
+        take.cover = R == Reach::Crowded || take.crowded ? mean : take.cover;
+    }
     return take;
 }
 
@@ -373,11 +390,11 @@ struct RunTakes {
 
 // A family's takes of the pixels of a run, one family at a
 // time, so that the loop's values fit the vector registers.
-template <Reach R>
-void takeRun(const FieldFamily f, const RunField& in, int count, RunTakes& out)
+template <Reach R, bool Banded>
+void takeRunOf(const FieldFamily f, const RunField& in, int count, RunTakes& out)
 {
     for (int i = 0; i < count; ++i) {
-        const Take t = takeOf<R>(f, in.phi[i], in.a[i], in.b[i], in.half[i], in.ended[i]);
+        const Take t = takeOf<R, Banded>(f, in.phi[i], in.a[i], in.b[i], in.half[i], in.ended[i]);
         out.cover[i] = t.cover;
         if constexpr (R != Reach::Crowded) {
             out.c0[i] = t.c0;
@@ -394,6 +411,17 @@ void takeRun(const FieldFamily f, const RunField& in, int count, RunTakes& out)
         if constexpr (R == Reach::Mixed)
             out.crowded[i] = t.crowded;
     }
+}
+
+// The same, where the family's mean of its bands needs no first and last
+// member looked at, without.
+template <Reach R>
+void takeRun(const FieldFamily f, const RunField& in, int count, RunTakes& out)
+{
+    if (std::isinf(f.bandsFrom) && std::isinf(f.bandsTo) && f.bandsFrom < f.bandsTo)
+        takeRunOf<R, false>(f, in, count, out);
+    else
+        takeRunOf<R, true>(f, in, count, out);
 }
 
 Take takeAt(const RunTakes& t, int i)
@@ -470,7 +498,6 @@ void fillRow(std::uint32_t* row, int width, double deviceY, std::uint32_t backgr
         starts[f] = rowStartOf(families[f], deviceY);
     RunField fields[Count];
     RunTakes takes[2]{}; // what a run does not work out is read, never used
-    const bool ranged = a.ranged || b.ranged;
     for (int from = 0; from < width; from += kRun) {
         const int count = std::min(kRun, width - from);
         for (int f = 0; f < Count; ++f)
@@ -491,10 +518,7 @@ void fillRow(std::uint32_t* row, int width, double deviceY, std::uint32_t backgr
             blend(std::integral_constant<Reach, Reach::One>{});
         else if (reaches.pastTwo == 0)
             blend(std::integral_constant<Reach, Reach::Two>{});
-        // The mean of the bands knows no first or last member: a family
-        // that has a range of them takes its pixels member by member
-        // wherever they are not crowded.
-        else if (reaches.pastTwo == count && !ranged)
+        else if (reaches.pastTwo == count)
             blend(std::integral_constant<Reach, Reach::Crowded>{});
         else
             blend(std::integral_constant<Reach, Reach::Mixed>{});
