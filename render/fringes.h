@@ -39,6 +39,11 @@ public:
     // other family's axis. False for two families without a centre (lines),
     // whose fringes are straight and all reach the border.
     bool axis(double& x, double& y, double& dx, double& dy) const;
+    // Whether a fringe may close without crossing the axis or the border
+    // (about an extremum of the difference, or cut off where a walk cannot
+    // go on): true for every pair of kinds but two conics' distances, whose
+    // closed fringes the axis crosses.
+    bool closesOffAxis() const { return closesOffAxis_; }
     // How fast the difference's gradient can turn within `d` of (x, y): a
     // bound on its second derivative along any direction there; infinite
     // where a singular point or a corner's line lies that close.
@@ -54,6 +59,7 @@ private:
     double sign_ = 1; // the first family's numbering
     bool jumps_ = false;
     bool corners_ = false;
+    bool closesOffAxis_ = false;
     std::vector<Point2> singular_;
 };
 

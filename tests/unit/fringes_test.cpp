@@ -467,7 +467,10 @@ private:
 // Where, on a grid two pixels apart, the difference passes a whole number
 // between neighbours with fringes eight to two hundred pixels apart there, away
 // from the border and from the families' centres, where fringes crowd: a
-// fringe that shows, which the tracer must have found.
+// fringe that shows, which the tracer must have found. Not where it only
+// touches the whole number at a grid point, as along a ridge or at the edge
+// of a plateau where two families' members coincide over an area: no curve
+// shows there.
 std::vector<TPointF> fringesThatShow(const PatternSettings& s)
 {
     const TPointF centres[] = {firstCentreOf(s), {s.width / 2, s.height / 2}};
@@ -490,6 +493,8 @@ std::vector<TPointF> fringesThatShow(const PatternSettings& s)
                 if (std::floor(here) == std::floor(there))
                     continue;
                 const double k = std::floor(std::max(here, there));
+                if (std::min(k - std::min(here, there), std::max(here, there) - k) < 1e-3)
+                    continue;
                 const double t = (k - here) / (there - here);
                 found.push_back({static_cast<float>(x + t * (nx - x)), static_cast<float>(y + t * (ny - y))});
             }
@@ -534,12 +539,7 @@ TEST(FringeTracer, EveryPairOfKindsIsTracedOnWholeDifferences)
                 for (const TPointF& f : shown)
                     if (!traced.near(f.X, f.Y) && missed++ == 0)
                         first = f;
-                // Rings and lines are traced wherever their fringes show;
-                // the other kinds' corners, hubs and closed fringes off the
-                // axis still leave some out.
-                if (a.specifiedReach && b.specifiedReach) {
-                    EXPECT_EQ(missed, 0) << "first at " << first.X << "," << first.Y;
-                }
+                EXPECT_EQ(missed, 0) << "of " << shown.size() << ", first at " << first.X << "," << first.Y;
             }
 }
 
