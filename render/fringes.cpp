@@ -163,6 +163,7 @@ struct Seed {
     int line;
     double along; // from the line's start
     bool used;
+    int walk = 0; // the walk that passed it
 };
 
 // Seeds by difference, then line, then place along it.
@@ -260,6 +261,7 @@ public:
     // shifted by the jump; no chord passes over a singular point.
     End follow(const Seed& from, double sense, bool closes, Polyline& out)
     {
+        const int walk = ++walks_;
         Point p = from.p;
         double k = from.k;
         const Point start = p;
@@ -280,6 +282,7 @@ public:
                 const double back = distance(p, start);
                 if (back <= step && travelled > 2 * back && (start.x - p.x) * tx + (start.y - p.y) * ty > 0 &&
                     std::abs(offFrom(p, {(p.x + start.x) / 2, (p.y + start.y) / 2}, k)) < kChordError) {
+                    passSeedLines(p, start, k, back, &from, walk);
                     out.push_back(vertex(start));
                     return End::Closed;
                 }
@@ -321,13 +324,16 @@ public:
                     !passesSingularPoint(p, q, k) && (!wary || goesOn(p, q, qgx, qgy, tx, ty, sense)))
                     break;
             }
-            if (!(q.x >= 0 && q.x <= width_ && q.y >= 0 && q.y <= height_)) {
-                out.push_back(vertex(exit(p, q, k, chord)));
-                return End::Border;
-            }
-            if (const std::optional<Point> met = passSeedLines(p, q, k, chord, &from)) {
+            const bool leaves = !(q.x >= 0 && q.x <= width_ && q.y >= 0 && q.y <= height_);
+            int edge = 0;
+            const Point to = leaves ? exit(p, q, edge) : q;
+            if (const std::optional<Point> met = passSeedLines(p, to, k, chord, &from, walk)) {
                 out.push_back(vertex(*met));
                 return End::Met;
+            }
+            if (leaves) {
+                out.push_back(vertex(leave(p, to, edge, k, chord)));
+                return End::Border;
             }
             out.push_back(vertex(q));
             if (field_.jumps())
@@ -355,7 +361,7 @@ public:
         for (Seed& seed : seeds_) {
             if (seed.used || seed.line >= kEdges)
                 continue;
-            seed.used = true;
+            useSeedsAt(seed);
             double gx = 0, gy = 0;
             field_.at(seed.p.x, seed.p.y, gx, gy);
             const Point in = lines_[seed.line].inward;
@@ -372,9 +378,10 @@ public:
         for (Seed& seed : seeds_) {
             if (seed.used)
                 continue;
-            seed.used = true;
+            useSeedsAt(seed);
             Polyline ahead{vertex(seed.p)};
-            if (follow(seed, 1, true, ahead) == End::Closed) {
+            const End e1 = follow(seed, 1, true, ahead);
+            if (e1 == End::Closed) {
                 keep(traced.closed, std::move(ahead));
                 continue;
             }
@@ -487,14 +494,11 @@ private:
         });
     }
 
-    // Where the chord from p inside to q outside leaves the area, on
-    // fringe k at p: the seed of the fringe found there on the border, which
-    // is then not walked again, or the chord's own point, which is as near
-    // its fringe.
-    Point exit(Point p, Point q, double k, double chord)
+    // Where the chord from p inside to q outside leaves the area, and
+    // through which edge.
+    Point exit(Point p, Point q, int& edge) const
     {
         double t = 1;
-        int edge = 0;
         const auto nearer = [&](double at, int side) {
             if (at < t) {
                 t = at;
@@ -505,7 +509,14 @@ private:
         if (q.x > width_) nearer((width_ - p.x) / (q.x - p.x), 1);
         if (q.y > height_) nearer((height_ - p.y) / (q.y - p.y), 2);
         if (q.x < 0) nearer(-p.x / (q.x - p.x), 3);
-        const Point e{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+        return {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+    }
+
+    // The walk on fringe k at p leaves the area at e through `edge`: the
+    // seed of the fringe found there on the border, which is then not walked
+    // again, or the chord's own point, which is as near its fringe.
+    Point leave(Point p, Point e, int edge, double k, double chord)
+    {
         const double kAt = field_.jumps() ? k + field_.jumpAlong(p, e) : k;
         if (Seed* seed = seedNear(edge, kAt, alongLine(edge, e), chord + 1)) {
             seed->used = true;
@@ -518,14 +529,15 @@ private:
     // area (the axis and the grid) at seeds of that fringe: those not yet
     // walked are not walked again; where one was, some walk has traced the
     // fringe from there on, and this one ends at the crossing, which it
-    // gives. The walk's own seed does not end it.
-    std::optional<Point> passSeedLines(Point p, Point q, double k, double chord, const Seed* own)
+    // gives. The walk's own seed, and seeds it passed itself (a fringe that
+    // runs along a grid line crosses it again and again), do not end it.
+    std::optional<Point> passSeedLines(Point p, Point q, double k, double chord, const Seed* own, int walk)
     {
         struct Crossing {
             double t;
             int line;
         };
-        std::array<Crossing, 16> found{};
+        std::array<Crossing, 48> found{};
         std::size_t count = 0;
         const auto add = [&](double t, int line) {
             if (count < found.size())
@@ -558,13 +570,41 @@ private:
             const Point at{p.x + found[n].t * (q.x - p.x), p.y + found[n].t * (q.y - p.y)};
             const double kAt = field_.jumps() ? k + field_.jumpAlong(p, at) : k;
             Seed* seed = seedNear(found[n].line, kAt, alongLine(found[n].line, at), chord + 1, true);
-            if (!seed || seed == own)
+            if (!seed || seed == own || (seed->used && seed->walk == walk))
                 continue;
             if (seed->used)
                 return seed->p;
             seed->used = true;
+            seed->walk = walk;
         }
         return std::nullopt;
+    }
+
+    // A walk from `seed` walks the seeds of its fringe at the same place on
+    // other seed lines (where lines meet, as the axis's pieces at a centre)
+    // too: none of them is walked again.
+    void useSeedsAt(Seed& seed)
+    {
+        seed.used = true;
+        constexpr double kSamePlace = 1e-6;
+        const auto use = [&](int line) {
+            const SeedLine& l = lines_[static_cast<std::size_t>(line)];
+            const double length = distance(l.a, l.b);
+            const double off = (l.b.x - l.a.x) * (seed.p.y - l.a.y) - (l.b.y - l.a.y) * (seed.p.x - l.a.x);
+            if (line != seed.line && length > 0 && std::abs(off) <= kSamePlace * length)
+                if (Seed* same = seedNear(line, seed.k, alongLine(line, seed.p), kSamePlace * (1 + length)))
+                    same->used = true;
+        };
+        const int axes = grid_.rows + grid_.columns > 0 ? grid_.first : static_cast<int>(lines_.size());
+        for (int n = 0; n < axes; ++n)
+            use(n);
+        if (grid_.rows + grid_.columns == 0)
+            return;
+        const double row = std::nearbyint(seed.p.y / grid_.step), column = std::nearbyint(seed.p.x / grid_.step);
+        if (row >= 1 && row <= grid_.rows)
+            use(grid_.first + static_cast<int>(row) - 1);
+        if (column >= 1 && column <= grid_.columns)
+            use(grid_.first + grid_.rows + static_cast<int>(column) - 1);
     }
 
     // How far along seed line `line` the point `at` on it lies.
@@ -599,6 +639,7 @@ private:
     const SeedGrid& grid_;
     long mostSteps_;
     long steps_ = 0;
+    int walks_ = 0;
 };
 
 // Every crossing of a whole difference along the seed line, from samples
