@@ -75,13 +75,16 @@ using Polyline = std::vector<TPointF>;
 std::vector<Polyline> traceFringes(const PatternSettings& s);
 
 // The same in steps that threads can share. Made, it has found where the
-// fringes cross the border and the line every closed one crosses; then the
+// fringes cross the border, the line every closed one crosses and, where
+// fringes may close off that line, a grid of lines across the area; then the
 // fringes of each whole difference are followed by follow(n), for every n
 // from 0 to differences() - 1, once each, in any order and on any threads,
 // and lines(n) takes what follow(n) found; after all of them, lines() takes
-// what traceFringes gives, all the differences' in turn. Each difference has
-// an even share of the work a hostile scene may take, so the curves do not
-// depend on the order either.
+// what traceFringes gives, all the differences' in turn. Where the
+// difference jumps, a fringe runs on from one whole difference into the
+// next, and all of them are one step. Each step has an even share of the
+// work a hostile scene may take, so the curves do not depend on the order
+// either.
 class FringeTracing {
 public:
     explicit FringeTracing(const PatternSettings& s);
