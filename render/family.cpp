@@ -182,6 +182,8 @@ double Family::bend(double x, double y, double d) const
     return HUGE_VAL;
 }
 
+bool Family::distanceIndex() const { return figure == Figure::Rings || figure == Figure::Lines; }
+
 bool Family::corners() const { return figure == Figure::Squares || figure == Figure::Hexagons; }
 
 double Family::jump() const

@@ -118,6 +118,10 @@ public:
     // How much φ jumps on the straight way from a to b: ±jump() where it
     // crosses the cut, 0 elsewhere.
     double jumpAlong(Point2 a, Point2 b) const;
+    // Whether φ is the distance from a point or from a line over the
+    // spacing (rings, lines): two such families' fringes are conics, and
+    // each closed one crosses the line through the centres.
+    bool distanceIndex() const;
     // Radial lines only: the number of sectors.
     int sectors() const;
 };

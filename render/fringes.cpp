@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <span>
 
 namespace ondula::render {
@@ -22,6 +23,7 @@ FringeField::FringeField(const PatternSettings& s)
         sign_ = -1;
     jumps_ = first_.jump() != 0 || second_.jump() != 0;
     corners_ = first_.corners() || second_.corners();
+    closesOffAxis_ = !(first_.distanceIndex() && second_.distanceIndex());
     singular_ = first_.singularPoints();
     for (const Point2 p : second_.singularPoints())
         singular_.push_back(p);
@@ -148,7 +150,7 @@ Point crossing(const Value& value, Point a, double fa, Point b, double fb, doubl
 }
 
 // The border's edges clockwise from the top, then the axis where there is
-// one.
+// one, then the grid's rows and columns.
 struct SeedLine {
     Point a, b;
     Point inward; // an edge's normal into the area
@@ -159,8 +161,36 @@ struct Seed {
     double k;
     Point p;
     int line;
+    double along; // from the line's start
     bool used;
+    int walk = 0; // the walk that passed it
 };
+
+// Seeds by difference, then line, then place along it.
+bool seedBefore(const Seed& a, const Seed& b)
+{
+    if (a.k != b.k)
+        return a.k < b.k;
+    if (a.line != b.line)
+        return a.line < b.line;
+    return a.along < b.along;
+}
+
+// Where a fringe may close without crossing the axis or the border, rows
+// and columns `step` apart cross the area as seed lines too: every fringe
+// wider than a cell crosses one. Its lines are the seed lines from `first`
+// on, the rows (y = step, 2·step, …) before the columns.
+struct SeedGrid {
+    double step = 0;
+    int first = 0;
+    int rows = 0, columns = 0;
+};
+// The grid's cells: fine enough that a closed fringe that shows crosses a
+// line, coarse enough that the grid's length stays within a budget of
+// samples however large the area.
+constexpr double kGridStep = 8;
+constexpr double kMostGridLength = 1 << 21;
+constexpr double kMostGridLines = 1 << 12;
 
 // The part of the line through p along d inside [0, w] x [0, h], if any.
 bool clipped(Point p, Point d, double w, double h, SeedLine& out)
@@ -214,21 +244,26 @@ struct TracedFringes {
 class Tracer {
 public:
     Tracer(const FringeField& field, double width, double height, double finest, std::span<Seed> seeds,
-           const std::vector<SeedLine>& lines, long steps)
+           const std::vector<SeedLine>& lines, const SeedGrid& grid, long steps)
         : field_(field), width_(width), height_(height), finest_(finest), seeds_(seeds), lines_(lines),
-          mostSteps_(steps)
+          grid_(grid), mostSteps_(steps)
     {
     }
 
-    enum class End { Border, Closed, Stopped };
+    enum class End { Border, Closed, Met, Stopped };
 
-    // Walks fringe k from p, on it, in the sense (+1 or -1) of the gradient
-    // turned a right angle clockwise, appending the vertices after p, until
-    // the border, `start` again (when `closes`) or a place it cannot go on.
-    // Where it crosses a jump of the difference, it goes on as the fringe of
-    // k shifted by the jump; no chord passes over a singular point.
-    End follow(Point p, double k, double sense, bool closes, Polyline& out)
+    // Walks the fringe of `from` from its seed, on it, in the sense (+1 or
+    // -1) of the gradient turned a right angle clockwise, appending the
+    // vertices after the seed, until the border, the seed again (when
+    // `closes`), a stretch some walk has traced already (met on a seed line
+    // at one of its seeds) or a place it cannot go on. Where it crosses a
+    // jump of the difference, it goes on as the fringe of the difference
+    // shifted by the jump; no chord passes over a singular point.
+    End follow(const Seed& from, double sense, bool closes, Polyline& out)
     {
+        const int walk = ++walks_;
+        Point p = from.p;
+        double k = from.k;
         const Point start = p;
         // Rings and lines are smooth but at their centres; the other kinds'
         // corners and jumps ask for the checks below.
@@ -247,6 +282,7 @@ public:
                 const double back = distance(p, start);
                 if (back <= step && travelled > 2 * back && (start.x - p.x) * tx + (start.y - p.y) * ty > 0 &&
                     std::abs(offFrom(p, {(p.x + start.x) / 2, (p.y + start.y) / 2}, k)) < kChordError) {
+                    passSeedLines(p, start, k, back, &from, walk);
                     out.push_back(vertex(start));
                     return End::Closed;
                 }
@@ -261,7 +297,8 @@ public:
                     // At a corner's line the fringe turns at once, alike at
                     // every scale, so no shorter step follows it: it is found
                     // round the corner instead.
-                    if (!(field_.corners() && roundCorner(p, k, tx, ty, q, qgx, qgy)))
+                    if (!(field_.corners() && roundCorner(p, k, tx, ty, q, qgx, qgy)) ||
+                        (wary && !goesOn(p, q, qgx, qgy, tx, ty, sense)))
                         return End::Stopped;
                     chord = distance(p, q);
                     step = kCornerRadius;
@@ -281,27 +318,23 @@ public:
                 if (!(std::abs(off) < kVertexError))
                     continue;
                 chord = distance(p, q);
+                // Where the fringe ends within the step, shorter steps go
+                // as near its end as they can.
                 if (chord < 2 * step && std::abs(offFrom(p, {(p.x + q.x) / 2, (p.y + q.y) / 2}, k)) < kChordError &&
-                    !passesSingularPoint(p, q, k))
+                    !passesSingularPoint(p, q, k) && (!wary || goesOn(p, q, qgx, qgy, tx, ty, sense)))
                     break;
             }
-            // A fringe through a singular point, where the difference's
-            // gradient turns round (as along rays through a common centre of
-            // squares), ends there: walked on, it would come straight back.
-            if (wary && (-qgy * tx + qgx * ty) * sense < -kTurnedRound * std::sqrt(qgx * qgx + qgy * qgy))
-                return End::Stopped;
-            // Where the difference only touches k along a ridge (as where a
-            // ring's centre lies behind a square's side), so flat that the
-            // next fringe would lie beyond the area, or where the correction
-            // takes the step back the way it came, the walk ends.
-            if (wary && ((q.x - p.x) * tx + (q.y - p.y) * ty <= 0 ||
-                                     !(std::sqrt(qgx * qgx + qgy * qgy) * (width_ + height_) > 1)))
-                return End::Stopped;
-            if (!(q.x >= 0 && q.x <= width_ && q.y >= 0 && q.y <= height_)) {
-                out.push_back(vertex(exit(p, q, step)));
+            const bool leaves = !(q.x >= 0 && q.x <= width_ && q.y >= 0 && q.y <= height_);
+            int edge = 0;
+            const Point to = leaves ? exit(p, q, edge) : q;
+            if (const std::optional<Point> met = passSeedLines(p, to, k, chord, &from, walk)) {
+                out.push_back(vertex(*met));
+                return End::Met;
+            }
+            if (leaves) {
+                out.push_back(vertex(leave(p, to, edge, k, chord)));
                 return End::Border;
             }
-            markAxisSeeds(p, q, step);
             out.push_back(vertex(q));
             if (field_.jumps())
                 k += field_.jumpAlong(p, q);
@@ -328,7 +361,7 @@ public:
         for (Seed& seed : seeds_) {
             if (seed.used || seed.line >= kEdges)
                 continue;
-            seed.used = true;
+            useSeedsAt(seed);
             double gx = 0, gy = 0;
             field_.at(seed.p.x, seed.p.y, gx, gy);
             const Point in = lines_[seed.line].inward;
@@ -336,22 +369,24 @@ public:
             if (!(into != 0))
                 continue; // touching the border, or at a ring centre
             Polyline line{vertex(seed.p)};
-            follow(seed.p, seed.k, into > 0 ? 1 : -1, false, line);
+            follow(seed, into > 0 ? 1 : -1, false, line);
             keep(traced.open, std::move(line));
         }
-        // What no open fringe passed on the axis is closed: once round, or
-        // where it cannot be followed closed, both ways from there.
+        // What no walk passed on the axis or the grid is closed, or was cut
+        // off where a walk could not go on: once round, or both ways from
+        // there as far as it goes.
         for (Seed& seed : seeds_) {
             if (seed.used)
                 continue;
-            seed.used = true;
+            useSeedsAt(seed);
             Polyline ahead{vertex(seed.p)};
-            if (follow(seed.p, seed.k, 1, true, ahead) == End::Closed) {
+            const End e1 = follow(seed, 1, true, ahead);
+            if (e1 == End::Closed) {
                 keep(traced.closed, std::move(ahead));
                 continue;
             }
             Polyline line;
-            follow(seed.p, seed.k, -1, false, line);
+            follow(seed, -1, false, line);
             std::reverse(line.begin(), line.end());
             line.insert(line.end(), ahead.begin(), ahead.end());
             keep(traced.closed, std::move(line));
@@ -376,6 +411,24 @@ private:
     {
         const double off = field_.at(q.x, q.y) - k;
         return field_.jumps() ? off - field_.jumpAlong(p, q) : off;
+    }
+
+    // Whether the walk goes on from p to q, the gradient (gx, gy) at q, the
+    // tangent t at p: not past the end of the fringe.
+    bool goesOn(Point p, Point q, double gx, double gy, double tx, double ty, double sense) const
+    {
+        const double g = std::sqrt(gx * gx + gy * gy);
+        // A fringe through a singular point, where the difference's
+        // gradient turns round (as along rays through a common centre of
+        // squares), ends there: walked on, it would come straight back.
+        if ((-gy * tx + gx * ty) * sense < -kTurnedRound * g)
+            return false;
+        // Where the difference only touches k along a ridge (as where a
+        // ring's centre lies behind a square's side), so flat that the next
+        // fringe would lie beyond the area (as on a plateau where two
+        // families' members coincide), or where the correction takes the
+        // step back the way it came, the walk ends.
+        return (q.x - p.x) * tx + (q.y - p.y) * ty > 0 && g * (width_ + height_) > 1;
     }
 
     // The fringe's next point round a corner just ahead of p: where it
@@ -441,50 +494,139 @@ private:
         });
     }
 
-    // Where the chord from p inside to q outside leaves the area: the seed
-    // of the fringe found there on the border, which is then not walked again,
-    // or the chord's own point, which is as near its fringe.
-    Point exit(Point p, Point q, double step)
+    // Where the chord from p inside to q outside leaves the area, and
+    // through which edge.
+    Point exit(Point p, Point q, int& edge) const
     {
         double t = 1;
-        if (q.x < 0) t = std::min(t, -p.x / (q.x - p.x));
-        if (q.x > width_) t = std::min(t, (width_ - p.x) / (q.x - p.x));
-        if (q.y < 0) t = std::min(t, -p.y / (q.y - p.y));
-        if (q.y > height_) t = std::min(t, (height_ - p.y) / (q.y - p.y));
-        const Point e{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
-        if (Seed* seed = nearestSeed(e, step, true)) {
+        const auto nearer = [&](double at, int side) {
+            if (at < t) {
+                t = at;
+                edge = side;
+            }
+        };
+        if (q.y < 0) nearer(-p.y / (q.y - p.y), 0);
+        if (q.x > width_) nearer((width_ - p.x) / (q.x - p.x), 1);
+        if (q.y > height_) nearer((height_ - p.y) / (q.y - p.y), 2);
+        if (q.x < 0) nearer(-p.x / (q.x - p.x), 3);
+        return {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+    }
+
+    // The walk on fringe k at p leaves the area at e through `edge`: the
+    // seed of the fringe found there on the border, which is then not walked
+    // again, or the chord's own point, which is as near its fringe.
+    Point leave(Point p, Point e, int edge, double k, double chord)
+    {
+        const double kAt = field_.jumps() ? k + field_.jumpAlong(p, e) : k;
+        if (Seed* seed = seedNear(edge, kAt, alongLine(edge, e), chord + 1)) {
             seed->used = true;
             return seed->p;
         }
         return e;
     }
 
-    // Passing the axis, the fringe passes one of its seeds there: that one
-    // is not walked again.
-    void markAxisSeeds(Point p, Point q, double step)
+    // The walk from p to q on fringe k crosses the seed lines inside the
+    // area (the axis and the grid) at seeds of that fringe: those not yet
+    // walked are not walked again; where one was, some walk has traced the
+    // fringe from there on, and this one ends at the crossing, which it
+    // gives. The walk's own seed, and seeds it passed itself (a fringe that
+    // runs along a grid line crosses it again and again), do not end it.
+    std::optional<Point> passSeedLines(Point p, Point q, double k, double chord, const Seed* own, int walk)
     {
-        for (auto axis = lines_.begin() + std::min<std::size_t>(kEdges, lines_.size()); axis != lines_.end(); ++axis) {
-            const double dx = axis->b.x - axis->a.x, dy = axis->b.y - axis->a.y;
-            const double sp = dx * (p.y - axis->a.y) - dy * (p.x - axis->a.x);
-            const double sq = dx * (q.y - axis->a.y) - dy * (q.x - axis->a.x);
-            if ((sp < 0) == (sq < 0))
-                continue;
-            const double t = sp / (sp - sq);
-            if (Seed* seed = nearestSeed({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)}, step, false))
-                seed->used = true;
+        struct Crossing {
+            double t;
+            int line;
+        };
+        std::array<Crossing, 48> found{};
+        std::size_t count = 0;
+        const auto add = [&](double t, int line) {
+            if (count < found.size())
+                found[count++] = {t, line};
+        };
+        // The axis and the line between two hubs.
+        const int axes = grid_.rows + grid_.columns > 0 ? grid_.first : static_cast<int>(lines_.size());
+        for (int n = kEdges; n < axes; ++n) {
+            const SeedLine& line = lines_[static_cast<std::size_t>(n)];
+            const double dx = line.b.x - line.a.x, dy = line.b.y - line.a.y;
+            const double sp = dx * (p.y - line.a.y) - dy * (p.x - line.a.x);
+            const double sq = dx * (q.y - line.a.y) - dy * (q.x - line.a.x);
+            if ((sp < 0) != (sq < 0))
+                add(sp / (sp - sq), n);
         }
+        // The grid's rows and columns between p and q.
+        const auto across = [&](double from, double to, int lines, int firstLine) {
+            if (lines == 0 || from == to)
+                return;
+            const double low = std::max(std::ceil(std::min(from, to) / grid_.step), 1.0);
+            const double high = std::min(std::floor(std::max(from, to) / grid_.step), double(lines));
+            for (double n = low; n <= high && count < found.size(); ++n)
+                add((n * grid_.step - from) / (to - from), firstLine + static_cast<int>(n) - 1);
+        };
+        across(p.y, q.y, grid_.rows, grid_.first);
+        across(p.x, q.x, grid_.columns, grid_.first + grid_.rows);
+        std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count),
+                  [](const Crossing& a, const Crossing& b) { return a.t < b.t; });
+        for (std::size_t n = 0; n < count; ++n) {
+            const Point at{p.x + found[n].t * (q.x - p.x), p.y + found[n].t * (q.y - p.y)};
+            const double kAt = field_.jumps() ? k + field_.jumpAlong(p, at) : k;
+            Seed* seed = seedNear(found[n].line, kAt, alongLine(found[n].line, at), chord + 1, true);
+            if (!seed || seed == own || (seed->used && seed->walk == walk))
+                continue;
+            if (seed->used)
+                return seed->p;
+            seed->used = true;
+            seed->walk = walk;
+        }
+        return std::nullopt;
     }
 
-    // The unwalked seed nearest to `at` within a step, on the border or on
-    // the axis.
-    Seed* nearestSeed(Point at, double step, bool onBorder)
+    // A walk from `seed` walks the seeds of its fringe at the same place on
+    // other seed lines (where lines meet, as the axis's pieces at a centre)
+    // too: none of them is walked again.
+    void useSeedsAt(Seed& seed)
     {
+        seed.used = true;
+        constexpr double kSamePlace = 1e-6;
+        const auto use = [&](int line) {
+            const SeedLine& l = lines_[static_cast<std::size_t>(line)];
+            const double length = distance(l.a, l.b);
+            const double off = (l.b.x - l.a.x) * (seed.p.y - l.a.y) - (l.b.y - l.a.y) * (seed.p.x - l.a.x);
+            if (line != seed.line && length > 0 && std::abs(off) <= kSamePlace * length)
+                if (Seed* same = seedNear(line, seed.k, alongLine(line, seed.p), kSamePlace * (1 + length)))
+                    same->used = true;
+        };
+        const int axes = grid_.rows + grid_.columns > 0 ? grid_.first : static_cast<int>(lines_.size());
+        for (int n = 0; n < axes; ++n)
+            use(n);
+        if (grid_.rows + grid_.columns == 0)
+            return;
+        const double row = std::nearbyint(seed.p.y / grid_.step), column = std::nearbyint(seed.p.x / grid_.step);
+        if (row >= 1 && row <= grid_.rows)
+            use(grid_.first + static_cast<int>(row) - 1);
+        if (column >= 1 && column <= grid_.columns)
+            use(grid_.first + grid_.rows + static_cast<int>(column) - 1);
+    }
+
+    // How far along seed line `line` the point `at` on it lies.
+    double alongLine(int line, Point at) const
+    {
+        const SeedLine& l = lines_[static_cast<std::size_t>(line)];
+        const double length = distance(l.a, l.b);
+        return length > 0 ? ((at.x - l.a.x) * (l.b.x - l.a.x) + (at.y - l.a.y) * (l.b.y - l.a.y)) / length : 0;
+    }
+
+    // The seed of difference k on `line` nearest `along` and within
+    // `within` of it: an unwalked one alone, or any.
+    Seed* seedNear(int line, double k, double along, double within, bool walkedToo = false)
+    {
+        const Seed low{k, {}, line, along - within, false};
         Seed* nearest = nullptr;
-        double best = step + 1;
-        for (Seed& n : seeds_)
-            if (!n.used && (n.line < kEdges) == onBorder && distance(n.p, at) < best) {
-                best = distance(n.p, at);
-                nearest = &n;
+        double best = within;
+        for (auto n = std::lower_bound(seeds_.begin(), seeds_.end(), low, seedBefore);
+             n != seeds_.end() && n->k == k && n->line == line && n->along <= along + within; ++n)
+            if ((walkedToo || !n->used) && std::abs(n->along - along) <= best) {
+                best = std::abs(n->along - along);
+                nearest = &*n;
             }
         return nearest;
     }
@@ -492,10 +634,12 @@ private:
     const FringeField& field_;
     double width_, height_;
     double finest_; // the closest fringes walked, in pixels
-    std::span<Seed> seeds_; // all of one whole difference
+    std::span<Seed> seeds_; // sorted, those of the differences one walk may reach
     const std::vector<SeedLine>& lines_;
+    const SeedGrid& grid_;
     long mostSteps_;
     long steps_ = 0;
+    int walks_ = 0;
 };
 
 // Every crossing of a whole difference along the seed line, from samples
@@ -526,7 +670,7 @@ void seedAlong(const FringeField& field, const SeedLine& line, int index, double
         const Point a = pointAt(i), b = pointAt(j);
         for (double k = std::floor(std::min(fi, fj)) + 1; k <= std::max(fi, fj); ++k) {
             const Point p = crossing(value, a, fi, b, fj, k);
-            seeds.push_back({k + jumpTo(p), p, index, false});
+            seeds.push_back({k + jumpTo(p), p, index, (p.x - line.a.x) * ux + (p.y - line.a.y) * uy, false});
         }
     };
     // Samples i to j, the difference fi and fj there.
@@ -565,10 +709,11 @@ struct FringeTracing::State {
     double width = 0, height = 0;
     double finest = 0;
     std::vector<SeedLine> lines;
+    SeedGrid grid;
     std::vector<Seed> seeds;          // by whole difference
-    std::vector<std::size_t> starts;  // where each difference's seeds begin, and the end
-    std::vector<TracedFringes> traced; // by difference
-    long steps = 0;                   // each difference's share
+    std::vector<std::size_t> starts;  // where each part's seeds begin, and the end
+    std::vector<TracedFringes> traced; // by part
+    long steps = 0;                   // each part's share
 };
 
 FringeTracing::FringeTracing(const PatternSettings& s) : state_(std::make_unique<State>(s))
@@ -601,13 +746,27 @@ FringeTracing::FringeTracing(const PatternSettings& s) : state_(std::make_unique
         length += distance(line.a, line.b);
     const double sample = std::max(1.0, length / kMostSamples);
     t.finest = kFinestFringe * sample;
+    if (t.field.closesOffAxis()) {
+        SeedGrid& grid = t.grid;
+        grid.step = std::max({kGridStep, 2 * w * h / kMostGridLength, (w + h) / kMostGridLines});
+        grid.first = static_cast<int>(t.lines.size());
+        grid.rows = static_cast<int>(std::ceil(h / grid.step)) - 1;
+        grid.columns = static_cast<int>(std::ceil(w / grid.step)) - 1;
+        for (int n = 1; n <= grid.rows; ++n)
+            t.lines.push_back({{0, n * grid.step}, {w, n * grid.step}, {0, 0}});
+        for (int n = 1; n <= grid.columns; ++n)
+            t.lines.push_back({{n * grid.step, 0}, {n * grid.step, h}, {0, 0}});
+    }
 
     for (int n = 0; n < static_cast<int>(t.lines.size()); ++n)
         seedAlong(t.field, t.lines[n], n, sample, t.finest, t.seeds);
     // By fringe, each fringe's border seeds in the border's order first.
-    std::stable_sort(t.seeds.begin(), t.seeds.end(), [](const Seed& a, const Seed& b) { return a.k < b.k; });
+    std::sort(t.seeds.begin(), t.seeds.end(), seedBefore);
+    // A walk that crosses a jump goes on as another difference's fringe,
+    // whose seeds it must mark: where the difference jumps, all of them are
+    // one part.
     for (std::size_t n = 0; n < t.seeds.size(); ++n)
-        if (n == 0 || t.seeds[n].k != t.seeds[n - 1].k)
+        if (n == 0 || (t.seeds[n].k != t.seeds[n - 1].k && !t.field.jumps()))
             t.starts.push_back(n);
     t.traced.resize(t.starts.size());
     t.steps = kMostSteps / std::max<long>(static_cast<long>(t.starts.size()), 1);
@@ -622,7 +781,7 @@ void FringeTracing::follow(int difference)
 {
     State& t = *state_;
     const std::span<Seed> seeds(t.seeds.begin() + t.starts[difference], t.seeds.begin() + t.starts[difference + 1]);
-    t.traced[difference] = Tracer(t.field, t.width, t.height, t.finest, seeds, t.lines, t.steps).all();
+    t.traced[difference] = Tracer(t.field, t.width, t.height, t.finest, seeds, t.lines, t.grid, t.steps).all();
 }
 
 std::vector<Polyline> FringeTracing::lines(int difference)

@@ -39,6 +39,11 @@ public:
     // other family's axis. False for two families without a centre (lines),
     // whose fringes are straight and all reach the border.
     bool axis(double& x, double& y, double& dx, double& dy) const;
+    // Whether a fringe may close without crossing the axis or the border
+    // (about an extremum of the difference, or cut off where a walk cannot
+    // go on): true for every pair of kinds but two conics' distances, whose
+    // closed fringes the axis crosses.
+    bool closesOffAxis() const { return closesOffAxis_; }
     // How fast the difference's gradient can turn within `d` of (x, y): a
     // bound on its second derivative along any direction there; infinite
     // where a singular point or a corner's line lies that close.
@@ -54,6 +59,7 @@ private:
     double sign_ = 1; // the first family's numbering
     bool jumps_ = false;
     bool corners_ = false;
+    bool closesOffAxis_ = false;
     std::vector<Point2> singular_;
 };
 
@@ -69,13 +75,16 @@ using Polyline = std::vector<TPointF>;
 std::vector<Polyline> traceFringes(const PatternSettings& s);
 
 // The same in steps that threads can share. Made, it has found where the
-// fringes cross the border and the line every closed one crosses; then the
+// fringes cross the border, the line every closed one crosses and, where
+// fringes may close off that line, a grid of lines across the area; then the
 // fringes of each whole difference are followed by follow(n), for every n
 // from 0 to differences() - 1, once each, in any order and on any threads,
 // and lines(n) takes what follow(n) found; after all of them, lines() takes
-// what traceFringes gives, all the differences' in turn. Each difference has
-// an even share of the work a hostile scene may take, so the curves do not
-// depend on the order either.
+// what traceFringes gives, all the differences' in turn. Where the
+// difference jumps, a fringe runs on from one whole difference into the
+// next, and all of them are one step. Each step has an even share of the
+// work a hostile scene may take, so the curves do not depend on the order
+// either.
 class FringeTracing {
 public:
     explicit FringeTracing(const PatternSettings& s);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 using namespace ondula::render;
 
@@ -467,7 +468,10 @@ private:
 // Where, on a grid two pixels apart, the difference passes a whole number
 // between neighbours with fringes eight to two hundred pixels apart there, away
 // from the border and from the families' centres, where fringes crowd: a
-// fringe that shows, which the tracer must have found.
+// fringe that shows, which the tracer must have found. Not where it only
+// touches the whole number at a grid point, as along a ridge or at the edge
+// of a plateau where two families' members coincide over an area: no curve
+// shows there.
 std::vector<TPointF> fringesThatShow(const PatternSettings& s)
 {
     const TPointF centres[] = {firstCentreOf(s), {s.width / 2, s.height / 2}};
@@ -490,11 +494,56 @@ std::vector<TPointF> fringesThatShow(const PatternSettings& s)
                 if (std::floor(here) == std::floor(there))
                     continue;
                 const double k = std::floor(std::max(here, there));
+                if (std::min(k - std::min(here, there), std::max(here, there) - k) < 1e-3)
+                    continue;
                 const double t = (k - here) / (there - here);
                 found.push_back({static_cast<float>(x + t * (nx - x)), static_cast<float>(y + t * (ny - y))});
             }
         }
     return found;
+}
+
+// The longest stretch, in pixels, along which one traced curve runs
+// within a pixel of another curve of the same difference: a fringe drawn
+// twice. Curves of one difference meet only at a point (a saddle, a
+// centre), or where one walk ends on another at the next line of seeds it
+// crosses, a few cells of the tracer's eight-pixel grid away.
+double longestTracedTwice(const PatternSettings& s, const std::vector<Polyline>& lines)
+{
+    constexpr double kStep = 0.5;
+    const auto cellOf = [&](double x, double y) {
+        return (static_cast<std::int64_t>(y) * 4096 + static_cast<std::int64_t>(x)) * 4096 +
+               (std::lround(orderAt(s, x, y)) & 4095);
+    };
+    const auto along = [&](const Polyline& line, auto&& visit) {
+        for (std::size_t n = 1; n < line.size(); ++n) {
+            const double length = std::hypot(line[n].X - line[n - 1].X, line[n].Y - line[n - 1].Y);
+            for (double t = 0; t < length; t += kStep)
+                visit(line[n - 1].X + t / length * (line[n].X - line[n - 1].X),
+                      line[n - 1].Y + t / length * (line[n].Y - line[n - 1].Y));
+        }
+    };
+    // The first curve through a cell of a difference, and whether another passes.
+    std::unordered_map<std::int64_t, std::pair<std::size_t, bool>> owners;
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        along(lines[n], [&](double x, double y) {
+            for (double dy : {-0.5, 0.5})
+                for (double dx : {-0.5, 0.5}) {
+                    const auto [cell, first] = owners.try_emplace(cellOf(x + dx, y + dy), n, false);
+                    if (!first && cell->second.first != n)
+                        cell->second.second = true;
+                }
+        });
+    double longest = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        double run = 0;
+        along(lines[n], [&](double x, double y) {
+            const auto cell = owners.find(cellOf(x, y));
+            run = cell != owners.end() && cell->second.second ? run + kStep : 0;
+            longest = std::max(longest, run);
+        });
+    }
+    return longest;
 }
 
 struct Placement {
@@ -512,7 +561,7 @@ constexpr Placement kPlacements[] = {
 
 } // namespace
 
-TEST(FringeTracer, EveryPairOfKindsIsTracedOnWholeDifferences)
+TEST(FringeTracer, EveryPairOfKindsIsTracedOnWholeDifferencesWhereverItShowsAndOnce)
 {
     for (const FigureKindRow& a : kFigureRows)
         for (const FigureKindRow& b : kFigureRows)
@@ -534,12 +583,8 @@ TEST(FringeTracer, EveryPairOfKindsIsTracedOnWholeDifferences)
                 for (const TPointF& f : shown)
                     if (!traced.near(f.X, f.Y) && missed++ == 0)
                         first = f;
-                // Rings and lines are traced wherever their fringes show;
-                // the other kinds' corners, hubs and closed fringes off the
-                // axis still leave some out.
-                if (a.specifiedReach && b.specifiedReach) {
-                    EXPECT_EQ(missed, 0) << "first at " << first.X << "," << first.Y;
-                }
+                EXPECT_EQ(missed, 0) << "of " << shown.size() << ", first at " << first.X << "," << first.Y;
+                EXPECT_LE(longestTracedTwice(s, lines), 40);
             }
 }
 
