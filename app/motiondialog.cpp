@@ -208,6 +208,11 @@ QString MotionDialog::rowProblem(const Row& row) const
     fault = scene::motionFault(alone);
     if (fault.isEmpty())
         return {};
+    // The reader names a field by its place in the file; here it is a column.
+    const std::pair<const char*, Column> fields[] = {
+        {"from", From}, {"to", To}, {"amplitude", Amplitude}, {"period", Period}, {"phase", Phase}};
+    for (const auto& [key, column] : fields)
+        fault.replace(QStringLiteral("「motion[0].%1」").arg(QLatin1String(key)), QStringLiteral("「%1」").arg(u(kHeaders[column])));
     return QStringLiteral("「%1」の動き: %2").arg(u(scene::movedRow(row.what).label), fault);
 }
 
