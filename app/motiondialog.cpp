@@ -147,6 +147,13 @@ void MotionDialog::addRow(const MovedRow& moved, const Motion* motion)
     row.how->addItems({QStringLiteral("始めから終わりへ"), QStringLiteral("今の値を中心に")});
     row.how->setCurrentIndex(shown.aboutStart ? 1 : 0);
     row.curve->setObjectName(QStringLiteral("curve_") + key);
+    // The column headers are no buddies: each field is named for assistive
+    // tools by its value and its column.
+    const std::pair<QWidget*, Column> named[] = {{row.how, How},       {row.from, From},     {row.to, To},
+                                                 {row.amplitude, Amplitude}, {row.period, Period}, {row.repeat, Repeat},
+                                                 {row.easing, Easing}, {row.phase, Phase},   {row.curve, Curve}};
+    for (const auto& [field, column] : named)
+        field->setAccessibleName(QStringLiteral("%1の%2").arg(u(moved.label), u(kHeaders[column])));
     rows_.push_back(row);
 
     const size_t index = rows_.size() - 1;
