@@ -76,20 +76,7 @@ MotionDialog::MotionDialog(const Scene& scene, QWidget* parent) : QDialog(parent
     for (const MovedRow& moved : scene::kMovedRows) {
         const auto it = std::find_if(scene.motion.begin(), scene.motion.end(),
                                      [&](const Motion& m) { return m.what == moved.what; });
-        addRow(moved, it != scene.motion.end() ? &*it : nullptr);
-    }
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const Row& row = rows_[i];
-        grid->addWidget(row.moves, int(i) + 1, What);
-        grid->addWidget(row.how, int(i) + 1, How);
-        grid->addWidget(row.from, int(i) + 1, From);
-        grid->addWidget(row.to, int(i) + 1, To);
-        grid->addWidget(row.amplitude, int(i) + 1, Amplitude);
-        grid->addWidget(row.period, int(i) + 1, Period);
-        grid->addWidget(row.repeat, int(i) + 1, Repeat);
-        grid->addWidget(row.easing, int(i) + 1, Easing);
-        grid->addWidget(row.phase, int(i) + 1, Phase);
-        grid->addWidget(row.curve, int(i) + 1, Curve);
+        addRow(*grid, moved, it != scene.motion.end() ? &*it : nullptr);
     }
     grid->setColumnStretch(Curve, 1);
 
@@ -112,7 +99,7 @@ MotionDialog::MotionDialog(const Scene& scene, QWidget* parent) : QDialog(parent
         refresh(row);
 }
 
-void MotionDialog::addRow(const MovedRow& moved, const Motion* motion)
+void MotionDialog::addRow(QGridLayout& grid, const MovedRow& moved, const Motion* motion)
 {
     Scene own = scene_;
     const float start = scene::valueOf(own, moved.what);
@@ -155,6 +142,10 @@ void MotionDialog::addRow(const MovedRow& moved, const Motion* motion)
     for (const auto& [field, column] : named)
         field->setAccessibleName(QStringLiteral("%1の%2").arg(u(moved.label), u(kHeaders[column])));
     rows_.push_back(row);
+    QWidget* const cells[] = {row.moves, row.how,   row.from,   row.to,    row.amplitude,
+                              row.period, row.repeat, row.easing, row.phase, row.curve};
+    for (int column = What; column <= Curve; ++column)
+        grid.addWidget(cells[column], int(rows_.size()), column); // under the header line
 
     const size_t index = rows_.size() - 1;
     const auto changed = [this, index] { refresh(rows_[index]); };

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 
 namespace ondula::platform {
@@ -50,7 +51,7 @@ private:
         platform::CurvePlot* curve;
     };
 
-    void addRow(const scene::MovedRow& moved, const scene::Motion* motion);
+    void addRow(QGridLayout& grid, const scene::MovedRow& moved, const scene::Motion* motion);
     // The row's motion, or why its fields do not read as numbers.
     std::optional<scene::Motion> motionOf(const Row& row, QString* fault) const;
     QString rowProblem(const Row& row) const;
