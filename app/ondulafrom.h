@@ -169,6 +169,9 @@ public:
     // plays. The controls go on changing the values the motion starts from.
     void togglePlaying();
     bool playing() const { return playing_; }
+    // The motion dialog, then its motions taken as one step that can be
+    // undone; a cancel changes nothing.
+    void editMotion();
     // Seconds into the motion: the clock's time while playing.
     double playbackSeconds() const;
     // The clock playing reads, in seconds from any start; a monotonic one

@@ -15,7 +15,7 @@ namespace ondula::app {
 std::span<const FormAction> formActions()
 {
     using F = TOndulaFrom;
-    static const std::array<FormAction, 15> rows{{
+    static const std::array<FormAction, 16> rows{{
         {"開く…", {QKeySequence(Qt::CTRL | Qt::Key_O)},
          [](F& f) {
              const QString fileName = f.OpenDialog1->Execute(&f);
@@ -37,6 +37,7 @@ std::span<const FormAction> formActions()
          [](const F& f) { return f.fringesShown(); }},
         {"画面の端まで", {QKeySequence(Qt::CTRL | Qt::Key_E)}, [](F& f) { f.toggleWholeArea(); }, nullptr,
          [](const F& f) { return f.currentScene().wholeArea; }},
+        {"動き…", {QKeySequence(Qt::CTRL | Qt::Key_M)}, [](F& f) { f.editMotion(); }, nullptr},
         {"再生", {QKeySequence(Qt::Key_F5)}, [](F& f) { f.togglePlaying(); }, nullptr,
          [](const F& f) { return f.playing(); }},
         {"遠目", {QKeySequence(Qt::Key_F3)}, [](F& f) { f.toggleFarView(); }, nullptr,

@@ -1,6 +1,7 @@
 #include "scenereader.h"
 
 #include "scenenumber.h"
+#include "scenewriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -338,6 +339,19 @@ SceneReading readScene(const QByteArray& text, const QString& source)
         return {parse(text), {}};
     } catch (const Fault& fault) {
         return {std::nullopt, sceneRefusal(source, fault.text)};
+    }
+}
+
+QString motionFault(const Scene& scene)
+{
+    // Through the scene's text, so that what is checked is what a file of
+    // this scene would hold.
+    const QJsonObject root = QJsonDocument::fromJson(writeScene(scene, SceneLayout::OneLine)).object();
+    try {
+        motionsOf(root, scene);
+        return {};
+    } catch (const Fault& fault) {
+        return fault.text;
     }
 }
 

@@ -32,6 +32,11 @@ struct SceneReading {
 // "クリップボード".
 SceneReading readScene(const QByteArray& text, const QString& source);
 
+// The first fault readScene would find in `scene`'s motions, worded as it
+// words them (without the source); empty where there is none. For motions
+// edited in the window, which are held to the same limits as those read.
+QString motionFault(const Scene& scene);
+
 // The message that refuses the scene of `source` for `fault`, as readScene
 // words it; for faults found before the text, such as a picture that
 // carries none.

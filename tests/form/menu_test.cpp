@@ -116,7 +116,7 @@ TEST_F(Menu, ARightClickOnTheColumnsBackgroundShowsEveryActionWithItsShortcut)
         EXPECT_LT((menu->pos() - surface->mapToGlobal(at)).manhattanLength(), 3);
         const QList<QAction*> actions = menu->actions();
         ASSERT_EQ(actions.size(), qsizetype(formActions().size()));
-        const char* texts[] = {"開く…", "画像の保存…", "印刷…", "コピー", "シーンをコピー", "貼り付け", "元に戻す", "やり直し", "縞の予測", "画面の端まで", "再生", "遠目", "スペクトル…", "ヘルプ", "終了"};
+        const char* texts[] = {"開く…", "画像の保存…", "印刷…", "コピー", "シーンをコピー", "貼り付け", "元に戻す", "やり直し", "縞の予測", "画面の端まで", "動き…", "再生", "遠目", "スペクトル…", "ヘルプ", "終了"};
         for (qsizetype i = 0; i < actions.size(); ++i) {
             EXPECT_EQ(actions[i]->text(), QString::fromUtf8(texts[i]));
             EXPECT_EQ(actions[i]->shortcuts(), formActions()[i].keys);
