@@ -380,8 +380,9 @@ TEST(PenLayers, FilledMembersAreCoveredByPassesInsideThem)
                 const double phi = family.index(p.x, p.y);
                 // the middle square and hexagon alone are filled
                 if (figure == Figure::Squares || figure == Figure::Hexagons) {
-                    if (phi < 0.5)
+                    if (phi < 0.5) {
                         ASSERT_LE(phi, t / 2 + 1e-6) << p.x << ", " << p.y;
+                    }
                 } else {
                     ASSERT_LE(std::abs(phi - std::nearbyint(phi)), t / 2 + 1e-6) << p.x << ", " << p.y;
                 }
