@@ -43,16 +43,18 @@ start_app() {
 }
 
 # settle: waits until the screen has stopped changing (two screenshots a
-# moment apart agree), for up to about ten seconds. A fixed pause was too
-# short on a loaded machine, where the window was still painting.
+# moment apart agree), for up to about ten seconds, and goes on either way:
+# a text field's blinking caret never stops. A fixed pause was too short on
+# a loaded machine, where the window was still painting.
 settle() {
   sleep 0.3
   for _ in $(seq 25); do
     import -window root "$work/settle-a.png"
     sleep 0.15
     import -window root "$work/settle-b.png"
-    [ "$(compare -metric AE "$work/settle-a.png" "$work/settle-b.png" null: 2>&1 || true)" = 0 ] && return 0
+    [ "$(compare -metric AE "$work/settle-a.png" "$work/settle-b.png" null: 2>&1 || true)" = 0 ] && break
   done
+  return 0
 }
 
 # wait_for WHAT COMMAND...: retries COMMAND for up to ten seconds.
