@@ -43,12 +43,12 @@ start_app() {
 }
 
 # settle: waits until the screen has stopped changing (two screenshots a
-# moment apart agree), for up to about ten seconds, and goes on either way:
+# moment apart agree), for a few seconds at most, and goes on either way:
 # a text field's blinking caret never stops. A fixed pause was too short on
 # a loaded machine, where the window was still painting.
 settle() {
   sleep 0.3
-  for _ in $(seq 25); do
+  for _ in $(seq 10); do
     import -window root "$work/settle-a.png"
     sleep 0.15
     import -window root "$work/settle-b.png"
