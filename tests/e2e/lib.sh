@@ -76,7 +76,8 @@ dialog_closed() { ! dialog_open "$1"; }
 # proposes, presses the KEYs, confirms with Enter and waits until it closes.
 answer() {
   wait_for "no dialog \"$1\" appeared" dialog_open "$1"
-  settle
+  # Its name field's caret blinks: the screen never stands still there.
+  sleep 0.5
   xdotool key ctrl+a type "$2"
   [ $# -lt 3 ] || xdotool key "${@:3}"
   xdotool key Return
