@@ -9,6 +9,7 @@
 #include "scenewriter.h"
 #include "shownmessages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -43,13 +44,16 @@ protected:
     }
     void TearDown() override { QApplication::clipboard()->clear(); }
 
-    // Opens the dialog with its key and runs `answer` in it once it shows;
+    // Opens the dialog through its action (the one its key triggers, which
+    // the menu test holds to Ctrl+M) and runs `answer` in it once it shows;
     // a dialog left open is cancelled, so that a failing test ends.
     void edit(const std::function<void(MotionDialog&)>& answer)
     {
-        // The window is active again once a dialog before has closed.
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QAction* open = nullptr;
+        for (QAction* action : f.actions())
+            if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_M)))
+                open = action;
+        ASSERT_NE(open, nullptr);
         bool found = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -63,8 +67,7 @@ protected:
                 dialog->reject();
         });
         watch.start(5);
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
-        QTest::keyClick(target, Qt::Key_M, Qt::ControlModifier);
+        open->trigger();
         EXPECT_TRUE(found);
     }
 
