@@ -43,9 +43,9 @@ start_app() {
 }
 
 # settle: waits until the screen has stopped changing (two screenshots a
-# moment apart agree), for a few seconds at most, and goes on either way:
-# a text field's blinking caret never stops. A fixed pause was too short on
-# a loaded machine, where the window was still painting.
+# moment apart agree), for a few seconds at most, and goes on either way.
+# A fixed pause was too short on a loaded machine, where the window was
+# still painting.
 settle() {
   sleep 0.3
   for _ in $(seq 10); do
@@ -76,8 +76,10 @@ dialog_closed() { ! dialog_open "$1"; }
 # proposes, presses the KEYs, confirms with Enter and waits until it closes.
 answer() {
   wait_for "no dialog \"$1\" appeared" dialog_open "$1"
-  # Its name field's caret blinks: the screen never stands still there.
-  sleep 0.5
+  # Its name field's caret blinks, so the screen never stands still there:
+  # a pause long enough for the dialog to lay out its rows under a
+  # sanitizer build with other tests running.
+  sleep 1
   xdotool key ctrl+a type "$2"
   [ $# -lt 3 ] || xdotool key "${@:3}"
   xdotool key Return
