@@ -9,7 +9,7 @@
 #include "printdialog.h"
 #include "savedialog.h"
 #include "scenepattern.h"
-#include "spectrum.h"
+#include "frequencyview.h"
 #include "trackbar.h"
 
 #include <QListWidget>

@@ -8,7 +8,7 @@
 #include "imagewindow.h"
 #include "paintbox.h"
 #include "scenepattern.h"
-#include "spectrum.h"
+#include "frequencyview.h"
 
 #include <QTimer>
 

@@ -8,7 +8,7 @@
 #include "milliseconds.h"
 #include "patternexamples.h"
 #include "picture.h"
-#include "spectrum.h"
+#include "frequencyview.h"
 
 #include <QGuiApplication>
 #include <QImage>

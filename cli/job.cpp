@@ -13,7 +13,7 @@
 #include "scenepattern.h"
 #include "scenereader.h"
 #include "sheet.h"
-#include "spectrum.h"
+#include "frequencyview.h"
 #include "videowriter.h"
 
 #include <QCoreApplication>

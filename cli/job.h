@@ -44,7 +44,7 @@ struct Job {
     double penMm = 0;                // a plotter's file with a pen this wide; 0: none
     bool fringes = false;            // the predicted fringes drawn over every picture
     bool far = false;                // the far view of the picture (farview.h)
-    bool spectrum = false;           // the picture's spectrum (spectrum.h)
+    bool spectrum = false;           // the picture's spectrum (frequencyview.h)
     bool quiet = false;
 };
 

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "spectrum.h"
+#include "frequencyview.h"
 
 #include "commandline.h"
 #include "fileformat.h"

@@ -13,7 +13,7 @@
 #include "progress.h"
 #include "scenepattern.h"
 #include "sheet.h"
-#include "spectrum.h"
+#include "frequencyview.h"
 #include "systemreason.h"
 #include "videowriter.h"
 

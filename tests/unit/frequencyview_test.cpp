@@ -3,7 +3,7 @@
 // in words, never divided by.
 #include "drawnpattern.h"
 #include "patternexamples.h"
-#include "spectrum.h"
+#include "frequencyview.h"
 
 #include <QImage>
 

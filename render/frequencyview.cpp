@@ -1,4 +1,4 @@
-#include "spectrum.h"
+#include "frequencyview.h"
 
 #include "family.h"
 
